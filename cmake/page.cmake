@@ -1,0 +1,32 @@
+# The WebAssembly core (its own CMake project under the Emscripten toolchain)
+# and the page bundled into one self-contained index.html.
+include(ExternalProject)
+
+find_program(EMCMAKE emcmake REQUIRED)
+find_program(NODE node REQUIRED)
+find_file(EMSCRIPTEN_TOOLCHAIN Emscripten.cmake
+  PATHS /usr/share/emscripten/cmake/Modules/Platform $ENV{EMSDK}/upstream/emscripten/cmake/Modules/Platform
+  NO_DEFAULT_PATH REQUIRED)
+
+set(PAGE_OUT ${CMAKE_BINARY_DIR}/page)
+set(CORE_MODULE ${PAGE_OUT}/vostrel-core.mjs)
+
+ExternalProject_Add(wasm_core
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}/page/bindings
+  BINARY_DIR ${CMAKE_BINARY_DIR}/wasm
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${EMSCRIPTEN_TOOLCHAIN} -DCMAKE_BUILD_TYPE=Release
+             -DPAGE_OUT=${PAGE_OUT} -DNLOHMANN_JSON_INCLUDE=${NLOHMANN_JSON_INCLUDE}
+  BUILD_BYPRODUCTS ${CORE_MODULE}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  USES_TERMINAL_BUILD ON)
+
+file(GLOB_RECURSE PAGE_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/page/*.js ${CMAKE_SOURCE_DIR}/page/*.css ${CMAKE_SOURCE_DIR}/page/*.html)
+add_custom_command(
+  OUTPUT ${PAGE_OUT}/index.html
+  COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/build_page.mjs ${PAGE_OUT}
+  DEPENDS wasm_core ${CORE_MODULE} ${PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/build_page.mjs
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  COMMENT "Bundling the page")
+add_custom_target(page ALL DEPENDS ${PAGE_OUT}/index.html)

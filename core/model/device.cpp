@@ -1,0 +1,33 @@
+#include "core/model/device.h"
+
+namespace vostrel {
+
+Device::Device(std::initializer_list<Member> members) {
+  for (const Member& m : members) set(m.first, m.second);
+}
+
+const Device::Member* Device::find(std::string_view key) const {
+  for (const Member& m : members_)
+    if (m.first == key) return &m;
+  return nullptr;
+}
+
+const std::string& Device::get(std::string_view key) const {
+  static const std::string kEmpty;
+  const Member* m = find(key);
+  return m ? m->second : kEmpty;
+}
+
+bool Device::has(std::string_view key) const { return find(key) != nullptr; }
+
+void Device::set(std::string_view key, std::string value) {
+  for (Member& m : members_) {
+    if (m.first == key) {
+      m.second = std::move(value);
+      return;
+    }
+  }
+  members_.emplace_back(std::string(key), std::move(value));
+}
+
+}  // namespace vostrel

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds everything: native core and tests, the WebAssembly
+# core, the bundled page and the shell.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export NODE_PATH=/usr/share/nodejs   # Emscripten's JS tools find their modules there
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja
+cmake --build build

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: native core and shell front (CTest),
+# the page in headless Chromium, the real shell window under Xvfb, and the
+# icons' check.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+
+echo "== native tests"
+ctest --test-dir build --output-on-failure -j2
+
+echo "== icons"
+/usr/bin/python3 tests/icons/check_icons.py
+
+echo "== page in Chromium"
+node --test --test-concurrency=1 tests/page/
+
+echo "== shell window under Xvfb"
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" node --test --test-concurrency=1 tests/shell/

@@ -1,0 +1,35 @@
+// The page files packed inside the executable, Brotli-compressed and looked
+// up by path.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vostrel {
+
+struct PageFile {
+  std::string_view path;  // "/index.html"
+  std::span<const unsigned char> packed;
+  std::size_t plainSize;
+};
+
+// The table generated at build time from the built page.
+std::span<const PageFile> packedPageFiles();
+
+struct ServedFile {
+  std::string body;
+  std::string_view contentType;
+};
+
+// The content type a path is served with, chosen by its extension.
+std::string_view contentTypeFor(std::string_view path);
+
+// Looks a request path up ("/index.html", "index.html", "/" and "" all name
+// the start page; a query or fragment is ignored) and unpacks it. Nothing
+// when the path is not packed or its data does not unpack to its size.
+std::optional<ServedFile> servePageFile(std::span<const PageFile> files, std::string_view requestPath);
+
+}  // namespace vostrel

@@ -1,0 +1,54 @@
+import { test, after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { openBrowser, openPage } from './browser.mjs';
+
+let browser;
+before(async () => { browser = await openBrowser(); });
+after(async () => { await browser?.close(); });
+
+test('the page is one self-contained file with the head of the document', () => {
+  const html = readFileSync('build/page/index.html', 'utf8');
+  assert.match(html, /^<!doctype html>\s*<html lang="ru">/);
+  assert.match(html, /<meta charset="utf-8">/);
+  assert.match(html, /<meta name="viewport" content="width=device-width, initial-scale=1">/);
+  assert.match(html, /<title>Vostrel · Dahua АПС<\/title>/);
+  // Nothing is fetched: no external script, style sheet or module file.
+  assert.doesNotMatch(html, /<script[^>]+src=/);
+  assert.doesNotMatch(html, /<link[^>]+rel="stylesheet"/);
+  assert.doesNotMatch(html, /from\s*["'][^"']+\.m?js["']/);
+});
+
+test('opened from disk, the page starts without errors and reaches the core', async () => {
+  const { page, errors } = await openPage(browser);
+  const requests = [];
+  page.on('request', (r) => requests.push(r.url()));
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.state), 'ready');
+  assert.deepEqual(errors, []);
+  assert.equal(await page.title(), 'Vostrel · Dahua АПС');
+  const got = await page.evaluate(() => ({
+    code: devCode({ ppkp: '01', shs: '2', zone: '03', addr: '*', type: '05' }),
+    pad: pad(-1, 2),
+    label: TYPE_LABEL['03'],
+    sensor: SENSOR_SET.has('01') && !SENSOR_SET.has('05'),
+    record: ucToDevice('0120300101', ''),
+  }));
+  assert.deepEqual(got, {
+    code: '01203***05',
+    pad: '01',
+    label: 'ИПР',
+    sensor: true,
+    record: { ppkp: '01', shs: '2', zone: '03', addr: '001', type: '01', name: 'дымовой 001' },
+  });
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  assert.deepEqual(requests.filter((u) => !u.startsWith('file:') && !u.startsWith('data:')), []);
+  await page.close();
+});
+
+test('the core module loads in Node on its own', async () => {
+  const { default: createVostrelCore } = await import('../../build/page/vostrel-core.mjs');
+  const core = await createVostrelCore();
+  assert.equal(core.devCode({ ppkp: '1', shs: '2', zone: '3', addr: '5', type: '1' }), '0120300501');
+  assert.deepEqual(Object.keys(core.ucToDevice('0120300101')), ['ppkp', 'shs', 'zone', 'addr', 'type', 'name']);
+});
