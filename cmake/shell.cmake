@@ -13,12 +13,23 @@ add_custom_command(
 if(WIN32)
   # Needs the WebView2 SDK: -DWEBVIEW2_SDK_DIR=<folder of the Microsoft.Web.WebView2 package>
   set(WEBVIEW2_SDK_DIR "" CACHE PATH "Folder of the WebView2 SDK package")
-  add_executable(vostrel WIN32 shell/platform/windows/main_windows.cpp shell/platform/windows/vostrel.rc ${PACKED_PAGES})
-  target_include_directories(vostrel PRIVATE ${WEBVIEW2_SDK_DIR}/build/native/include)
-  target_link_libraries(vostrel PRIVATE vostrel_shell_front
-    ${WEBVIEW2_SDK_DIR}/build/native/x64/WebView2LoaderStatic.lib
-    user32 ole32 shell32 shlwapi version advapi32)
+  set(WEBVIEW2_LOADER ${WEBVIEW2_SDK_DIR}/build/native/x64/WebView2LoaderStatic.lib)
+  if(NOT EXISTS ${WEBVIEW2_SDK_DIR}/build/native/include/WebView2.h OR NOT EXISTS ${WEBVIEW2_LOADER})
+    message(FATAL_ERROR "WebView2 SDK not found: set WEBVIEW2_SDK_DIR to the unpacked Microsoft.Web.WebView2 package")
+  endif()
+  enable_language(RC)
+  set(WINDOWS_RC ${CMAKE_SOURCE_DIR}/shell/platform/windows/vostrel.rc)
+  set_source_files_properties(${WINDOWS_RC} PROPERTIES OBJECT_DEPENDS
+    "${CMAKE_SOURCE_DIR}/icons/icon.ico;${CMAKE_SOURCE_DIR}/shell/platform/windows/vostrel.manifest")
+  add_executable(vostrel WIN32 shell/platform/windows/main_windows.cpp ${WINDOWS_RC} ${PACKED_PAGES})
+  target_include_directories(vostrel PRIVATE ${CMAKE_SOURCE_DIR} ${WEBVIEW2_SDK_DIR}/build/native/include)
+  target_link_libraries(vostrel PRIVATE vostrel_shell_front ${WEBVIEW2_LOADER}
+    user32 ole32 shell32 shlwapi version advapi32 uuid)
   target_compile_definitions(vostrel PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+  if(MSVC)
+    # The manifest comes from the resource script; a second one would clash.
+    target_link_options(vostrel PRIVATE /MANIFEST:NO)
+  endif()
 else()
   pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
   add_executable(vostrel shell/platform/linux/main_linux.cpp ${PACKED_PAGES})
