@@ -8,6 +8,8 @@ find_file(EMSCRIPTEN_TOOLCHAIN Emscripten.cmake
   PATHS /usr/share/emscripten/cmake/Modules/Platform $ENV{EMSDK}/upstream/emscripten/cmake/Modules/Platform
   NO_DEFAULT_PATH REQUIRED)
 
+set(EMSCRIPTEN_NODE_PATH "/usr/share/nodejs" CACHE PATH "Where Emscripten's JavaScript tools find their modules")
+
 set(PAGE_OUT ${CMAKE_BINARY_DIR}/page)
 set(CORE_MODULE ${PAGE_OUT}/vostrel-core.mjs)
 
@@ -16,6 +18,9 @@ ExternalProject_Add(wasm_core
   BINARY_DIR ${CMAKE_BINARY_DIR}/wasm
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${EMSCRIPTEN_TOOLCHAIN} -DCMAKE_BUILD_TYPE=Release
              -DPAGE_OUT=${PAGE_OUT} -DNLOHMANN_JSON_INCLUDE=${NLOHMANN_JSON_INCLUDE}
+  # Emscripten's JS tools find their modules through NODE_PATH (Debian's
+  # packaging puts them under /usr/share/nodejs).
+  BUILD_COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${EMSCRIPTEN_NODE_PATH} ${CMAKE_COMMAND} --build <BINARY_DIR>
   BUILD_BYPRODUCTS ${CORE_MODULE}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON

@@ -119,6 +119,46 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
   g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateWebView), view);
 }
 
+// Downloads the page starts (device lists, database copies) are saved where
+// the user says, under the name the page suggests.
+gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer window) {
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Сохранить файл", GTK_WINDOW(window),
+                                                              GTK_FILE_CHOOSER_ACTION_SAVE, "_Сохранить", "_Отмена");
+  GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+  gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
+  gtk_file_chooser_set_current_name(files, suggested && *suggested ? suggested : "download");
+  const gchar* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  if (downloads) gtk_file_chooser_set_current_folder(files, downloads);
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+    gchar* path = gtk_file_chooser_get_filename(files);
+    webkit_download_set_allow_overwrite(download, TRUE);
+    webkit_download_set_destination(download, path);
+    g_free(path);
+  } else {
+    webkit_download_cancel(download);
+  }
+  g_object_unref(chooser);
+  return TRUE;
+}
+
+void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer window) {
+  g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), window);
+}
+
+// The window's icon is the one packed with the page.
+void setWindowIcon(GtkWindow* window) {
+  const auto icon = servePageFile(packedPageFiles(), "/icon.png");
+  if (!icon) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(icon->body.data()), icon->body.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, pixbuf);
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+}
+
 std::string appDir(const gchar* base) { return std::string(base) + "/" + std::string(app::kIdentifier); }
 
 }  // namespace
@@ -173,7 +213,9 @@ int main(int argc, char** argv) {
   gtk_window_set_title(GTK_WINDOW(window), std::string(app::kWindowTitle).c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), app::kWindowWidth, app::kWindowHeight);
   gtk_container_add(GTK_CONTAINER(window), view);
+  setWindowIcon(GTK_WINDOW(window));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(context, "download-started", G_CALLBACK(onDownloadStarted), window);
 
   const std::string start = scheme + "://" + std::string(app::kHost) + "/" + std::string(app::kStartPage);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), start.c_str());

@@ -1,0 +1,88 @@
+#include "core/state/stored_form.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vostrel {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Text that did not come as valid UTF-8 is written with replacement
+// characters rather than refused: a stored list is never lost to one bad name.
+std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+Json devicesJson(const std::vector<Device>& devices) {
+  Json list = Json::array();
+  for (const Device& d : devices) {
+    Json rec = Json::object();
+    for (const auto& [key, value] : d.members()) rec[key] = value;
+    list.push_back(std::move(rec));
+  }
+  return list;
+}
+
+Json formulasJson(const std::vector<std::string>& formulas) {
+  Json list = Json::array();
+  for (const std::string& f : formulas) list.push_back(f);
+  return list;
+}
+
+std::string memberText(const Json& v) { return v.is_string() ? v.get<std::string>() : dump(v); }
+
+std::vector<Device> devicesFrom(const Json& list) {
+  std::vector<Device> out;
+  if (!list.is_array()) return out;
+  for (const Json& rec : list) {
+    if (!rec.is_object()) continue;
+    Device d;
+    for (const auto& [key, value] : rec.items()) d.set(key, memberText(value));
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+std::vector<std::string> formulasFrom(const Json& list) {
+  std::vector<std::string> out;
+  if (!list.is_array()) return out;
+  for (const Json& f : list)
+    if (f.is_string()) out.push_back(f.get<std::string>());
+  return out;
+}
+
+Json parse(const std::optional<std::string>& text) {
+  if (!text) return nullptr;
+  return Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+}
+
+}  // namespace
+
+std::string devicesToStored(const std::vector<Device>& devices) { return dump(devicesJson(devices)); }
+
+std::string formulasToStored(const std::vector<std::string>& formulas) { return dump(formulasJson(formulas)); }
+
+std::vector<Device> devicesFromStored(const std::optional<std::string>& text) { return devicesFrom(parse(text)); }
+
+std::vector<std::string> formulasFromStored(const std::optional<std::string>& text) {
+  return formulasFrom(parse(text));
+}
+
+std::string snapshotToText(const Snapshot& s) {
+  Json j = Json::object();
+  j["d"] = devicesJson(s.devices);
+  j["f"] = formulasJson(s.formulas);
+  j["s"] = s.seq;
+  return dump(j);
+}
+
+std::optional<Snapshot> snapshotFromText(const std::string& text) {
+  const Json j = Json::parse(text, nullptr, false);
+  if (!j.is_object()) return std::nullopt;
+  Snapshot s;
+  if (j.contains("d")) s.devices = devicesFrom(j["d"]);
+  if (j.contains("f")) s.formulas = formulasFrom(j["f"]);
+  if (j.contains("s") && j["s"].is_number_unsigned()) s.seq = j["s"].get<std::uint64_t>();
+  return s;
+}
+
+}  // namespace vostrel
