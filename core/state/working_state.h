@@ -47,6 +47,7 @@ class WorkingState {
   const std::vector<Device>& devices() const { return devices_; }
   std::vector<std::string>& formulas() { return formulas_; }
   const std::vector<std::string>& formulas() const { return formulas_; }
+  std::uint64_t& seq() { return seq_; }
   std::uint64_t seq() const { return seq_; }
   std::size_t historySize() const { return hist_.size(); }
 

@@ -1,0 +1,81 @@
+#include "core/model/describe_formula.h"
+
+#include "core/model/device_code.h"
+#include "core/model/device_types.h"
+#include "core/model/parse_formula.h"
+
+namespace vostrel {
+namespace {
+
+// The piece of `code` at [pos, pos + len), cut short where the code ends.
+std::string_view piece(std::string_view code, std::size_t pos, std::size_t len) {
+  return pos < code.size() ? code.substr(pos, len) : std::string_view();
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The delay in seconds: the last two characters of the suffix read as a
+// hexadecimal number from their leading hexadecimal digits ("1E" is 30,
+// "5*" is 5, "*5" is 0).
+int delaySeconds(std::string_view sfx) {
+  const std::string_view byte = sfx.size() >= 2 ? sfx.substr(sfx.size() - 2) : sfx;
+  int n = 0;
+  for (char c : byte) {
+    const int d = hexDigit(c);
+    if (d < 0) break;
+    n = n * 16 + d;
+  }
+  return n;
+}
+
+const char* joiner(const Term& t) { return t.op == "x" ? " И " : " ИЛИ "; }
+
+}  // namespace
+
+std::string describeCode(std::string_view code, const std::vector<Device>& library) {
+  for (const Device& d : library)
+    if (devCode(d) == code) return d.get("name");
+
+  const std::string_view zone = piece(code, 3, 2);
+  const std::string_view addr = piece(code, 5, 3);
+  const std::string_view type = piece(code, 8, 2);
+  const std::string told =
+      labelOrFallback(type) + " зона " + std::string(zone) + " адр " + std::string(addr);
+  std::string out;
+  out.reserve(told.size() + 8);
+  for (char c : told) {
+    if (c == '*')
+      out += "\u2217";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string describeFormula(std::string_view f, const std::vector<Device>& library) {
+  const std::optional<ParsedFormula> parsed = parseFormula(f);
+  if (!parsed) return std::string(f);
+
+  std::string out;
+  for (std::size_t i = 0; i < parsed->L.size(); ++i) {
+    if (i > 0) out += joiner(parsed->L[i]);
+    out += describeCode(parsed->L[i].code, library);
+  }
+  out += " → ";
+  for (std::size_t i = 0; i < parsed->R.size(); ++i) {
+    const Term& t = parsed->R[i];
+    if (i > 0) out += joiner(t);
+    out += describeCode(t.code, library);
+    if (t.sfx.compare(0, 2, "00") == 0) out += " (выкл)";
+    if (const int delay = delaySeconds(t.sfx); delay != 0)
+      out += " +" + std::to_string(delay) + "с";
+  }
+  return out;
+}
+
+}  // namespace vostrel

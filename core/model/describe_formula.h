@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/device.h"
+
+namespace vostrel {
+
+// A device code told in words. The name of the first device of `library`
+// whose code (devCode) is exactly `code`; otherwise
+// "{label} зона {zone} адр {address}" from the code's zone (positions 4-5),
+// address (6-8) and type (9-10), the label being the type's or "тип {type}",
+// with every "*" of that text written as "∗" (U+2217) so that wildcards read
+// as such. Panel and loop are not told. A code shorter than ten characters
+// gives the pieces it has (possibly empty). Plain text: the page escapes it.
+std::string describeCode(std::string_view code, const std::vector<Device>& library);
+
+// Formula text told in words: the trigger terms joined by " И " (operator
+// "x") or " ИЛИ " (operator "+"), " → ", then the action terms joined the same
+// way, each action followed by " (выкл)" when its action code is "00" and by
+// " +{seconds}с" when its delay is not zero. Text that parseFormula cannot
+// read is returned as it is. Plain text: the page escapes it.
+std::string describeFormula(std::string_view f, const std::vector<Device>& library);
+
+}  // namespace vostrel

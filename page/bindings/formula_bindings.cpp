@@ -1,0 +1,70 @@
+// Formula terms, the reading of formulas and the formula pattern for the
+// page, under the page's names, taking and returning plain JavaScript values.
+// Every argument is taken in the text form JavaScript's String(v) gives it.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model/formula_pattern.h"
+#include "core/model/formula_term.h"
+#include "core/model/parse_formula.h"
+#include "page/bindings/device_js.h"
+
+namespace vostrel {
+namespace {
+
+using emscripten::val;
+
+// hex2(10) is "0A", hex2(7.9) is "07", hex2("abc") is "00".
+std::string hex2Js(val sec) { return hex2(std::string_view(jsString(sec))); }
+
+std::string zPartJs(val z) { return zPart(jsString(z)); }
+
+std::string aPartJs(val a) { return aPart(jsString(a)); }
+
+std::string mkTermJs(val ppkp, val shs, val zone, val addr, val type, val sfx) {
+  return mkTerm(jsString(ppkp), jsString(shs), jsString(zone), jsString(addr), jsString(type),
+                jsString(sfx));
+}
+
+val termsToJs(const std::vector<Term>& terms) {
+  val arr = val::array();
+  for (const Term& t : terms) {
+    val obj = val::object();
+    obj.set("op", t.op);
+    obj.set("code", t.code);
+    obj.set("sfx", t.sfx);
+    arr.call<void>("push", obj);
+  }
+  return arr;
+}
+
+// { L: [{op, code, sfx}, ...], R: [...] }, or null when the text has no "=".
+val parseFormulaJs(val f) {
+  const std::optional<ParsedFormula> parsed = parseFormula(jsString(f));
+  if (!parsed) return val::null();
+  val obj = val::object();
+  obj.set("L", termsToJs(parsed->L));
+  obj.set("R", termsToJs(parsed->R));
+  return obj;
+}
+
+// The whole formulas in the text, in order, as an array of strings.
+val findFormulasJs(val text) { return stringsToJs(findFormulas(jsString(text))); }
+
+}  // namespace
+}  // namespace vostrel
+
+EMSCRIPTEN_BINDINGS(formula) {
+  using namespace vostrel;
+  emscripten::function("hex2", &hex2Js);
+  emscripten::function("zPart", &zPartJs);
+  emscripten::function("aPart", &aPartJs);
+  emscripten::function("mkTerm", &mkTermJs);
+  emscripten::function("parseFormula", &parseFormulaJs);
+  emscripten::function("findFormulas", &findFormulasJs);
+}

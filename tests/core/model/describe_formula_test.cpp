@@ -1,0 +1,78 @@
+#include "core/model/describe_formula.h"
+
+#include <gtest/gtest.h>
+
+namespace vostrel {
+namespace {
+
+Device device(const char* id, const char* name, const char* zone, const char* addr,
+              const char* type) {
+  return {{"id", id},     {"name", name}, {"ppkp", "01"}, {"shs", "2"},
+          {"zone", zone}, {"addr", addr}, {"type", type}};
+}
+
+struct DescribeCase {
+  const char* f;
+  const char* want;
+};
+
+TEST(DescribeFormula, WithEmptyLibrary) {
+  const DescribeCase cases[] = {
+      // The documented examples.
+      {"01203001010100x01203002020100=0120300305011E",
+       "дымовой зона 03 адр 001 И тепловой зона 03 адр 002 → оповещатель зона 03 адр 003 +30с"},
+      {"01203***010100=01203***05000A",
+       "дымовой зона 03 адр ∗∗∗ → оповещатель зона 03 адр ∗∗∗ (выкл) +10с"},
+      // Unreadable text is told as itself; "=" has two empty sides.
+      {"01203001010100", "01203001010100"},
+      {"", ""},
+      {"=", " → "},
+      // Deactivate without delay; the longest delay; "+" read "ИЛИ"; the
+      // operator in front of the first term means nothing.
+      {"x01203001010100+01203003030100=01203003050000+012030040601FF",
+       "дымовой зона 03 адр 001 ИЛИ ИПР зона 03 адр 003 → оповещатель зона 03 адр 003 (выкл) ИЛИ "
+       "ретранслятор зона 03 адр 004 +255с"},
+      // Types without a label; zone wildcard; "#" kept.
+      {"012**001080100=0120#009070100", "тип 08 зона ∗∗ адр 001 → вх. модуль зона 0# адр 009"},
+      {"01203001**0100=01203001**0100", "тип ∗∗ зона 03 адр 001 → тип ∗∗ зона 03 адр 001"},
+      // Only "00" turns off: other action codes are told as switching on.
+      {"01203001010100=01203003050200", "дымовой зона 03 адр 001 → оповещатель зона 03 адр 003"},
+      {"01203001010100=0120300305*000", "дымовой зона 03 адр 001 → оповещатель зона 03 адр 003"},
+      // The delay is read from the leading hexadecimal digits of the byte.
+      {"01203001010100=0120300305015#",
+       "дымовой зона 03 адр 001 → оповещатель зона 03 адр 003 +5с"},
+      {"01203001010100=012030030501#5", "дымовой зона 03 адр 001 → оповещатель зона 03 адр 003"},
+      {"01203001010100=012030030500*F",
+       "дымовой зона 03 адр 001 → оповещатель зона 03 адр 003 (выкл)"},
+      // Trigger suffixes carry no delay to tell.
+      {"0120300101011E=", "дымовой зона 03 адр 001 → "},
+  };
+  for (const DescribeCase& c : cases) {
+    SCOPED_TRACE(c.f);
+    EXPECT_EQ(describeFormula(c.f, {}), c.want);
+  }
+}
+
+TEST(DescribeFormula, NamesFromLibrary) {
+  const std::vector<Device> library = {
+      device("d1", "Датчик коридор 3эт", "03", "1", "01"),  // code 0120300101
+      device("d2", "Дубликат", "03", "001", "01"),          // the same code again
+      device("d3", "Сирена <все> & *", "03", "*", "05"),    // code 01203***05
+  };
+  EXPECT_EQ(describeFormula("01203001010100x01203002020100=0120300305011E", library),
+            "Датчик коридор 3эт И тепловой зона 03 адр 002 → оповещатель зона 03 адр 003 +30с");
+  // A name is plain text as the user wrote it: no escaping, no "∗".
+  EXPECT_EQ(describeFormula("01203001010100=01203***050000", library),
+            "Датчик коридор 3эт → Сирена <все> & * (выкл)");
+  // Codes are compared exactly, not by prefix or padding.
+  EXPECT_EQ(describeCode("0120300102", library), "тепловой зона 03 адр 001");
+}
+
+TEST(DescribeCode, ShortCodesTellWhatTheyHave) {
+  EXPECT_EQ(describeCode("01203", {}), "тип  зона 03 адр ");
+  EXPECT_EQ(describeCode("", {}), "тип  зона  адр ");
+  EXPECT_EQ(describeCode("0120300105", {}), "оповещатель зона 03 адр 001");
+}
+
+}  // namespace
+}  // namespace vostrel
