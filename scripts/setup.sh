@@ -9,7 +9,7 @@ packages=(
   emscripten
   nlohmann-json3-dev libbrotli-dev libgtest-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
-  chromium xvfb xdotool xauth fonts-dejavu-core
+  chromium xvfb xdotool xauth fonts-dejavu-core fonts-noto-color-emoji
 )
 
 missing=()

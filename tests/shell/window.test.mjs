@@ -105,15 +105,21 @@ describe('driven through WebDriver', () => {
     args: [cmd, args],
   });
 
+  // Each session starts the program anew; ending one ends the program.
+  async function startProgram() {
+    const session = await wd('POST', '/session', { capabilities: { alwaysMatch: {
+      'webkitgtk:browserOptions': { binary: copy.exe, args: [] } } } });
+    sessionId = session.sessionId;
+    await until('the page start-up', async () => (await run('return document.documentElement.dataset.state')) === 'ready');
+  }
+
   before(async () => {
     copy = isolatedCopy();
     const port = await freePort();
     base = `http://127.0.0.1:${port}`;
     driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: copy.env, stdio: 'ignore' });
     await until('WebKitWebDriver', async () => (await fetch(base + '/status')).ok);
-    const session = await wd('POST', '/session', { capabilities: { alwaysMatch: {
-      'webkitgtk:browserOptions': { binary: copy.exe, args: [] } } } });
-    sessionId = session.sessionId;
+    await startProgram();
   });
 
   after(async () => {
@@ -124,7 +130,6 @@ describe('driven through WebDriver', () => {
   test('the window shows the page served from inside the executable', async () => {
     // Beside the executable there is nothing but the per-user folders.
     assert.deepEqual(readdirSync(copy.dir).filter((n) => !['vostrel', 'data', 'cache', 'config'].includes(n)), []);
-    await until('the page start-up', async () => (await run('return document.documentElement.dataset.state')) === 'ready');
     assert.equal(await run('return location.href'), 'app://localhost/index.html');
     assert.equal(await run('return document.title'), 'Vostrel · Dahua АПС');
     assert.equal(await run('return devCode({ppkp:"01",shs:"2",zone:"03",addr:"1",type:"01"})'), '0120300101');
@@ -144,5 +149,16 @@ describe('driven through WebDriver', () => {
     }
     assert.deepEqual(await invoke('plugin:fs|read_file', { path: '/etc/passwd' }), { error: 'command plugin:fs|read_file not found' });
     assert.deepEqual(await invoke('opener.open_url', { url: 'file:///etc/passwd' }), { error: 'not allowed to open url file:///etc/passwd' });
+  });
+
+  test('what the page stores survives a restart of the program', async () => {
+    await run('localStorage.setItem("dahua_theme", "dark"); localStorage.setItem("probe", "Пожарный <1>")');
+    await wd('DELETE', `/session/${sessionId}`);
+    sessionId = null;
+    await startProgram();
+    assert.equal(await run('return localStorage.getItem("probe")'), 'Пожарный <1>');
+    assert.equal(await run('return document.documentElement.dataset.theme'), 'dark');
+    assert.ok(readdirSync(path.join(copy.dir, 'data')).includes('com.kelvar.vostrel'),
+      'the web view keeps its data in a folder named after the application');
   });
 });

@@ -216,6 +216,8 @@ int main(int argc, char** argv) {
   setWindowIcon(GTK_WINDOW(window));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   g_signal_connect(context, "download-started", G_CALLBACK(onDownloadStarted), window);
+  // A WebDriver ending its session closes the page, and with it the program.
+  if (automation) g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
   const std::string start = scheme + "://" + std::string(app::kHost) + "/" + std::string(app::kStartPage);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), start.c_str());

@@ -1,0 +1,32 @@
+// The order of groups for the page's groupBy, under the page's name.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+#include <vector>
+
+#include "core/compose/group_order.h"
+#include "page/bindings/device_js.h"
+
+namespace vostrel {
+namespace {
+
+using emscripten::val;
+
+// Takes any array-like of keys, each in its JavaScript text form (so a
+// number 7 is the key "7"); gives a new array of texts.
+val groupKeyOrderJs(val keys) {
+  const unsigned count = keys["length"].as<unsigned>();
+  std::vector<std::string> texts;
+  texts.reserve(count);
+  for (unsigned i = 0; i < count; ++i) texts.push_back(jsString(keys[i]));
+  return stringsToJs(groupKeyOrder(texts));
+}
+
+}  // namespace
+}  // namespace vostrel
+
+EMSCRIPTEN_BINDINGS(frame) {
+  emscripten::function("groupKeyOrder", &vostrel::groupKeyOrderJs);
+}

@@ -1,0 +1,22 @@
+// The page frame: the shared page functions and the header's theme and font
+// buttons. The undo button belongs to the working state.
+import { $, esc } from './dom.js';
+import { toast } from './toast.js';
+import { setStatus } from './status.js';
+import { copyText } from './copy.js';
+import { pickFile, dlBytes } from './transfer.js';
+import { groupBy } from './group.js';
+import { errorText } from './error_text.js';
+import { applyPrefs, toggleTheme, bumpFont } from './theme.js';
+
+export { $, esc, toast, setStatus, copyText, pickFile, dlBytes, groupBy, errorText, applyPrefs, toggleTheme, bumpFont };
+
+// The page's functions are callable by name, as globals, from every view.
+const SHARED = { $, esc, toast, setStatus, copyText, pickFile, dlBytes, groupBy, errorText, applyPrefs, toggleTheme, bumpFont };
+
+export function initFrame() {
+  Object.assign(window, SHARED);
+  $('btnTheme').addEventListener('click', () => toggleTheme());
+  $('btnFontDn').addEventListener('click', () => bumpFont(-1));
+  $('btnFontUp').addEventListener('click', () => bumpFont(+1));
+}

@@ -1,0 +1,89 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openBrowser, openPage } from './browser.mjs';
+
+let browser;
+before(async () => { browser = await openBrowser(); });
+after(async () => { await browser?.close(); });
+
+const toastText = (page) => page.evaluate(() => document.getElementById('toast')?.textContent ?? null);
+
+test('undo on a first start has nothing to undo', async () => {
+  const { page, errors } = await openPage(browser);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  await page.click('#btnUndo');
+  assert.equal(await toastText(page), 'Нечего отменять');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('stored lists come back after a reload, with member order and the sequence', async () => {
+  const { page, errors } = await openPage(browser);
+  const devices = [
+    { name: 'Датчик <1> & "2"', ppkp: '01', shs: '2', zone: '03', addr: '001', type: '01', id: 'd3' },
+    { ppkp: '01', shs: '2', zone: '03', addr: '002', type: '05', name: 'оповещатель 002', id: 'd10' },
+  ];
+  const formulas = ['01203001010100=01203002050100', '01203001010100=01203002050100'];
+  await page.evaluate(([d, f]) => {
+    localStorage.setItem('dahua_devices_v1', JSON.stringify(d));
+    localStorage.setItem('dahua_formulas_v1', JSON.stringify(f));
+  }, [devices, formulas]);
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  const got = await page.evaluate(() => ({
+    devices, formulas, keys: devices.map((d) => Object.keys(d).join(',')),
+  }));
+  assert.deepEqual(got.devices, devices);
+  assert.deepEqual(got.formulas, formulas);
+  assert.deepEqual(got.keys, devices.map((d) => Object.keys(d).join(',')));
+  // Stored again, the text is exactly what the page would have written.
+  const stored = await page.evaluate(() => { saveDev(); saveForm(); return [localStorage.getItem('dahua_devices_v1'), localStorage.getItem('dahua_formulas_v1')]; });
+  assert.deepEqual(stored, [JSON.stringify(devices), JSON.stringify(formulas)]);
+  assert.equal(await page.evaluate(() => newId()), 'd11');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('an unreadable stored library gives an empty one while the formulas load', async () => {
+  const { page } = await openPage(browser);
+  await page.evaluate(() => {
+    localStorage.setItem('dahua_devices_v1', '{not json');
+    localStorage.setItem('dahua_formulas_v1', '["01203001010100=01203002050100"]');
+  });
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  assert.deepEqual(await page.evaluate(() => [devices.length, formulas.length, seq]), [0, 1, 1]);
+  await page.close();
+});
+
+test('undo restores the snapshot, stores both lists and says so; a refused write is told', async () => {
+  const { page, errors } = await openPage(browser);
+  await page.evaluate(() => {
+    localStorage.setItem('dahua_devices_v1', '[{"id":"d1","name":"a"}]');
+    localStorage.setItem('dahua_formulas_v1', '[]');
+  });
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  await page.evaluate(() => { snapshot(); snapshot(); });
+  await page.click('#btnUndo');
+  assert.equal(await toastText(page), 'Отменено');
+
+  // The store refuses every write from now on: the undo still happens, and
+  // the user is told in a message box that it will not outlive the window.
+  await page.evaluate(() => {
+    Storage.prototype.setItem = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+  });
+  const dialog = new Promise((resolve) => page.once('dialog', async (d) => { resolve(d.message()); await d.accept(); }));
+  await page.click('#btnUndo');
+  const message = await dialog;
+  assert.match(message, /^Список устройств не сохранён: QuotaExceededError: The quota has been exceeded\.\nИзменения остаются в программе до её закрытия\./);
+  assert.match(message, /Список формул не сохранён: QuotaExceededError/);
+  assert.equal(await toastText(page), 'Отменено');
+  assert.deepEqual(await page.evaluate(() => devices.map((d) => d.name)), ['a']);
+  await page.click('#btnUndo');
+  assert.equal(await toastText(page), 'Нечего отменять');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
