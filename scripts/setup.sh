@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build pkg-config git python3 python3-xlib
+  build-essential cmake ninja-build pkg-config git python3 python3-xlib clang libclang-rt-14-dev
   emscripten
   nlohmann-json3-dev libbrotli-dev libgtest-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver

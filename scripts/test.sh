@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: native core and shell front (CTest),
-# the page in headless Chromium, the real shell window under Xvfb, and the
-# icons' check.
+# a short fuzzing run, the page in headless Chromium, the real shell window
+# under Xvfb, and the icons' check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,6 +9,9 @@ scripts/build.sh
 
 echo "== native tests"
 ctest --test-dir build --output-on-failure -j2
+
+echo "== fuzzing (a short run; scripts/fuzz.sh runs longer)"
+scripts/fuzz.sh 20
 
 echo "== icons"
 /usr/bin/python3 tests/icons/check_icons.py

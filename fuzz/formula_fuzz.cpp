@@ -1,0 +1,53 @@
+// Formula reading and the formula finder on arbitrary text: no crash, and
+// what they give holds together.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/describe_formula.h"
+#include "core/model/formula_pattern.h"
+#include "core/model/parse_formula.h"
+
+namespace {
+
+void require(bool ok) {
+  if (!ok) std::abort();
+}
+
+void checkTerms(const std::vector<vostrel::Term>& side) {
+  for (const auto& t : side) {
+    require(t.code.size() == 10 && t.sfx.size() == 4);
+    require(t.op == "+" || t.op == "x");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  if (auto parsed = vostrel::parseFormula(text)) {
+    checkTerms(parsed->L);
+    checkTerms(parsed->R);
+  } else {
+    require(text.find('=') == std::string_view::npos);
+  }
+  (void)vostrel::describeFormula(text, {});
+
+  // Matches stand in order, do not overlap, are taken from the text as they
+  // are, and each reads back as a formula with terms on both sides.
+  std::size_t end = 0;
+  for (const auto& span : vostrel::findFormulaSpans(text)) {
+    require(span.pos >= end && span.pos + span.len <= text.size());
+    end = span.pos + span.len;
+    const auto match = text.substr(span.pos, span.len);
+    const auto parsed = vostrel::parseFormula(match);
+    require(parsed && !parsed->L.empty() && !parsed->R.empty());
+    require((match.size() + 1) % 15 == 0);
+    require(match.size() == (parsed->L.size() + parsed->R.size()) * 15 - 1);
+  }
+  return 0;
+}
