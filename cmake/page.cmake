@@ -2,7 +2,6 @@
 # and the page bundled into one self-contained index.html.
 include(ExternalProject)
 
-find_program(EMCMAKE emcmake REQUIRED)
 find_program(NODE node REQUIRED)
 find_file(EMSCRIPTEN_TOOLCHAIN Emscripten.cmake
   PATHS /usr/share/emscripten/cmake/Modules/Platform $ENV{EMSDK}/upstream/emscripten/cmake/Modules/Platform

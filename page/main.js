@@ -4,7 +4,7 @@ import './frame/layout.css';
 import './frame/theme.css';
 import { loadCore } from './core.js';
 import * as services from './services/index.js';
-import { initFrame, applyPrefs } from './frame/index.js';
+import { initFrame, applyPrefs, errorText } from './frame/index.js';
 import { initState, load } from './state/index.js';
 
 // Names the core gives the page, exposed as globals as well, so that the
@@ -19,7 +19,7 @@ const CORE_NAMES = [
 function showStartFailure(error) {
   const box = document.createElement('pre');
   box.className = 'start-failure';
-  box.textContent = 'Не удалось запустить программу: ' + (error && error.name ? error.name + ': ' + error.message : String(error));
+  box.textContent = 'Не удалось запустить программу: ' + errorText(error);
   document.body.prepend(box);
 }
 

@@ -1,6 +1,7 @@
 // The key-value store as the core's working state sees it: texts in and
 // out, and a refused write reported as its reason rather than thrown.
 import { storeGet, storeSet } from '../services/store.js';
+import { errorText } from '../frame/error_text.js';
 
 export const coreStore = {
   get: (key) => storeGet(key),
@@ -9,7 +10,7 @@ export const coreStore = {
       storeSet(key, value);
       return '';
     } catch (error) {
-      return error && error.name ? `${error.name}: ${error.message}` : String(error);
+      return errorText(error);
     }
   },
 };
