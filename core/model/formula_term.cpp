@@ -1,7 +1,7 @@
 #include "core/model/formula_term.h"
 
 #include "core/model/pad.h"
-#include "core/model/trim.h"
+#include "core/model/leading_integer.h"
 
 namespace vostrel {
 namespace {
@@ -11,23 +11,8 @@ constexpr std::int64_t kMaxDelay = 255;
 }  // namespace
 
 std::string hex2(std::string_view textForm) {
-  // Trimming both ends does what skipping the leading white space does: the
-  // digits are read from the front and whatever follows them is ignored.
-  std::string_view t = trim(textForm);
-  bool negative = false;
-  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-    negative = t.front() == '-';
-    t.remove_prefix(1);
-  }
-  // Saturate while reading: once past 255 further digits change nothing, so
-  // a long run of digits cannot overflow.
-  std::int64_t n = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') break;
-    n = n * 10 + (c - '0');
-    if (n > kMaxDelay) n = kMaxDelay + 1;
-  }
-  return hex2(negative ? -n : n);
+  // Any limit past 255 tells the clamped values apart.
+  return hex2(leadingInteger(textForm, kMaxDelay + 1).value_or(0));
 }
 
 std::string hex2(std::int64_t seconds) {

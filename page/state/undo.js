@@ -1,5 +1,6 @@
 // The header's undo button.
 import { core } from '../core.js';
+import { $ } from '../frame/dom.js';
 import { toast } from '../frame/toast.js';
 import { reportRefusals } from './report.js';
 import { redraw } from './views.js';
@@ -14,5 +15,5 @@ export function undo() {
 }
 
 export function initUndo() {
-  document.getElementById('btnUndo').addEventListener('click', undo);
+  $('btnUndo').addEventListener('click', undo);
 }
