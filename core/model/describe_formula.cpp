@@ -2,6 +2,7 @@
 
 #include "core/model/device_code.h"
 #include "core/model/device_types.h"
+#include "core/model/formula_term.h"
 #include "core/model/parse_formula.h"
 
 namespace vostrel {
@@ -10,27 +11,6 @@ namespace {
 // The piece of `code` at [pos, pos + len), cut short where the code ends.
 std::string_view piece(std::string_view code, std::size_t pos, std::size_t len) {
   return pos < code.size() ? code.substr(pos, len) : std::string_view();
-}
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The delay in seconds: the last two characters of the suffix read as a
-// hexadecimal number from their leading hexadecimal digits ("1E" is 30,
-// "5*" is 5, "*5" is 0).
-int delaySeconds(std::string_view sfx) {
-  const std::string_view byte = sfx.size() >= 2 ? sfx.substr(sfx.size() - 2) : sfx;
-  int n = 0;
-  for (char c : byte) {
-    const int d = hexDigit(c);
-    if (d < 0) break;
-    n = n * 16 + d;
-  }
-  return n;
 }
 
 const char* joiner(const Term& t) { return t.op == "x" ? " И " : " ИЛИ "; }

@@ -38,4 +38,26 @@ std::string mkTerm(std::string_view ppkp, std::string_view shs, std::string_view
   return term;
 }
 
+namespace {
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+int delaySeconds(std::string_view sfx) {
+  const std::string_view byte = sfx.size() >= 2 ? sfx.substr(sfx.size() - 2) : sfx;
+  int n = 0;
+  for (char c : byte) {
+    const int d = hexDigit(c);
+    if (d < 0) break;
+    n = n * 16 + d;
+  }
+  return n;
+}
+
 }  // namespace vostrel

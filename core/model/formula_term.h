@@ -23,6 +23,11 @@ inline constexpr std::string_view TRIGGER_SUFFIX = "0100";
 std::string hex2(std::string_view textForm);
 std::string hex2(std::int64_t seconds);
 
+// The delay of an action suffix in seconds: its last two characters read as
+// a hexadecimal number from their leading hexadecimal digits, either case
+// ("1E" is 30, "5*" is 5, "*5" is 0).
+int delaySeconds(std::string_view sfx);
+
 // The zone piece of a term: exactly "*" gives the every-zone wildcard "**",
 // anything else is padded to 2 (pad.h).
 std::string zPart(std::string_view zone);

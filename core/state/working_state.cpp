@@ -19,49 +19,62 @@ std::optional<std::string> write(KeyValueStore& store, const char* key, const st
 }  // namespace
 
 void WorkingState::load() {
-  devices_ = devicesFromStored(store_->get(DEVICES_KEY));
-  formulas_ = formulasFromStored(store_->get(FORMULAS_KEY));
-  seq_ = continueSeq(devices_, seq_);
+  lists_.devices = devicesFromStored(store_->get(DEVICES_KEY));
+  lists_.formulas = formulasFromStored(store_->get(FORMULAS_KEY));
+  lists_.seq = continueSeq(lists_.devices, lists_.seq);
+  ++version_;
 }
 
-std::optional<std::string> WorkingState::saveDev() {
-  return write(*store_, DEVICES_KEY, devicesToStored(devices_), "Список устройств");
+std::optional<std::string> WorkingState::store(Stored which) {
+  if (which == Stored::devices)
+    return write(*store_, DEVICES_KEY, devicesToStored(lists_.devices), "Список устройств");
+  return write(*store_, FORMULAS_KEY, formulasToStored(lists_.formulas), "Список формул");
 }
-
-std::optional<std::string> WorkingState::saveForm() {
-  return write(*store_, FORMULAS_KEY, formulasToStored(formulas_), "Список формул");
-}
-
-std::string WorkingState::newId() { return formatId(seq_++); }
 
 void WorkingState::snapshot() {
   // A snapshot that cannot be taken is skipped: the change goes on without
   // an undo step rather than failing.
   try {
-    hist_.push_back(snapshotToText({devices_, formulas_, seq_}));
+    hist_.push_back(snapshotToText({lists_.devices, lists_.formulas, lists_.seq}));
     if (hist_.size() > HISTORY_LIMIT) hist_.pop_front();
   } catch (const std::bad_alloc&) {
   }
 }
 
-UndoResult WorkingState::undo() {
-  UndoResult result;
+Outcome WorkingState::apply(Edit edit) {
+  Outcome out;
+  out.toast = std::move(edit.toast);
+  if (!edit.next) return out;
+  snapshot();
+  lists_ = std::move(*edit.next);
+  ++version_;
+  for (Stored which : edit.store)
+    if (auto refusal = store(which)) out.refusals.push_back(std::move(*refusal));
+  out.changed = true;
+  out.redraw = std::move(edit.redraw);
+  return out;
+}
+
+Outcome WorkingState::undo() {
+  Outcome out;
   if (hist_.empty()) {
-    result.toast = "Нечего отменять";
-    return result;
+    out.toast = "Нечего отменять";
+    return out;
   }
   const std::string text = std::move(hist_.back());
   hist_.pop_back();
   if (auto s = snapshotFromText(text)) {
-    devices_ = std::move(s->devices);
-    formulas_ = std::move(s->formulas);
-    if (s->seq != 0) seq_ = s->seq;
+    lists_.devices = std::move(s->devices);
+    lists_.formulas = std::move(s->formulas);
+    if (s->seq != 0) lists_.seq = s->seq;
   }
-  for (auto refusal : {saveDev(), saveForm()})
-    if (refusal) result.refusals.push_back(*refusal);
-  result.restored = true;
-  result.toast = "Отменено";
-  return result;
+  ++version_;
+  for (Stored which : {Stored::devices, Stored::formulas})
+    if (auto refusal = store(which)) out.refusals.push_back(std::move(*refusal));
+  out.changed = true;
+  out.redraw.assign(std::begin(ALL_VIEWS), std::end(ALL_VIEWS));
+  out.toast = "Отменено";
+  return out;
 }
 
 }  // namespace vostrel

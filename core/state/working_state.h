@@ -2,9 +2,11 @@
 // identifier sequence, kept in the key-value store after every change, with
 // an undo history of up to 50 earlier states.
 //
-// Every change follows one order: check the input (touching nothing), take
-// one snapshot, change the lists, store each list the change may have
-// touched, redraw.
+// Every change goes through `apply`, in one order: the operation has already
+// checked its input and computed the new lists without touching anything;
+// then one snapshot is taken, the lists are replaced, each list the change
+// names is stored, and the page is told what to redraw. Nothing outside
+// hands out a reference into the lists, so no change can skip a step.
 #pragma once
 
 #include <cstdint>
@@ -13,18 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "core/model/device.h"
 #include "core/state/key_value_store.h"
+#include "core/state/lists.h"
+#include "core/state/outcome.h"
 
 namespace vostrel {
 
 inline constexpr std::size_t HISTORY_LIMIT = 50;
-
-struct UndoResult {
-  bool restored = false;
-  std::string toast;                 // "Отменено" or "Нечего отменять"
-  std::vector<std::string> refusals;  // store writes that failed, as messages
-};
 
 class WorkingState {
  public:
@@ -34,29 +31,30 @@ class WorkingState {
   // Writes nothing back.
   void load();
 
-  // Each writes its list whole at once; nothing when written, otherwise a
-  // message for the user. What is in memory stays as it is either way.
-  std::optional<std::string> saveDev();
-  std::optional<std::string> saveForm();
+  // Carries out what an operation decided (see Edit).
+  Outcome apply(Edit edit);
 
-  std::string newId();
-  void snapshot();
-  UndoResult undo();
+  // Restores the newest snapshot and stores both lists; redraws every view.
+  // "Нечего отменять" when the history is empty.
+  Outcome undo();
 
-  std::vector<Device>& devices() { return devices_; }
-  const std::vector<Device>& devices() const { return devices_; }
-  std::vector<std::string>& formulas() { return formulas_; }
-  const std::vector<std::string>& formulas() const { return formulas_; }
-  std::uint64_t& seq() { return seq_; }
-  std::uint64_t seq() const { return seq_; }
+  const Lists& lists() const { return lists_; }
+  const std::vector<Device>& devices() const { return lists_.devices; }
+  const std::vector<std::string>& formulas() const { return lists_.formulas; }
+  std::uint64_t seq() const { return lists_.seq; }
   std::size_t historySize() const { return hist_.size(); }
+  // Raised by every load, change and undo: views computed for one version
+  // hold until the next.
+  std::uint64_t version() const { return version_; }
 
  private:
+  void snapshot();
+  std::optional<std::string> store(Stored which);
+
   KeyValueStore* store_;
-  std::vector<Device> devices_;
-  std::vector<std::string> formulas_;
-  std::uint64_t seq_ = 1;
+  Lists lists_;
   std::deque<std::string> hist_;  // oldest first
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace vostrel

@@ -13,12 +13,18 @@ Device formDevice(std::string name, std::string id) {
                 {"addr", "001"},           {"type", "01"},   {"id", std::move(id)}};
 }
 
-// One change done the way every change is: snapshot, change, store.
-void addDevice(WorkingState& state, const std::string& name) {
-  state.snapshot();
-  state.devices().push_back(formDevice(name, state.newId()));
-  ASSERT_FALSE(state.saveDev());
+// Replaces the lists the way every change does, storing what `store` names.
+Outcome replace(WorkingState& state, Lists next, std::vector<Stored> store = {Stored::devices, Stored::formulas}) {
+  return state.apply({std::move(next), std::move(store), {View::renderDevices}, ""});
 }
+
+void addDevice(WorkingState& state, const std::string& name) {
+  Lists next = state.lists();
+  next.devices.push_back(formDevice(name, next.newId()));
+  ASSERT_TRUE(replace(state, std::move(next), {Stored::devices}).refusals.empty());
+}
+
+std::string nextId(const WorkingState& state) { return Lists(state.lists()).newId(); }
 
 TEST(WorkingState, FirstStartIsEmptyAndHasNothingToUndo) {
   MemoryStore store;
@@ -26,9 +32,10 @@ TEST(WorkingState, FirstStartIsEmptyAndHasNothingToUndo) {
   state.load();
   EXPECT_TRUE(state.devices().empty());
   EXPECT_TRUE(state.formulas().empty());
-  EXPECT_EQ(state.newId(), "d1");
-  const UndoResult r = state.undo();
-  EXPECT_FALSE(r.restored);
+  EXPECT_EQ(nextId(state), "d1");
+  const Outcome r = state.undo();
+  EXPECT_FALSE(r.changed);
+  EXPECT_TRUE(r.redraw.empty());
   EXPECT_EQ(r.toast, "Нечего отменять");
   EXPECT_TRUE(store.values.empty()) << "loading and a refused undo write nothing";
 }
@@ -36,12 +43,12 @@ TEST(WorkingState, FirstStartIsEmptyAndHasNothingToUndo) {
 TEST(WorkingState, StoredFormIsCompactKeepsLettersAndMemberOrder) {
   MemoryStore store;
   WorkingState state(store);
-  state.devices().push_back(formDevice("Датчик <коридор> & \"3эт\"", "d1"));
-  state.devices().push_back(Device{{"id", "d2"}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "**"},
-                                   {"addr", "*"}, {"type", "05"}, {"name", "зона ** оповещатель"}});
-  state.formulas() = {"01203001010100=01203003050100", "a\tb"};
-  ASSERT_FALSE(state.saveDev());
-  ASSERT_FALSE(state.saveForm());
+  Lists next;
+  next.devices.push_back(formDevice("Датчик <коридор> & \"3эт\"", "d1"));
+  next.devices.push_back(Device{{"id", "d2"}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "**"},
+                                {"addr", "*"}, {"type", "05"}, {"name", "зона ** оповещатель"}});
+  next.formulas = {"01203001010100=01203003050100", "a\tb"};
+  ASSERT_TRUE(replace(state, next).refusals.empty());
   EXPECT_EQ(store.values[DEVICES_KEY],
             R"([{"name":"Датчик <коридор> & \"3эт\"","ppkp":"01","shs":"2","zone":"03","addr":"001","type":"01","id":"d1"},)"
             R"({"id":"d2","ppkp":"01","shs":"2","zone":"**","addr":"*","type":"05","name":"зона ** оповещатель"}])");
@@ -52,8 +59,7 @@ TEST(WorkingState, StoredFormIsCompactKeepsLettersAndMemberOrder) {
   again.load();
   EXPECT_EQ(again.devices(), state.devices());
   EXPECT_EQ(again.formulas(), state.formulas());
-  ASSERT_FALSE(again.saveDev());
-  EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(state.devices()));
+  EXPECT_EQ(devicesToStored(again.devices()), store.values[DEVICES_KEY]);
 }
 
 TEST(WorkingState, UnreadableStoredValuesGiveEmptyListsSilently) {
@@ -66,7 +72,7 @@ TEST(WorkingState, UnreadableStoredValuesGiveEmptyListsSilently) {
     EXPECT_TRUE(state.devices().empty()) << bad;
     EXPECT_EQ(state.formulas().size(), 1u) << bad;
     EXPECT_EQ(store.values[DEVICES_KEY], bad) << "nothing is written back on load";
-    EXPECT_EQ(state.newId(), "d1");
+    EXPECT_EQ(nextId(state), "d1");
   }
 }
 
@@ -79,7 +85,7 @@ TEST(WorkingState, ElementsOfTheWrongKindArePassedOverAndOthersKept) {
   ASSERT_EQ(state.devices().size(), 1u);
   EXPECT_EQ(state.devices()[0], (Device{{"id", "d4"}, {"name", "a"}, {"zone", "3"}}));
   EXPECT_EQ(state.formulas(), (std::vector<std::string>{"f1", "f2"}));
-  EXPECT_EQ(state.newId(), "d5");
+  EXPECT_EQ(nextId(state), "d5");
 }
 
 TEST(WorkingState, SequenceContinuesPastStoredIdentifiers) {
@@ -87,8 +93,9 @@ TEST(WorkingState, SequenceContinuesPastStoredIdentifiers) {
   store.values[DEVICES_KEY] = R"([{"id":"d3"},{"id":"d10"},{"id":"d7"},{"name":"no id"},{"id":"dx"}])";
   WorkingState state(store);
   state.load();
-  EXPECT_EQ(state.newId(), "d11");
-  EXPECT_EQ(state.newId(), "d12");
+  Lists next = state.lists();
+  EXPECT_EQ(next.newId(), "d11");
+  EXPECT_EQ(next.newId(), "d12");
 }
 
 TEST(WorkingState, UndoRestoresListsAndSequenceAndStoresBoth) {
@@ -100,14 +107,17 @@ TEST(WorkingState, UndoRestoresListsAndSequenceAndStoresBoth) {
   EXPECT_EQ(state.devices().back().get("id"), "d5");
   store.values[FORMULAS_KEY] = "stale";
 
-  const UndoResult r = state.undo();
-  EXPECT_TRUE(r.restored);
+  const Outcome r = state.undo();
+  EXPECT_TRUE(r.changed);
   EXPECT_EQ(r.toast, "Отменено");
   EXPECT_TRUE(r.refusals.empty());
+  EXPECT_EQ(r.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects, View::renderFormulas,
+                                         View::update}))
+      << "undo redraws every view";
   EXPECT_EQ(state.devices().size(), 4u);
   EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(state.devices()));
   EXPECT_EQ(store.values[FORMULAS_KEY], "[]") << "undo stores both lists";
-  EXPECT_EQ(state.newId(), "d5") << "the sequence goes back with the snapshot";
+  EXPECT_EQ(nextId(state), "d5") << "the sequence goes back with the snapshot";
 }
 
 TEST(WorkingState, HistoryHoldsFiftyChanges) {
@@ -116,16 +126,16 @@ TEST(WorkingState, HistoryHoldsFiftyChanges) {
   for (int i = 1; i <= 51; ++i) addDevice(state, "dev" + std::to_string(i));
   EXPECT_EQ(state.historySize(), HISTORY_LIMIT);
   for (int i = 1; i <= 50; ++i) {
-    const UndoResult r = state.undo();
-    ASSERT_TRUE(r.restored) << i;
+    const Outcome r = state.undo();
+    ASSERT_TRUE(r.changed) << i;
     EXPECT_EQ(state.devices().size(), static_cast<std::size_t>(51 - i));
   }
   // Back to the state just after the first change, whose own snapshot was
   // pushed out by the 51st.
   ASSERT_EQ(state.devices().size(), 1u);
   EXPECT_EQ(state.devices()[0].get("name"), "dev1");
-  const UndoResult last = state.undo();
-  EXPECT_FALSE(last.restored);
+  const Outcome last = state.undo();
+  EXPECT_FALSE(last.changed);
   EXPECT_EQ(last.toast, "Нечего отменять");
   EXPECT_EQ(state.devices().size(), 1u);
 }
@@ -135,10 +145,12 @@ TEST(WorkingState, UndoKeepsMemberOrderOfEveryRecord) {
   WorkingState state(store);
   const Device panel{{"ppkp", "01"}, {"shs", "2"}, {"zone", "03"}, {"addr", "001"},
                      {"type", "01"}, {"name", "дымовой 001"}, {"id", "d1"}};
-  state.devices() = {panel, formDevice("x", "d2")};
-  state.snapshot();
-  state.devices().clear();
-  state.devices().push_back(formDevice("y", "d3"));
+  Lists first;
+  first.devices = {panel, formDevice("x", "d2")};
+  replace(state, first);
+  Lists second;
+  second.devices = {formDevice("y", "d3")};
+  replace(state, second);
   state.undo();
   ASSERT_EQ(state.devices().size(), 2u);
   EXPECT_EQ(state.devices()[0], panel);
@@ -150,20 +162,44 @@ TEST(WorkingState, RefusedWriteIsReportedAndMemoryKept) {
   MemoryStore store;
   WorkingState state(store);
   store.refusal = "QuotaExceededError: The quota has been exceeded.";
-  state.snapshot();
-  state.devices().push_back(formDevice("a", state.newId()));
-  const auto refusal = state.saveDev();
-  ASSERT_TRUE(refusal);
-  EXPECT_EQ(*refusal,
+  Lists next = state.lists();
+  next.devices.push_back(formDevice("a", next.newId()));
+  const Outcome o = replace(state, next);
+  ASSERT_EQ(o.refusals.size(), 2u);
+  EXPECT_EQ(o.refusals[0],
             "Список устройств не сохранён: QuotaExceededError: The quota has been exceeded.\n"
             "Изменения остаются в программе до её закрытия.");
-  EXPECT_EQ(state.devices().size(), 1u);
-  EXPECT_TRUE(state.saveForm()->starts_with("Список формул не сохранён: QuotaExceededError"));
+  EXPECT_TRUE(o.refusals[1].starts_with("Список формул не сохранён: QuotaExceededError"));
+  EXPECT_TRUE(o.changed);
+  EXPECT_EQ(state.devices().size(), 1u) << "memory keeps the change";
 
-  const UndoResult r = state.undo();
-  EXPECT_TRUE(r.restored);
+  const Outcome r = state.undo();
+  EXPECT_TRUE(r.changed);
   EXPECT_EQ(r.refusals.size(), 2u);
   EXPECT_TRUE(state.devices().empty()) << "the undo itself still happens";
+}
+
+TEST(WorkingState, ARefusedEditTakesNoSnapshotAndWritesNothing) {
+  MemoryStore store;
+  WorkingState state(store);
+  const Outcome o = state.apply(refuse("Проверьте: имя"));
+  EXPECT_FALSE(o.changed);
+  EXPECT_EQ(o.toast, "Проверьте: имя");
+  EXPECT_TRUE(o.redraw.empty());
+  EXPECT_EQ(state.historySize(), 0u);
+  EXPECT_TRUE(store.values.empty());
+}
+
+TEST(WorkingState, AnEditThatChangesNothingStillTakesOneUndoStepAndStoresOnlyWhatItNames) {
+  MemoryStore store;
+  WorkingState state(store);
+  const std::uint64_t before = state.version();
+  const Outcome o = state.apply({state.lists(), {Stored::formulas}, {View::renderFormulas}, ""});
+  EXPECT_TRUE(o.changed);
+  EXPECT_EQ(state.historySize(), 1u);
+  EXPECT_EQ(store.values.count(DEVICES_KEY), 0u);
+  EXPECT_EQ(store.values[FORMULAS_KEY], "[]");
+  EXPECT_GT(state.version(), before);
 }
 
 TEST(WorkingState, SnapshotWithoutSequenceLeavesItAlone) {

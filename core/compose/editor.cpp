@@ -1,0 +1,174 @@
+#include "core/compose/editor.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/model/device_code.h"
+#include "core/model/device_types.h"
+#include "core/model/formula_term.h"
+
+namespace vostrel {
+namespace {
+
+constexpr std::size_t kLongFormula = 200;
+
+// The first record for each identifier: a row names its device by identifier.
+class DeviceIndex {
+ public:
+  explicit DeviceIndex(const std::vector<Device>& library) {
+    byId_.reserve(library.size());
+    for (const Device& d : library) byId_.try_emplace(d.get("id"), &d);
+  }
+  const Device* find(const std::string& id) const {
+    if (id.empty()) return nullptr;
+    const auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, const Device*> byId_;
+};
+
+RowTerm readRowTerm(const EditorRow& row, bool isAction, const DeviceIndex& index) {
+  RowTerm t;
+  t.isAction = isAction;
+  t.op = row.op;
+  t.dev = index.find(row.devId);
+  if (!t.dev) return t;
+  t.ok = true;
+  t.sfx = isAction ? row.act + hex2(std::string_view(row.delay)) : std::string(TRIGGER_SUFFIX);
+  t.code = devCode(*t.dev) + t.sfx;
+  return t;
+}
+
+Side joinSide(const std::vector<EditorRow>& rows, bool isAction, const DeviceIndex& index) {
+  Side side;
+  side.count = rows.size();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    RowTerm t = readRowTerm(rows[i], isAction, index);
+    if (!t.ok) side.errs.push_back("строка " + std::to_string(i + 1) + ": выберите устройство");
+    if (i > 0) side.str += t.op == "x" ? "x" : "+";
+    if (t.ok) side.str += t.code;
+    side.terms.push_back(std::move(t));
+  }
+  return side;
+}
+
+// The devices of a side's rows, told apart by identifier, in the order of
+// their first row, with how often each stands there.
+std::vector<std::pair<const Device*, int>> devicesByFirstRow(const Side& s) {
+  std::vector<std::pair<const Device*, int>> seen;
+  std::unordered_map<const Device*, std::size_t> at;
+  for (const RowTerm& t : s.terms) {
+    if (!t.ok) continue;
+    auto [it, isNew] = at.try_emplace(t.dev, seen.size());
+    if (isNew) seen.emplace_back(t.dev, 0);
+    ++seen[it->second].second;
+  }
+  return seen;
+}
+
+TermPiece showTerm(const RowTerm& t) {
+  TermPiece p;
+  p.op = t.op == "x" ? "x" : "+";
+  p.ok = t.ok;
+  if (!t.ok) return p;
+  p.name = t.dev->get("name");
+  p.pref = t.code.substr(0, 3);
+  p.zone = t.code.substr(3, 2);
+  p.addr = t.code.substr(5, 3);
+  p.type = t.code.substr(8, 2);
+  p.sfx = t.code.substr(10, 4);
+  return p;
+}
+
+std::string quoted(const Device* d) { return "«" + d->get("name") + "»"; }
+
+}  // namespace
+
+Side joinSide(const std::vector<EditorRow>& rows, bool isAction, const std::vector<Device>& library) {
+  return joinSide(rows, isAction, DeviceIndex(library));
+}
+
+std::vector<std::string> formulaWarnings(const Side& L, const Side& R) {
+  std::vector<std::string> w;
+  for (const RowTerm& t : L.terms)
+    if (t.ok && isSounder(t.dev->get("type")))
+      w.push_back("в триггерах " + quoted(t.dev) + " — это выход/оповещатель");
+  for (const RowTerm& t : R.terms)
+    if (t.ok && isSensor(t.dev->get("type"))) w.push_back("в действиях " + quoted(t.dev) + " — это датчик");
+
+  for (const auto& [dev, n] : devicesByFirstRow(R)) {
+    bool on = false, off = false;
+    for (const RowTerm& t : R.terms) {
+      if (!t.ok || t.dev != dev) continue;
+      const std::string_view act = std::string_view(t.sfx).substr(0, 2);
+      on = on || act == "01";
+      off = off || act == "00";
+    }
+    if (on && off) w.push_back(quoted(dev) + " одновременно включается и выключается");
+  }
+  for (const auto& [dev, n] : devicesByFirstRow(L))
+    if (n > 1) w.push_back("триггеры: " + quoted(dev) + " повторяется");
+  for (const auto& [dev, n] : devicesByFirstRow(R))
+    if (n > 1) w.push_back("действия: " + quoted(dev) + " повторяется");
+  return w;
+}
+
+EditorView composeFormula(const Lists& now, const EditorRows& rows) {
+  const DeviceIndex index(now.devices);
+  const Side L = joinSide(rows.triggers, false, index);
+  const Side R = joinSide(rows.actions, true, index);
+  const std::string formula = L.str + "=" + R.str;
+  const bool bothSides = L.count > 0 && R.count > 0;
+
+  EditorView v;
+  v.out = bothSides ? formula : "—";
+  v.breakdown = bothSides;
+  if (bothSides) {
+    for (const RowTerm& t : L.terms) v.triggers.push_back(showTerm(t));
+    for (const RowTerm& t : R.terms) v.actions.push_back(showTerm(t));
+  }
+
+  std::vector<std::string> errors;
+  if (now.devices.empty()) errors.push_back("сначала добавьте устройства");
+  errors.insert(errors.end(), L.errs.begin(), L.errs.end());
+  errors.insert(errors.end(), R.errs.begin(), R.errs.end());
+  if (!bothSides) errors.push_back("нужен минимум 1 триггер и 1 действие");
+
+  if (!errors.empty()) {
+    v.statusKind = "bad";
+    v.statusText = "⚠ ";
+    for (std::size_t i = 0; i < errors.size(); ++i) v.statusText += (i ? " · " : "") + errors[i];
+    return v;
+  }
+  // Formula text is ASCII (codes are padded to digits, "*" and "#"), so its
+  // length in bytes is its length in characters.
+  const std::string chars = std::to_string(formula.size());
+  v.statusKind = "ok";
+  v.statusText = "✔ Готово: " + std::to_string(L.count + R.count) + " терм., " + chars + " симв.";
+  v.warnings = formulaWarnings(L, R);
+  if (std::find(now.formulas.begin(), now.formulas.end(), formula) != now.formulas.end())
+    v.warnings.push_back("такая формула уже есть в списке");
+  if (formula.size() > kLongFormula)
+    v.warnings.push_back("очень длинная формула (" + chars + " симв.) — проверьте лимит панели");
+  return v;
+}
+
+Edit addToList(const Lists& now, const EditorRows& rows) {
+  const DeviceIndex index(now.devices);
+  const Side L = joinSide(rows.triggers, false, index);
+  const Side R = joinSide(rows.actions, true, index);
+  if (!L.errs.empty() || !R.errs.empty() || L.count == 0 || R.count == 0)
+    return refuse("Сначала исправьте ошибки в формуле");
+  Edit e;
+  Lists next = now;
+  next.formulas.push_back(L.str + "=" + R.str);
+  e.next = std::move(next);
+  e.store = {Stored::formulas};
+  e.redraw = {View::renderFormulas};
+  e.toast = "Добавлено в список";
+  return e;
+}
+
+}  // namespace vostrel

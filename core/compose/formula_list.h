@@ -1,0 +1,51 @@
+// The formula list: its standing check for duplicates and conflicts, the
+// merge without duplicates, taking a formula back into the editor, deleting
+// and clearing, and the text of the whole list.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/compose/editor.h"
+#include "core/state/lists.h"
+#include "core/state/outcome.h"
+
+namespace vostrel {
+
+// The check line under the list's heading (`listIssues`). Empty text and
+// plain style for an empty list; "bad" with the two counts when either is
+// above 0; "ok" otherwise. Duplicates are counted by hashing, conflicts per
+// formula over its own action terms: linear in the size of the list.
+struct ListCheck {
+  std::string text;
+  std::string kind;  // "", "ok" or "bad"
+};
+ListCheck listIssues(const std::vector<std::string>& formulas);
+
+// `addFormulas`: nothing to merge gives "Нечего добавлять (нет подходящих
+// зон/устройств)" and no undo step; otherwise one undo step, every text not
+// yet in the list (nor earlier in this merge) appended, and
+// "Добавлено формул: {add}" with " · дублей {dup}" when there were any.
+Edit addFormulas(const Lists& now, const std::vector<std::string>& list);
+
+// `editFormula`: the formula at `index` leaves the list and its terms come
+// back as editor rows, each naming the library's device for its code (made
+// when missing). A formula without "=", or with no term that can be read,
+// stays where it is: "Не удалось разобрать формулу".
+struct FormulaTaken {
+  Edit edit;
+  std::optional<EditorRows> rows;  // the editor's new rows, when taken
+};
+FormulaTaken editFormula(const Lists& now, std::size_t index);
+
+// Deleting one formula (no question, no notice); clearing the list after the
+// user said yes (nothing at all for an empty list).
+Edit deleteFormula(const Lists& now, std::size_t index);
+Edit clearFormulas(const Lists& now);
+
+// Every formula in list order, one per line; nothing for an empty list (the
+// page says "Список пуст").
+std::optional<std::string> copyAllText(const std::vector<std::string>& formulas);
+
+}  // namespace vostrel

@@ -1,0 +1,56 @@
+// The device form of the library card: reading it, the code preview, adding
+// or saving a device, and a run of devices over an address range.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/model/device.h"
+#include "core/state/lists.h"
+#include "core/state/outcome.h"
+
+namespace vostrel {
+
+// The form's fields as the page reads them, untouched.
+struct FormFields {
+  std::string name, ppkp, shs, zone, addr, type;
+  bool any = false;  // "любой адрес в зоне (*)"
+};
+
+// `readForm`: a record without identifier, members in the order `name`,
+// `ppkp`, `shs`, `zone`, `addr`, `type`; each text trimmed, the address "*"
+// when `any` is ticked.
+Device readForm(const FormFields& f);
+
+// The device code of the form's values as typed, nothing validated: an empty
+// panel, loop, zone or address counts as "0", a type with no choice as "00".
+std::string codePreview(const FormFields& f);
+
+struct DeviceSaved {
+  Edit edit;
+  bool saved = false;      // the form passed its check: the page empties the name
+  bool endEdit = false;    // edit mode ends
+  std::optional<std::string> nextAddr;  // the address field's new text
+};
+
+// `addOrUpdateDevice`: refused with "Проверьте: {errors}" unless the form
+// passes validDev; otherwise the record padded to its widths replaces the
+// one being edited (`editId`, when given and still there) or is appended
+// with a new identifier. Stores the library; redraws the list and the
+// editor's device lists, not the formula.
+DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::optional<std::string>& editId);
+
+// `makeRange`: one record per address from `from` to `to` (either order),
+// named "{prefix} {address}", with the form's panel, loop, zone and type.
+Edit makeRange(const Lists& now, const FormFields& f, const std::string& prefix, const std::string& from,
+               const std::string& to);
+
+// Deleting one device (no question), and emptying the library (after the
+// user said yes). Both store the library and redraw the formula too.
+Edit delDevice(const Lists& now, const std::string& id);
+Edit clearDevices(const Lists& now);
+
+// The record with that identifier, for the form's edit mode.
+std::optional<Device> deviceById(const Lists& now, const std::string& id);
+
+}  // namespace vostrel

@@ -1,0 +1,76 @@
+#include "core/library/device_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/library/js_text_form.h"
+#include "core/model/pad.h"
+
+namespace vostrel {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A member's value, or nothing when the element lacks it.
+const Json* member(const Json& obj, const char* key) {
+  const auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+bool usable(const Json& e) {
+  if (!e.is_object()) return false;
+  const Json* name = member(e, "name");
+  const Json* type = member(e, "type");
+  const Json* ppkp = member(e, "ppkp");
+  return name && jsTruthy(*name) && type && jsTruthy(*type) && ppkp && !ppkp->is_null();
+}
+
+// A missing member pads to zeros, as JavaScript's String(undefined) does.
+std::string padded(const Json& e, const char* key, std::size_t n) {
+  const Json* v = member(e, key);
+  return pad(v ? jsTextForm(*v) : std::string(), n);
+}
+
+}  // namespace
+
+std::optional<std::string> exportDevices(const std::vector<Device>& devices) {
+  if (devices.empty()) return std::nullopt;
+  Json list = Json::array();
+  for (const Device& d : devices) {
+    Json rec = Json::object();
+    for (const auto& [key, value] : d.members()) rec[key] = value;
+    list.push_back(std::move(rec));
+  }
+  return list.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+Edit importDevices(const Lists& now, std::string_view text) {
+  // The reader keeps its own stack, so deep nesting cannot overflow it.
+  const Json file = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (!file.is_array()) return refuse("Не удалось прочитать файл");
+
+  Edit e;
+  Lists next = now;
+  std::size_t taken = 0;
+  for (const Json& el : file) {
+    if (!usable(el)) continue;
+    Device d;
+    d.set("id", next.newId());
+    d.set("name", jsTextForm(*member(el, "name")));
+    d.set("ppkp", padded(el, "ppkp", 2));
+    d.set("shs", padded(el, "shs", 1));
+    d.set("zone", padded(el, "zone", 2));
+    const Json* addr = member(el, "addr");
+    const bool every = addr && addr->is_string() && addr->get_ref<const std::string&>() == "*";
+    d.set("addr", every ? std::string("*") : padded(el, "addr", 3));
+    d.set("type", padded(el, "type", 2));
+    next.devices.push_back(std::move(d));
+    ++taken;
+  }
+  e.next = std::move(next);
+  e.store = {Stored::devices};
+  e.redraw = {View::renderDevices, View::refreshSelects};
+  e.toast = "Импортировано: " + std::to_string(taken);
+  return e;
+}
+
+}  // namespace vostrel

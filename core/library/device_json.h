@@ -1,0 +1,31 @@
+// The device list file: the library written as indented JSON, and read back
+// by appending every usable record of a file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/state/lists.h"
+#include "core/state/outcome.h"
+
+namespace vostrel {
+
+inline constexpr const char* DEVICE_FILE_NAME = "dahua_устройства.json";
+
+// The file's text: a JSON array indented by two spaces per level, non-ASCII
+// letters as they are, records in library order, each with its members in
+// its own order; no line break after the closing bracket. An empty library
+// gives nothing (the page says "Список пуст").
+std::optional<std::string> exportDevices(const std::vector<Device>& devices);
+
+// `importDevices`: the file's text as the web view decoded it (UTF-8). Text
+// that is no JSON, or JSON that is no array, is refused with "Не удалось
+// прочитать файл". Otherwise every element that is an object with a `name`
+// and a `type` that are not empty and a `ppkp` that is not null becomes a
+// new record (members `id`, `name`, `ppkp`, `shs`, `zone`, `addr`, `type`);
+// other elements are passed over. One undo step, also when nothing was
+// taken; "Импортировано: {n}".
+Edit importDevices(const Lists& now, std::string_view text);
+
+}  // namespace vostrel

@@ -1,0 +1,44 @@
+// What the device list shows: one row per record, and how the rows that
+// match the search are laid out (grouped by zone or not).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/model/device.h"
+
+namespace vostrel {
+
+// One record as the list shows it, and the texts the search looks in.
+struct DeviceRow {
+  std::string id;
+  std::string name;
+  std::string code;      // devCode
+  std::string zone;      // the stored zone text
+  std::string color;     // the type's dot colour, "#999" for a type without one
+  std::string typeText;  // label or "тип {t}", then " · вся зона" for the wildcard
+  // The search's haystack besides the name and the code: "зона {zone}" and
+  // the type's label (empty for a type without one).
+  std::string zoneText;
+  std::string label;
+};
+
+std::vector<DeviceRow> deviceRows(const std::vector<Device>& devices);
+
+// One line of the list: a zone header, a device (by its index in the rows)
+// or an empty placeholder.
+struct ListLine {
+  enum Kind { header, device, empty } kind = device;
+  std::string text;    // header and placeholder
+  std::size_t row = 0;  // device
+};
+
+// The list for the rows that matched the search (indices ascending, in
+// library order). An empty library shows "Пока пусто — импортируйте .cfg или
+// добавьте вручную ниже."; no match shows "Ничего не найдено."; grouped, the
+// zones come in the order of their character codes, each under
+// "Зона {z} · {n}".
+std::vector<ListLine> deviceListLines(const std::vector<DeviceRow>& rows, const std::vector<std::size_t>& matched,
+                                      bool groupByZone);
+
+}  // namespace vostrel

@@ -1,0 +1,26 @@
+// What the tool works on at one moment: the device library, the formula list
+// and the identifier sequence. Operations take the lists as they are and give
+// the lists as they should become; the working state keeps them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/model/device.h"
+#include "core/model/identifiers.h"
+
+namespace vostrel {
+
+struct Lists {
+  std::vector<Device> devices;      // library order is the order of addition
+  std::vector<std::string> formulas;  // equal texts may stand more than once
+  std::uint64_t seq = 1;            // the number the next identifier carries
+
+  // "d{seq}", then seq is raised by one.
+  std::string newId() { return formatId(seq++); }
+
+  friend bool operator==(const Lists&, const Lists&) = default;
+};
+
+}  // namespace vostrel

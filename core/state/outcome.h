@@ -1,0 +1,53 @@
+// What a change of the working state tells the page: which views to redraw,
+// the one short notice to show, and the store writes that were refused.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state/lists.h"
+
+namespace vostrel {
+
+// The views that show the working state, each redrawn as a whole.
+enum class View { renderDevices, refreshSelects, renderFormulas, update };
+
+inline constexpr View ALL_VIEWS[] = {View::renderDevices, View::refreshSelects, View::renderFormulas,
+                                     View::update};
+
+std::string_view viewName(View v);
+
+// The two stored lists, written in the order an operation names them.
+enum class Stored { devices, formulas };
+
+// What an operation decided, before anything happened. Without `next` it was
+// refused (or had nothing to do) and nothing changes: no snapshot, no write.
+// With `next`, one snapshot of the present state is taken, `next` replaces
+// it, and each list of `store` is written, in that order, even when `next`
+// equals the present state.
+struct Edit {
+  std::optional<Lists> next;
+  std::vector<Stored> store;
+  std::vector<View> redraw;
+  std::string toast;  // shown when not empty, refused or not
+};
+
+// What happened: the views to redraw, the notice, and one message per store
+// write that was refused (the change stays in memory).
+struct Outcome {
+  bool changed = false;
+  std::vector<View> redraw;
+  std::string toast;
+  std::vector<std::string> refusals;
+};
+
+// A refusal that changes nothing, with its notice.
+inline Edit refuse(std::string toast) {
+  Edit e;
+  e.toast = std::move(toast);
+  return e;
+}
+
+}  // namespace vostrel

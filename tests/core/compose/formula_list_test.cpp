@@ -1,0 +1,93 @@
+#include "core/compose/formula_list.h"
+
+#include <gtest/gtest.h>
+
+namespace vostrel {
+namespace {
+
+const std::string F = "01203001010100=01203003050100+01203003050010";  // one sounder on and off
+const std::string G = "01203001010100=01203004050100";
+
+TEST(FormulaList, ChecksCountDuplicatesAndConflicts) {
+  EXPECT_EQ(listIssues({}).text, "");
+  EXPECT_EQ(listIssues({}).kind, "");
+  const ListCheck c = listIssues({F, F, F, G});
+  EXPECT_EQ(c.text, "⚠ дубликатов: 2 · конфликтов (вкл+выкл одного): 3");
+  EXPECT_EQ(c.kind, "bad");
+  EXPECT_EQ(listIssues({"01203001010100=01203003050100+01203003050000+01203003050005"}).text,
+            "⚠ дубликатов: 0 · конфликтов (вкл+выкл одного): 1");
+  // A wildcard code is a key of its own; trigger terms are not looked at;
+  // unreadable text is skipped.
+  EXPECT_EQ(listIssues({"01203***050100=01203***050100+01203003050000", "no formula", G}).text, "✔ Проблем не найдено");
+  EXPECT_EQ(listIssues({G}).kind, "ok");
+}
+
+TEST(FormulaList, MergeSkipsWhatIsThereAndWhatCameEarlier) {
+  Lists now;
+  now.formulas = {G, G};
+  const Edit e = addFormulas(now, {F, F, G});
+  ASSERT_TRUE(e.next);
+  EXPECT_EQ(e.next->formulas, (std::vector<std::string>{G, G, F}));
+  EXPECT_EQ(e.toast, "Добавлено формул: 1 · дублей 2");
+  EXPECT_EQ(e.redraw, (std::vector<View>{View::renderFormulas, View::update}));
+  const Edit dupsOnly = addFormulas(now, {G});
+  ASSERT_TRUE(dupsOnly.next) << "one undo step all the same";
+  EXPECT_EQ(dupsOnly.toast, "Добавлено формул: 0 · дублей 1");
+  EXPECT_EQ(addFormulas(now, {F}).toast, "Добавлено формул: 1");
+  const Edit none = addFormulas(now, {});
+  EXPECT_FALSE(none.next);
+  EXPECT_EQ(none.toast, "Нечего добавлять (нет подходящих зон/устройств)");
+}
+
+TEST(FormulaList, EditMovesTheFormulaIntoRowsAndMakesMissingDevices) {
+  Lists now;
+  now.devices = {Device{{"name", "Дым"}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "03"}, {"addr", "001"},
+                        {"type", "01"}, {"id", "d1"}}};
+  now.seq = 2;
+  now.formulas = {G, "01203001010100X01203***020100=0120300305001E+0120300305020A", F};
+  const FormulaTaken t = editFormula(now, 1);
+  ASSERT_TRUE(t.edit.next);
+  ASSERT_TRUE(t.rows);
+  EXPECT_EQ(t.edit.next->formulas, (std::vector<std::string>{G, F}));
+  EXPECT_EQ(t.edit.store, (std::vector<Stored>{Stored::formulas, Stored::devices}));
+  EXPECT_EQ(t.edit.toast, "Формула перенесена в редактор");
+  const auto& devs = t.edit.next->devices;
+  ASSERT_EQ(devs.size(), 3u) << "one device per new code";
+  EXPECT_EQ(devs[1], (Device{{"id", "d2"}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "03"}, {"addr", "*"},
+                             {"type", "02"}, {"name", "зона 03 тепловой"}}));
+  EXPECT_EQ(devs[2].get("name"), "оповещатель 003");
+  ASSERT_EQ(t.rows->triggers.size(), 2u);
+  EXPECT_EQ(t.rows->triggers[0].devId, "d1");
+  EXPECT_EQ(t.rows->triggers[1].op, "x");
+  ASSERT_EQ(t.rows->actions.size(), 2u);
+  EXPECT_EQ(t.rows->actions[0].act, "00");
+  EXPECT_EQ(t.rows->actions[0].delay, "30");
+  EXPECT_EQ(t.rows->actions[1].act, "01") << "any action code but 00 comes back as 01";
+  EXPECT_EQ(t.rows->actions[1].delay, "10");
+  EXPECT_EQ(t.rows->actions[1].devId, "d3");
+}
+
+TEST(FormulaList, UnreadableFormulasStayInTheList) {
+  Lists now;
+  now.formulas = {"no equals", "a=b", "="};
+  for (std::size_t i = 0; i < now.formulas.size(); ++i) {
+    const FormulaTaken t = editFormula(now, i);
+    EXPECT_FALSE(t.edit.next) << now.formulas[i];
+    EXPECT_FALSE(t.rows);
+    EXPECT_EQ(t.edit.toast, "Не удалось разобрать формулу");
+  }
+}
+
+TEST(FormulaList, DeleteClearAndCopy) {
+  Lists now;
+  now.formulas = {F, G};
+  EXPECT_EQ(deleteFormula(now, 0).next->formulas, std::vector<std::string>{G});
+  EXPECT_TRUE(deleteFormula(now, 0).toast.empty());
+  EXPECT_TRUE(clearFormulas(now).next->formulas.empty());
+  EXPECT_FALSE(clearFormulas(Lists{}).next) << "an empty list is not cleared";
+  EXPECT_EQ(*copyAllText(now.formulas), F + "\n" + G);
+  EXPECT_FALSE(copyAllText({}));
+}
+
+}  // namespace
+}  // namespace vostrel

@@ -1,0 +1,95 @@
+#include "core/library/device_json.h"
+
+#include <gtest/gtest.h>
+
+#include "core/library/js_text_form.h"
+
+namespace vostrel {
+namespace {
+
+TEST(DeviceJson, ExportIsIndentedKeepsLettersAndMemberOrder) {
+  EXPECT_FALSE(exportDevices({}));
+  const std::vector<Device> lib = {
+      Device{{"name", "Датчик \"A\""}, {"ppkp", "01"}, {"id", "d1"}},
+      Device{{"ppkp", "01"}, {"name", "b"}},
+  };
+  EXPECT_EQ(*exportDevices(lib),
+            "[\n  {\n    \"name\": \"Датчик \\\"A\\\"\",\n    \"ppkp\": \"01\",\n    \"id\": \"d1\"\n  },\n"
+            "  {\n    \"ppkp\": \"01\",\n    \"name\": \"b\"\n  }\n]");
+}
+
+TEST(DeviceJson, ImportTakesUsableRecordsPaddedWithNewIdentifiers) {
+  Lists now;
+  now.devices = {Device{{"id", "d1"}}};
+  now.seq = 2;
+  const Edit e = importDevices(now, R"([
+    {"id":"d9","name":" Датчик ","ppkp":"1","shs":"2","zone":"3","addr":"4","type":"1"},
+    {"name":"wild","ppkp":0,"addr":"*","type":5},
+    {"name":"long","ppkp":"123","type":"08","addr":7.5},
+    {"name":"nullppkp","ppkp":null,"type":"01"},
+    {"name":"noppkp","type":"01"},
+    {"name":"","ppkp":"01","type":"01"},
+    {"name":"t0","ppkp":"01","type":0},
+    {"name":"tempty","ppkp":"01","type":""},
+    {"name":0,"ppkp":"01","type":"01"},
+    [1,2], 5, "x", null,
+    {"name":["a",null,["b"]],"ppkp":true,"type":1e21,"zone":{"z":1}}
+  ])");
+  ASSERT_TRUE(e.next);
+  EXPECT_EQ(e.toast, "Импортировано: 4");
+  EXPECT_EQ(e.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects}));
+  const auto& d = e.next->devices;
+  ASSERT_EQ(d.size(), 5u);
+  EXPECT_EQ(d[1], (Device{{"id", "d2"}, {"name", " Датчик "}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "03"},
+                          {"addr", "004"}, {"type", "01"}}));
+  EXPECT_EQ(d[2], (Device{{"id", "d3"}, {"name", "wild"}, {"ppkp", "00"}, {"shs", "0"}, {"zone", "00"},
+                          {"addr", "*"}, {"type", "05"}}));
+  EXPECT_EQ(d[3].get("ppkp"), "23");
+  EXPECT_EQ(d[3].get("addr"), "075");
+  EXPECT_EQ(d[4].get("name"), "a,,b");
+  EXPECT_EQ(d[4].get("ppkp"), "00") << "String(true) has no digit";
+  EXPECT_EQ(d[4].get("type"), "21") << "1e21 is written 1e+21";
+  EXPECT_EQ(e.next->seq, 6u);
+}
+
+TEST(DeviceJson, UnreadableFilesChangeNothing) {
+  for (const char* bad : {"", "not json", "{\"name\":\"x\"}", "5", "\"[]\"", "[1,", "\xEF\xBB\xBF", "null"}) {
+    const Edit e = importDevices(Lists{}, bad);
+    EXPECT_FALSE(e.next) << bad;
+    EXPECT_EQ(e.toast, "Не удалось прочитать файл") << bad;
+  }
+  const Edit empty = importDevices(Lists{}, "[]");
+  ASSERT_TRUE(empty.next) << "an array without usable records is still one undo step";
+  EXPECT_EQ(empty.toast, "Импортировано: 0");
+}
+
+TEST(DeviceJson, DeepNestingAndAByteOrderMarkAreRead) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_EQ(importDevices(Lists{}, deep).toast, "Импортировано: 0");
+  const std::string deepName =
+      R"([{"ppkp":"1","type":"1","name":)" + std::string(100000, '[') + "7" + std::string(100000, ']') + "}]";
+  const Edit e = importDevices(Lists{}, deepName);
+  ASSERT_TRUE(e.next);
+  EXPECT_EQ(e.next->devices.at(0).get("name"), "7");
+  EXPECT_EQ(importDevices(Lists{}, "\xEF\xBB\xBF[]").toast, "Импортировано: 0");
+}
+
+TEST(JsTextForm, NumbersAsJavaScriptWritesThem) {
+  struct Case {
+    double x;
+    const char* text;
+  } cases[] = {{5, "5"},         {7.5, "7.5"},          {-1, "-1"},         {0.1, "0.1"},
+               {1e21, "1e+21"},  {1e20, "100000000000000000000"},          {1.5e-7, "1.5e-7"},
+               {0.000001, "0.000001"}, {123456789012345680000.0, "123456789012345680000"},
+               {-0.0, "0"},      {1.0 / 3, "0.3333333333333333"}};
+  for (const Case& c : cases) EXPECT_EQ(jsNumberText(c.x), c.text);
+  using Json = nlohmann::ordered_json;
+  EXPECT_EQ(jsTextForm(Json::parse("100.0")), "100");
+  EXPECT_EQ(jsTextForm(Json::parse("12345678901234567890")), "12345678901234567000");
+  EXPECT_EQ(jsTextForm(Json::parse("{}")), "[object Object]");
+  EXPECT_TRUE(jsTruthy(Json::parse("[]")));
+  EXPECT_FALSE(jsTruthy(Json::parse("-0.0")));
+}
+
+}  // namespace
+}  // namespace vostrel
