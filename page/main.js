@@ -1,20 +1,15 @@
-// Entry of the page: loads the core, makes the page's functions reachable by
-// their names, then runs the start-up sequence.
+// Entry of the page: loads the core, wires every card, then runs the
+// start-up sequence.
 import './frame/layout.css';
 import './frame/theme.css';
 import { loadCore } from './core.js';
 import * as services from './services/index.js';
-import { initFrame, applyPrefs, errorText } from './frame/index.js';
+import { $, initFrame, applyPrefs, errorText } from './frame/index.js';
 import { initState, load } from './state/index.js';
-
-// Names the core gives the page, exposed as globals as well, so that the
-// page's functions can be called by name from anywhere (and from the
-// developer console when checking a formula by hand).
-const CORE_NAMES = [
-  'pad', 'devCode', 'validDev', 'ucToDevice', 'TYPE_LABEL', 'TYPE_COLOR', 'SENSOR_SET', 'SOUNDER_SET',
-  'hex2', 'zPart', 'aPart', 'mkTerm', 'parseFormula', 'describeCode', 'describeFormula', 'ensureDeviceForCode',
-  'findFormulas',
-];
+import { initDevices, renderDevices, updatePreview, openAdd, libraryIsEmpty } from './library/devices.js';
+import { initExchange } from './library/exchange.js';
+import { initEditor, addRow, update } from './compose/editor.js';
+import { initFormulaList, renderFormulas, addFormulas } from './compose/formula_list.js';
 
 function showStartFailure(error) {
   const box = document.createElement('pre');
@@ -25,16 +20,26 @@ function showStartFailure(error) {
 
 async function start() {
   const core = await loadCore();
-  for (const name of CORE_NAMES) if (name in core) window[name] = core[name];
-  window.core = core;
-  window.services = services;
+  // For checking a formula by hand from the developer console, and for the
+  // tests: the one core object, the web view's services, and the merge the
+  // later cards hand their formulas to.
+  Object.assign(window, { core, services, addFormulas });
   initFrame();
   initState();
-  // Start-up sequence: each step is added with the view that owns it.
+  initDevices();
+  initExchange();
+  initEditor();
+  initFormulaList();
+
   applyPrefs();
   load();
-  // Next: draw the device library and the formula list, the code preview,
-  // the add section for an empty library, the first editor rows, the formula.
+  renderDevices();
+  renderFormulas();
+  updatePreview();
+  if (libraryIsEmpty()) openAdd();
+  addRow($('triggers'), false);
+  addRow($('actions'), true);
+  update();
   document.documentElement.dataset.state = 'ready';
 }
 

@@ -13,6 +13,7 @@
 #include "core/model/formula_term.h"
 #include "core/model/parse_formula.h"
 #include "page/bindings/device_js.h"
+#include "page/bindings/expose.h"
 
 namespace vostrel {
 namespace {
@@ -61,10 +62,10 @@ val findFormulasJs(val text) { return stringsToJs(findFormulas(jsString(text)));
 
 EMSCRIPTEN_BINDINGS(formula) {
   using namespace vostrel;
-  emscripten::function("hex2", &hex2Js);
-  emscripten::function("zPart", &zPartJs);
-  emscripten::function("aPart", &aPartJs);
-  emscripten::function("mkTerm", &mkTermJs);
-  emscripten::function("parseFormula", &parseFormulaJs);
-  emscripten::function("findFormulas", &findFormulasJs);
+  expose("hex2", &hex2Js);
+  expose("zPart", &zPartJs);
+  expose("aPart", &aPartJs);
+  expose("mkTerm", &mkTermJs);
+  expose("parseFormula", &parseFormulaJs);
+  expose("findFormulas", &findFormulasJs);
 }

@@ -8,6 +8,7 @@
 
 #include "core/compose/group_order.h"
 #include "page/bindings/device_js.h"
+#include "page/bindings/expose.h"
 
 namespace vostrel {
 namespace {
@@ -28,5 +29,5 @@ val groupKeyOrderJs(val keys) {
 }  // namespace vostrel
 
 EMSCRIPTEN_BINDINGS(frame) {
-  emscripten::function("groupKeyOrder", &vostrel::groupKeyOrderJs);
+  vostrel::expose("groupKeyOrder", &vostrel::groupKeyOrderJs);
 }

@@ -13,6 +13,7 @@
 #include "core/model/uc_to_device.h"
 #include "core/model/valid_dev.h"
 #include "page/bindings/device_js.h"
+#include "page/bindings/expose.h"
 
 namespace vostrel {
 namespace {
@@ -68,11 +69,11 @@ val typeSet(const std::array<std::string_view, N>& types) {
 
 EMSCRIPTEN_BINDINGS(model) {
   using namespace vostrel;
-  emscripten::function("pad", &padJs);
-  emscripten::function("devCode", &devCodeJs);
-  emscripten::function("validDev", &validDevJs);
-  emscripten::function("ucToDevice", &ucToDeviceJs);
-  emscripten::function("ucToDevice", &ucToDeviceNoNameJs);
+  expose("pad", &padJs);
+  expose("devCode", &devCodeJs);
+  expose("validDev", &validDevJs);
+  expose("ucToDevice", &ucToDeviceJs);
+  expose("ucToDevice", &ucToDeviceNoNameJs);
   // TYPE_LABEL, TYPE_COLOR: plain objects { "01": ..., ... } in table order.
   emscripten::function("typeLabelTable", +[] { return tableObject(TYPE_LABEL); });
   emscripten::function("typeColorTable", +[] { return tableObject(TYPE_COLOR); });

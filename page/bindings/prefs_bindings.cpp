@@ -9,6 +9,7 @@
 
 #include "core/state/prefs.h"
 #include "page/bindings/device_js.h"
+#include "page/bindings/expose.h"
 
 namespace vostrel {
 namespace {
@@ -25,7 +26,7 @@ std::string fontSizeAfterBumpJs(val currentFs, int step) { return fontSizeAfterB
 }  // namespace vostrel
 
 EMSCRIPTEN_BINDINGS(prefs) {
-  emscripten::function("nextTheme", &vostrel::nextThemeJs);
-  emscripten::function("themeButtonText", &vostrel::themeButtonTextJs);
-  emscripten::function("fontSizeAfterBump", &vostrel::fontSizeAfterBumpJs);
+  vostrel::expose("nextTheme", &vostrel::nextThemeJs);
+  vostrel::expose("themeButtonText", &vostrel::themeButtonTextJs);
+  vostrel::expose("fontSizeAfterBump", &vostrel::fontSizeAfterBumpJs);
 }

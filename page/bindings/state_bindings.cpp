@@ -1,9 +1,11 @@
-// The working state for the page: load, store, snapshots and undo, and the
-// lists as plain JavaScript values.
+// The working state for the page: load, undo, the version views are computed
+// for, and copies of the lists as plain JavaScript values.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include "page/bindings/device_js.h"
+#include "page/bindings/expose.h"
+#include "page/bindings/outcome_js.h"
 #include "page/bindings/live_state.h"
 
 namespace vostrel {
@@ -37,21 +39,10 @@ JsStore& jsStore() {
   return store;
 }
 
-val refusalJs(const std::optional<std::string>& refusal) { return refusal ? val(*refusal) : val::null(); }
-
 val devicesJs() {
   val list = val::array();
   for (const Device& d : liveState().devices()) list.call<void>("push", deviceToJs(d));
   return list;
-}
-
-val undoJs() {
-  const UndoResult r = liveState().undo();
-  val out = val::object();
-  out.set("restored", r.restored);
-  out.set("toast", r.toast);
-  out.set("refusals", stringsToJs(r.refusals));
-  return out;
 }
 
 }  // namespace
@@ -65,17 +56,23 @@ WorkingState& liveState() {
 
 EMSCRIPTEN_BINDINGS(state) {
   using namespace vostrel;
-  emscripten::function("useStore", +[](emscripten::val store) { jsStore().use(std::move(store)); });
-  emscripten::function("load", +[] { liveState().load(); });
-  // null when written; otherwise the message for the user.
-  emscripten::function("saveDev", +[] { return refusalJs(liveState().saveDev()); });
-  emscripten::function("saveForm", +[] { return refusalJs(liveState().saveForm()); });
-  emscripten::function("newId", +[] { return liveState().newId(); });
-  emscripten::function("snapshot", +[] { liveState().snapshot(); });
-  // { restored, toast, refusals: [message…] }
-  emscripten::function("undo", &undoJs);
-  emscripten::function("devices", &devicesJs);
-  emscripten::function("formulas", +[] { return stringsToJs(liveState().formulas()); });
-  emscripten::function("seq", +[] { return static_cast<double>(liveState().seq()); });
-  emscripten::function("historySize", +[] { return static_cast<double>(liveState().historySize()); });
+  expose("useStore", +[](emscripten::val store) { jsStore().use(std::move(store)); });
+  expose("load", +[] { liveState().load(); });
+  // The outcome of the header's undo button.
+  expose("undo", +[] { return outcomeToJs(liveState().undo()); });
+  // Raised by every load, change and undo: what a view computed for one
+  // version holds until the next.
+  expose("stateVersion", +[] { return static_cast<double>(liveState().version()); });
+  // The names of the views, each redrawn as a whole when a change names it.
+  expose("viewNames", +[] {
+    val names = val::array();
+    for (View v : ALL_VIEWS) names.call<void>("push", std::string(viewName(v)));
+    return names;
+  });
+  // Copies of the state as it is now, for checking by hand and in tests;
+  // the views draw from what core computes for them.
+  expose("devices", &devicesJs);
+  expose("formulas", +[] { return stringsToJs(liveState().formulas()); });
+  expose("seq", +[] { return static_cast<double>(liveState().seq()); });
+  expose("historySize", +[] { return static_cast<double>(liveState().historySize()); });
 }

@@ -1,17 +1,10 @@
 // The header's undo button.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
-import { toast } from '../frame/toast.js';
-import { reportRefusals } from './report.js';
-import { redraw } from './views.js';
+import { applyOutcome } from './apply.js';
 
 export function undo() {
-  const result = core.undo();
-  if (result.restored) {
-    reportRefusals(result.refusals);
-    redraw('renderDevices', 'refreshSelects', 'renderFormulas', 'update');
-  }
-  toast(result.toast);
+  applyOutcome(core.undo());
 }
 
 export function initUndo() {

@@ -17,17 +17,14 @@ test('formula functions reach the page by name with plain values', async () => {
   await page.reload();
   await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
   const got = await page.evaluate(() => ({
-    parsed: parseFormula('01203001010100X01203002020100=0120300305011E'),
-    none: parseFormula('01203001010100'),
-    empty: parseFormula('='),
-    hex: [hex2(10), hex2('7.9'), hex2(-5), hex2(300)],
-    term: mkTerm('01', '2', '03', '*', '05', '0100'),
-    parts: [zPart('*'), aPart('*'), zPart(3), aPart(5)],
-    said: describeFormula('01203001010100x01203002020100=0120300305011E'),
-    found: findFormulas('xx01203001010100=01203003050100yy 0001203001010100=01203003050100'),
-    existing: ensureDeviceForCode('0120300101').id,
-    made: ensureDeviceForCode('01203***05'),
-    count: devices.length,
+    parsed: core.parseFormula('01203001010100X01203002020100=0120300305011E'),
+    none: core.parseFormula('01203001010100'),
+    empty: core.parseFormula('='),
+    hex: [core.hex2(10), core.hex2('7.9'), core.hex2(-5), core.hex2(300)],
+    term: core.mkTerm('01', '2', '03', '*', '05', '0100'),
+    parts: [core.zPart('*'), core.aPart('*'), core.zPart(3), core.aPart(5)],
+    said: core.describeFormula('01203001010100x01203002020100=0120300305011E'),
+    found: core.findFormulas('xx01203001010100=01203003050100yy 0001203001010100=01203003050100'),
   }));
   assert.deepEqual(got.parsed, {
     L: [{ op: '+', code: '0120300101', sfx: '0100' }, { op: 'x', code: '0120300202', sfx: '0100' }],
@@ -40,9 +37,6 @@ test('formula functions reach the page by name with plain values', async () => {
   assert.deepEqual(got.parts, ['**', '***', '03', '005']);
   assert.equal(got.said, 'Датчик коридор 3эт И тепловой зона 03 адр 002 → оповещатель зона 03 адр 003 +30с');
   assert.deepEqual(got.found, ['01203001010100=01203003050100', '01203001010100=01203003050100']);
-  assert.equal(got.existing, 'd4');
-  assert.deepEqual(got.made, { id: 'd6', ppkp: '01', shs: '2', zone: '03', addr: '*', type: '05', name: 'зона 03 оповещатель' });
-  assert.equal(got.count, 3);
   assert.deepEqual(errors, []);
   await page.close();
 });

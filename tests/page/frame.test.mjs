@@ -54,7 +54,7 @@ const CONTROLS = {
   devSearch: { type: 'text', placeholder: '🔎 поиск: имя / код / зона', value: '' },
   devGroup: { type: 'checkbox', label: 'по зонам', checked: false },
   devlist: { tag: 'UL', cls: 'plain' },
-  addWrap: { tag: 'DETAILS', cls: 'sub', summary: 'Добавить вручную', open: false },
+  addWrap: { tag: 'DETAILS', cls: 'sub', summary: 'Добавить вручную', open: true }, // an empty library opens it
   fName: { label: 'Имя', placeholder: 'напр. Датчик коридор 3эт', value: '', maxlength: null },
   fPpkp: { label: 'ППКП', value: '01', maxlength: '2' },
   fShs: { label: 'ШС', value: '2', maxlength: '1' },
@@ -266,7 +266,7 @@ test('the layout keeps its measures', async () => {
   // width; a drop-down is as tall as the text fields beside it, at any size.
   const sizes = () => page.evaluate(() => {
     const height = (id) => $(id).getBoundingClientRect().height;
-    return { status: height('status'), name: $('fName').offsetWidth, fields: [height('fType'), height('genDelay')].map((h) => h - height('fName')) };
+    return { status: height('dbStatus'), name: $('fName').offsetWidth, fields: [height('fType'), height('genDelay')].map((h) => h - height('fName')) };
   });
   const start = await sizes();
   assert.equal(start.status, 16);

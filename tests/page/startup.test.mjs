@@ -27,11 +27,14 @@ test('opened from disk, the page starts without errors and reaches the core', as
   assert.deepEqual(errors, []);
   assert.equal(await page.title(), 'Vostrel · Dahua АПС');
   const got = await page.evaluate(() => ({
-    code: devCode({ ppkp: '01', shs: '2', zone: '03', addr: '*', type: '05' }),
-    pad: pad(-1, 2),
-    label: TYPE_LABEL['03'],
-    sensor: SENSOR_SET.has('01') && !SENSOR_SET.has('05'),
-    record: ucToDevice('0120300101', ''),
+    code: core.devCode({ ppkp: '01', shs: '2', zone: '03', addr: '*', type: '05' }),
+    pad: core.pad(-1, 2),
+    label: core.TYPE_LABEL['03'],
+    sensor: core.SENSOR_SET.has('01') && !core.SENSOR_SET.has('05'),
+    record: core.ucToDevice('0120300101', ''),
+    // One frozen object, and no core names loose on the page.
+    frozen: Object.isFrozen(core) && Object.isFrozen(core.TYPE_LABEL),
+    loose: ['devCode', 'pad', 'devices', 'formulas', 'seq', 'saveDev'].filter((n) => n in window),
   }));
   assert.deepEqual(got, {
     code: '01203***05',
@@ -39,6 +42,8 @@ test('opened from disk, the page starts without errors and reaches the core', as
     label: 'ИПР',
     sensor: true,
     record: { ppkp: '01', shs: '2', zone: '03', addr: '001', type: '01', name: 'дымовой 001' },
+    frozen: true,
+    loose: [],
   });
   await page.reload();
   await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');

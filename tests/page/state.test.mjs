@@ -33,15 +33,25 @@ test('stored lists come back after a reload, with member order and the sequence'
   await page.reload();
   await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
   const got = await page.evaluate(() => ({
-    devices, formulas, keys: devices.map((d) => Object.keys(d).join(',')),
+    devices: core.devices(), formulas: core.formulas(), keys: core.devices().map((d) => Object.keys(d).join(',')),
   }));
   assert.deepEqual(got.devices, devices);
   assert.deepEqual(got.formulas, formulas);
   assert.deepEqual(got.keys, devices.map((d) => Object.keys(d).join(',')));
   // Stored again, the text is exactly what the page would have written.
-  const stored = await page.evaluate(() => { saveDev(); saveForm(); return [localStorage.getItem('dahua_devices_v1'), localStorage.getItem('dahua_formulas_v1')]; });
+  // Stored again by changes that change nothing, the text is exactly what the
+  // page would have written.
+  const stored = await page.evaluate(() => {
+    localStorage.clear();
+    core.delDevice('none');
+    core.addFormulas(['01203001010100=01203002050100']);
+    return [localStorage.getItem('dahua_devices_v1'), localStorage.getItem('dahua_formulas_v1')];
+  });
   assert.deepEqual(stored, [JSON.stringify(devices), JSON.stringify(formulas)]);
-  assert.equal(await page.evaluate(() => newId()), 'd11');
+  await page.evaluate(() => { document.getElementById('addWrap').open = true; });
+  await page.fill('#fName', 'новый');
+  await page.click('#btnAddDev');
+  assert.equal(await page.evaluate(() => core.devices().at(-1).id), 'd11');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -54,7 +64,7 @@ test('an unreadable stored library gives an empty one while the formulas load', 
   });
   await page.reload();
   await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
-  assert.deepEqual(await page.evaluate(() => [devices.length, formulas.length, seq]), [0, 1, 1]);
+  assert.deepEqual(await page.evaluate(() => [core.devices().length, core.formulas().length, core.seq()]), [0, 1, 1]);
   await page.close();
 });
 
@@ -66,7 +76,7 @@ test('undo restores the snapshot, stores both lists and says so; a refused write
   });
   await page.reload();
   await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
-  await page.evaluate(() => { snapshot(); snapshot(); });
+  await page.evaluate(() => { core.delDevice('none'); core.delDevice('none'); });
   await page.click('#btnUndo');
   assert.equal(await toastText(page), 'Отменено');
 
@@ -81,7 +91,7 @@ test('undo restores the snapshot, stores both lists and says so; a refused write
   assert.match(message, /^Список устройств не сохранён: QuotaExceededError: The quota has been exceeded\.\nИзменения остаются в программе до её закрытия\./);
   assert.match(message, /Список формул не сохранён: QuotaExceededError/);
   assert.equal(await toastText(page), 'Отменено');
-  assert.deepEqual(await page.evaluate(() => devices.map((d) => d.name)), ['a']);
+  assert.deepEqual(await page.evaluate(() => core.devices().map((d) => d.name)), ['a']);
   await page.click('#btnUndo');
   assert.equal(await toastText(page), 'Нечего отменять');
   assert.deepEqual(errors, []);

@@ -1,0 +1,122 @@
+// The device library card for the page: the list's rows and lines, the form,
+// the range, deleting and clearing, and the device list file.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/library/device_form.h"
+#include "core/library/device_json.h"
+#include "core/library/device_list_view.h"
+#include "page/bindings/device_js.h"
+#include "page/bindings/expose.h"
+#include "page/bindings/live_state.h"
+#include "page/bindings/outcome_js.h"
+
+namespace vostrel {
+namespace {
+
+using emscripten::val;
+using Json = nlohmann::ordered_json;
+
+// { name, ppkp, shs, zone, addr, type, any } as the page reads the fields.
+FormFields formFromJs(const val& f) {
+  FormFields out;
+  out.name = jsString(f["name"]);
+  out.ppkp = jsString(f["ppkp"]);
+  out.shs = jsString(f["shs"]);
+  out.zone = jsString(f["zone"]);
+  out.addr = jsString(f["addr"]);
+  out.type = jsString(f["type"]);
+  out.any = f["any"].as<bool>();
+  return out;
+}
+
+std::optional<std::string> idFromJs(const val& v) {
+  if (v.isNull() || v.isUndefined()) return std::nullopt;
+  return jsString(v);
+}
+
+// [{ id, name, code, zone, color, typeText, zoneText, label }, …] in library
+// order, for the library as it is now.
+val deviceRowsJs() {
+  Json rows = Json::array();
+  for (const DeviceRow& r : deviceRows(liveState().devices()))
+    rows.push_back({{"id", r.id},
+                    {"name", r.name},
+                    {"code", r.code},
+                    {"zone", r.zone},
+                    {"color", r.color},
+                    {"typeText", r.typeText},
+                    {"zoneText", r.zoneText},
+                    {"label", r.label}});
+  return jsonToJs(rows);
+}
+
+// The lines of the list for the rows that matched (their indices, ascending):
+// [{ header: text } | { row: index } | { empty: text }, …].
+val deviceListLinesJs(val matched, bool group) {
+  const std::vector<DeviceRow> rows = deviceRows(liveState().devices());
+  std::vector<std::size_t> picked;
+  for (double i : emscripten::convertJSArrayToNumberVector<double>(matched))
+    if (i >= 0 && i < static_cast<double>(rows.size())) picked.push_back(static_cast<std::size_t>(i));
+  Json lines = Json::array();
+  for (const ListLine& l : deviceListLines(rows, picked, group)) {
+    if (l.kind == ListLine::header)
+      lines.push_back({{"header", l.text}});
+    else if (l.kind == ListLine::empty)
+      lines.push_back({{"empty", l.text}});
+    else
+      lines.push_back({{"row", l.row}});
+  }
+  return jsonToJs(lines);
+}
+
+val addOrUpdateDeviceJs(val form, val editId) {
+  DeviceSaved s = addOrUpdateDevice(liveState().lists(), formFromJs(form), idFromJs(editId));
+  val out = commit(std::move(s.edit));
+  out.set("saved", s.saved);
+  out.set("endEdit", s.endEdit);
+  out.set("nextAddr", s.nextAddr ? val(*s.nextAddr) : val::null());
+  return out;
+}
+
+val makeRangeJs(val form, val prefix, val from, val to) {
+  return commit(makeRange(liveState().lists(), formFromJs(form), jsString(prefix), jsString(from), jsString(to)));
+}
+
+val deviceRecordJs(val id) {
+  const auto d = deviceById(liveState().lists(), jsString(id));
+  return d ? deviceToJs(*d) : val::null();
+}
+
+// { text, name } of the file to offer, or { toast } for an empty library.
+val exportDevicesJs() {
+  val out = val::object();
+  if (const auto text = exportDevices(liveState().devices())) {
+    out.set("text", *text);
+    out.set("name", std::string(DEVICE_FILE_NAME));
+  } else {
+    out.set("toast", std::string("Список пуст"));
+  }
+  return out;
+}
+
+}  // namespace
+}  // namespace vostrel
+
+EMSCRIPTEN_BINDINGS(library) {
+  using namespace vostrel;
+  expose("deviceRows", &deviceRowsJs);
+  expose("deviceListLines", &deviceListLinesJs);
+  expose("codePreview", +[](val form) { return codePreview(formFromJs(form)); });
+  expose("addOrUpdateDevice", &addOrUpdateDeviceJs);
+  expose("makeRange", &makeRangeJs);
+  expose("delDevice", +[](val id) { return commit(delDevice(liveState().lists(), jsString(id))); });
+  expose("clearDevices", +[] { return commit(clearDevices(liveState().lists())); });
+  expose("deviceRecord", &deviceRecordJs);
+  expose("exportDevices", &exportDevicesJs);
+  expose("importDevices", +[](val text) { return commit(importDevices(liveState().lists(), jsString(text))); });
+}

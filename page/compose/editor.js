@@ -1,0 +1,144 @@
+// The trigger and action editor: rows that pick devices, and the formula card
+// that shows what they compose. The rows hold their state in their controls;
+// core computes the formula, its status, warnings and breakdown from them.
+import { core } from '../core.js';
+import { $ } from '../frame/dom.js';
+import { html, setListMarkup } from '../frame/list_dom.js';
+import { toast } from '../frame/toast.js';
+import { copyText } from '../frame/copy.js';
+import { setStatus } from '../frame/status.js';
+import { applyOutcome, registerView } from '../state/index.js';
+
+function rowHTML(isAction) {
+  return html`<div class="f op"><label>Оператор</label><select class="opsel"><option value="+">+ ИЛИ</option><option value="x">x И</option></select></div>`
+    + html`<div class="f grow"><label>Устройство</label><select class="dev"></select></div>`
+    + (isAction
+      ? html`<div class="f act"><label>Действие</label><select class="zz"><option value="01">01 активировать</option><option value="00">00 деактивировать</option></select></div>`
+        + html`<div class="f del"><label>Задержка, сек</label><input type="number" class="del" min="0" max="255" value="0" list="delays"></div>`
+      : '')
+    + html`<button class="rm small btnRm" data-act="rm">✕</button>`;
+}
+
+// The entries of every row's device list, built once per state version and
+// cloned into each list.
+let options = { version: -1, entries: null };
+
+function optionEntries() {
+  const version = core.stateVersion();
+  if (options.version !== version) {
+    const entries = document.createDocumentFragment();
+    for (const o of core.deviceOptions()) entries.append(new Option(o.text, o.value));
+    options = { version, entries };
+  }
+  return options.entries;
+}
+
+// `devOptions`: fills one device list and chooses `selectedId`, or the empty
+// entry when no device has that identifier.
+export function devOptions(select, selectedId) {
+  select.replaceChildren(optionEntries().cloneNode(true));
+  select.value = selectedId ?? '';
+  if (select.selectedIndex < 0) select.selectedIndex = 0;
+}
+
+export function refreshSelects() {
+  for (const select of document.querySelectorAll('#triggers select.dev, #actions select.dev')) {
+    devOptions(select, select.value);
+  }
+}
+
+export function fixFirstOps(container) {
+  [...container.children].forEach((row, i) => { row.querySelector('.op').hidden = i === 0; });
+}
+
+export function addRow(container, isAction) {
+  const row = document.createElement('div');
+  row.className = 'row';
+  row.dataset.kind = isAction ? 'action' : 'trigger';
+  row.innerHTML = String(rowHTML(isAction));
+  devOptions(row.querySelector('select.dev'), '');
+  container.append(row);
+  fixFirstOps(container);
+  update();
+  return row;
+}
+
+function rowValues(row) {
+  const value = (sel) => row.querySelector(sel)?.value;
+  return { op: value('select.opsel'), dev: value('select.dev'), act: value('select.zz'), delay: value('input.del') };
+}
+
+export function readRows() {
+  return {
+    triggers: [...$('triggers').children].map(rowValues),
+    actions: [...$('actions').children].map(rowValues),
+  };
+}
+
+// One piece of the breakdown.
+export function showTerm(p) {
+  if (!p.ok) return html`<span class="tag t-none">— не выбрано —</span>`;
+  return html`<span class="dev-name">${p.name}</span><span class="tag t-pref">${p.pref}</span><span class="tag t-zone">${p.zone}</span><span class="tag t-addr">${p.addr}</span><span class="tag t-type">${p.type}</span><span class="tag t-sfx">${p.sfx}</span>`;
+}
+
+const side = (pieces) => pieces.map((p, i) => (i ? html` <b>${p.op}</b> ${showTerm(p)}` : showTerm(p)));
+
+export function update() {
+  const v = core.composeFormula(readRows());
+  $('outBox').textContent = v.out;
+  const b = v.breakdown;
+  setListMarkup($('parse'), b ? html`Триггеры: ${side(b.triggers)}<br>Действия: ${side(b.actions)}` : '');
+  setStatus('status', v.status.text, v.status.kind);
+  const warn = $('warn');
+  warn.hidden = v.warnings.length === 0;
+  setListMarkup(warn, v.warnings.map((w) => html`<div>⚠ ${w}</div>`));
+}
+
+function copyFormula() {
+  const text = $('outBox').textContent;
+  if (text && text !== '—') copyText(text);
+  else toast('Формула не готова');
+}
+
+export function addToList() {
+  applyOutcome(core.addToList(readRows()));
+}
+
+// Rebuilds both sides from rows core gave ({ op, dev, act, delay } each).
+export function setRows(rows) {
+  for (const [container, list, isAction] of [[$('triggers'), rows.triggers, false], [$('actions'), rows.actions, true]]) {
+    container.replaceChildren();
+    for (const r of list) {
+      const row = addRow(container, isAction);
+      row.querySelector('select.opsel').value = r.op;
+      devOptions(row.querySelector('select.dev'), r.dev);
+      if (isAction) {
+        row.querySelector('select.zz').value = r.act;
+        row.querySelector('input.del').value = r.delay;
+      }
+    }
+  }
+}
+
+function wireSide(container) {
+  container.addEventListener('input', update);
+  container.addEventListener('change', update);
+  container.addEventListener('click', (e) => {
+    const button = e.target instanceof Element ? e.target.closest('[data-act="rm"]') : null;
+    if (!button) return;
+    button.closest('.row').remove();
+    fixFirstOps(container);
+    update();
+  });
+}
+
+export function initEditor() {
+  registerView('refreshSelects', refreshSelects);
+  registerView('update', update);
+  wireSide($('triggers'));
+  wireSide($('actions'));
+  $('btnAddTrig').addEventListener('click', () => addRow($('triggers'), false));
+  $('btnAddAct').addEventListener('click', () => addRow($('actions'), true));
+  $('btnCopyF').addEventListener('click', copyFormula);
+  $('btnAddF').addEventListener('click', addToList);
+}

@@ -1,0 +1,63 @@
+// The formula list card: the list with its count and check line, each
+// formula's edit, copy and delete, copying and clearing the whole list.
+import { core } from '../core.js';
+import { $ } from '../frame/dom.js';
+import { html, setListMarkup, onListAction } from '../frame/list_dom.js';
+import { toast } from '../frame/toast.js';
+import { copyText } from '../frame/copy.js';
+import { setStatus } from '../frame/status.js';
+import { askYesNo } from '../services/dialogs.js';
+import { applyOutcome, registerView } from '../state/index.js';
+import { setRows, update } from './editor.js';
+
+// The texts as last drawn: an item's buttons address it by its position,
+// which every change keeps current by redrawing the whole list.
+let drawn = [];
+
+export function listIssues() {
+  const check = core.listIssues();
+  setStatus('listIssues', check.text, check.kind);
+}
+
+export function renderFormulas() {
+  const view = core.formulaList();
+  drawn = view.items;
+  $('listCount').textContent = String(view.count);
+  setListMarkup($('list'), drawn.map((f, i) => html`<li><span class="ftext">${f}</span><span class="fbtns"><button class="ghost small" data-act="edit" data-i="${i}" title="Редактировать">✎</button> <button class="ghost small" data-act="copy" data-i="${i}">📋</button> <button class="rm small" data-act="del" data-i="${i}">✕</button></span></li>`));
+  listIssues();
+}
+
+export function addFormulas(list) {
+  applyOutcome(core.addFormulas(list));
+}
+
+export function editFormula(i) {
+  const result = applyOutcome(core.editFormula(i));
+  if (!result.rows) return;
+  setRows(result.rows);
+  update();
+  $('outBox').scrollIntoView({ behavior: 'smooth', block: 'center' });
+}
+
+export function copyAll() {
+  const all = core.copyAll();
+  if (all.toast) toast(all.toast);
+  else copyText(all.text);
+}
+
+function clearList() {
+  if (drawn.length === 0) return;
+  if (askYesNo('Очистить список формул?')) applyOutcome(core.clearFormulas());
+}
+
+export function initFormulaList() {
+  registerView('renderFormulas', renderFormulas);
+  onListAction($('list'), (act, data) => {
+    const i = Number(data.i);
+    if (act === 'edit') editFormula(i);
+    else if (act === 'copy') copyText(drawn[i]);
+    else if (act === 'del') applyOutcome(core.deleteFormula(i));
+  });
+  $('btnCopyAll').addEventListener('click', copyAll);
+  $('btnClearList').addEventListener('click', clearList);
+}
