@@ -85,7 +85,7 @@ const CONTROLS = {
   matrixBox: { hidden: true },
   btnAddTrig: { text: '+ триггер', cls: 'ghost small' },
   btnAddAct: { text: '+ действие', cls: 'ghost small' },
-  status: { cls: 'status', text: '' },
+  status: { cls: 'status bad', text: '⚠ сначала добавьте устройства · строка 1: выберите устройство · строка 1: выберите устройство' },
   warn: { cls: 'warn', hidden: true },
   parse: { summary: 'Разбор по частям' },
   btnCopyF: { text: '📋 Копировать', cls: 'primary' },
