@@ -4,9 +4,12 @@
 import * as esbuild from 'esbuild';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const outDir = path.resolve(process.argv[2] || 'build/page');
-const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
+// fileURLToPath, not URL.pathname: a folder named with a space or Cyrillic
+// letters stays itself, and on Windows the drive letter has no leading slash.
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const pageDir = path.join(root, 'page');
 
 const result = await esbuild.build({
