@@ -464,13 +464,13 @@ test('copyText shows "Скопировано" whether the clipboard takes the te
 test('groupBy: numbers ascending, then other keys by first occurrence, items in list order', async () => {
   const { page } = await freshPage();
   const got = await page.evaluate(() => ({
-    documented: groupBy([{ z: '10', n: 1 }, { z: '03', n: 2 }, { z: 7, n: 3 }, { z: '03', n: 4 }, { z: '02', n: 5 }], (d) => d.z)
+    zones: groupBy([{ z: '10', n: 1 }, { z: '03', n: 2 }, { z: 7, n: 3 }, { z: '03', n: 4 }, { z: '02', n: 5 }], (d) => d.z)
       .map(([key, items]) => [key, items.map((d) => d.n)]),
     keys: groupBy(['**', '100000000000000000000', '99999999999999999999', '0', '00'], (k) => k).map(([key]) => key),
     empty: groupBy([], (x) => x),
   }));
   assert.deepEqual(got, {
-    documented: [['7', [3]], ['10', [1]], ['03', [2, 4]], ['02', [5]]],
+    zones: [['7', [3]], ['10', [1]], ['03', [2, 4]], ['02', [5]]],
     keys: ['0', '99999999999999999999', '100000000000000000000', '**', '00'],
     empty: [],
   });

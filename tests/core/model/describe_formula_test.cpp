@@ -18,7 +18,8 @@ struct DescribeCase {
 
 TEST(DescribeFormula, WithEmptyLibrary) {
   const DescribeCase cases[] = {
-      // The documented examples.
+      // Two detectors of zone 3 on loop 2 starting a sounder after 30 s; a
+      // whole-zone pair switched off after 10 s.
       {"01203001010100x01203002020100=0120300305011E",
        "дымовой зона 03 адр 001 И тепловой зона 03 адр 002 → оповещатель зона 03 адр 003 +30с"},
       {"01203***010100=01203***05000A",

@@ -12,7 +12,8 @@ struct CodeCase {
 
 TEST(DevCode, Cases) {
   const CodeCase cases[] = {
-      // The documented examples.
+      // A smoke detector at address 1 of zone 3 on loop 2, and a sounder group
+      // for the whole zone.
       {{{"ppkp", "01"}, {"shs", "2"}, {"zone", "03"}, {"addr", "001"}, {"type", "01"}},
        "0120300101"},
       {{{"ppkp", "01"}, {"shs", "2"}, {"zone", "03"}, {"addr", "*"}, {"type", "05"}},

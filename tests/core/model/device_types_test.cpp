@@ -49,7 +49,7 @@ TEST(DeviceTypes, Table) {
   }
 }
 
-TEST(DeviceTypes, TablesInDocumentedOrder) {
+TEST(DeviceTypes, TablesListTypesInTheOrderThePageShowsThem) {
   const char* order[] = {"01", "02", "03", "04", "05", "06", "07", "09"};
   for (std::size_t i = 0; i < TYPE_LABEL.size(); ++i) {
     EXPECT_EQ(TYPE_LABEL[i].first, order[i]);

@@ -22,7 +22,7 @@ struct MakeCase {
 
 TEST(EnsureDeviceForCode, MakesAndAppendsAMissingDevice) {
   const MakeCase cases[] = {
-      // The documented examples.
+      // A zone's sounder group, a type without a label, every zone.
       {"01203***05", record("d7", "01", "2", "03", "*", "05", "зона 03 оповещатель")},
       {"0120300108", record("d7", "01", "2", "03", "001", "08", "тип 08 001")},
       {"012*****05", record("d7", "01", "2", "**", "*", "05", "зона ** оповещатель")},

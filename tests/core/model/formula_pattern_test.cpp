@@ -23,7 +23,8 @@ const std::string D = "0120300405011E";
 
 TEST(FindFormulas, Cases) {
   const FindCase cases[] = {
-      // The documented edge cases.
+      // A term one character short, text around a formula, a longer run of
+      // code characters in front.
       {A + "=0120300305010", {}},
       {"xx" + A + "=" + C + "yy", {A + "=" + C}},
       {"00" + A + "=" + C, {A + "=" + C}},

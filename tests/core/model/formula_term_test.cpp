@@ -16,7 +16,7 @@ struct TextCase {
 // `text` is the value's text form as JavaScript's String(v) writes it.
 TEST(Hex2, TextForms) {
   const TextCase cases[] = {
-      // The documented examples and edge cases.
+      // 6, 16 and 30 seconds, and what lies outside a byte.
       {"6", "06"},
       {"16", "10"},
       {"30", "1E"},
@@ -99,7 +99,7 @@ TEST(TermPieces, ZoneAndAddress) {
 
 TEST(TermPieces, MkTerm) {
   EXPECT_EQ(TRIGGER_SUFFIX, "0100");
-  // The documented example.
+  // A sounder group for zone 3 on loop 2 of panel 1.
   EXPECT_EQ(mkTerm("01", "2", "03", "*", "05", TRIGGER_SUFFIX), "01203***050100");
   // Short pieces are padded, a zone wildcard, the suffix taken as it is.
   EXPECT_EQ(mkTerm("1", "2", "3", "1", "1", "01" + hex2(std::int64_t{30})), "0120300101011E");

@@ -24,7 +24,7 @@ std::vector<Device> library(const std::vector<const char*>& ids) {
 TEST(ContinueSeq, Cases) {
   const std::uint64_t two53 = std::uint64_t{1} << 53;
   const SeqCase cases[] = {
-      // The documented examples: next "d11", and "d1" for an empty library.
+      // Stored "d3", "d10", "d7" continue at "d11"; an empty library starts at "d1".
       {{"d3", "d10", "d7"}, 1, 11},
       {{}, 1, 1},
       // Records without a number change nothing.

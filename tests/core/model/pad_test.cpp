@@ -14,7 +14,7 @@ struct PadCase {
 
 TEST(Pad, Cases) {
   const PadCase cases[] = {
-      // The documented examples and edge cases.
+      // Too long, negative, and the values the form and files give.
       {"1000", 3, "000"},
       {"12345", 2, "45"},
       {"-1", 2, "01"},

@@ -21,7 +21,7 @@ TEST(ParseFormula, Cases) {
       {"", std::nullopt},
       {"01203001010100x01203002020100", std::nullopt},
       {"=", P{}},
-      // The documented example.
+      // Two detectors of zone 3 on loop 2 starting a sounder after 30 s.
       {"01203001010100x01203002020100=0120300305011E",
        P{{{"+", "0120300101", "0100"}, {"x", "0120300202", "0100"}},
          {{"+", "0120300305", "011E"}}}},

@@ -21,7 +21,8 @@ struct UcCase {
 
 TEST(UcToDevice, Cases) {
   const UcCase cases[] = {
-      // The documented examples.
+      // A panel code with and without its leading zero, and a name with blanks
+      // around it.
       {"0120300101", "", record("01", "2", "03", "001", "01", "дымовой 001")},
       {"120300101", std::nullopt, record("01", "2", "03", "001", "01", "дымовой 001")},
       {"0120300101", " Датчик коридор 3эт ",

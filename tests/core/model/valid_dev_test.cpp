@@ -30,7 +30,7 @@ struct ValidCase {
 TEST(ValidDev, Cases) {
   const ValidCase cases[] = {
       {with("name", "Датчик"), {}},
-      // Every member empty, or missing: all six, in the documented order.
+      // Every member empty, or missing: all six, in the order the form lists its fields.
       {{{"name", ""}, {"ppkp", ""}, {"shs", ""}, {"zone", ""}, {"addr", ""}, {"type", ""}},
        {kName, kPpkp, kShs, kZone, kAddr, kType}},
       {Device{}, {kName, kPpkp, kShs, kZone, kAddr, kType}},
