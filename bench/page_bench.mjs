@@ -1,0 +1,273 @@
+// The page at a site's size: each user action's median time with a small
+// stored state and with a large one, and their ratio. A ratio near 1 means
+// the action does not grow with the lists; a ratio near 10 means it grows
+// with them in step. Times are read inside the page: from just before the
+// event is dispatched to the end of the layout it causes, so that DOM work
+// counts. Prints figures, judges nothing.
+//
+//   node bench/page_bench.mjs [REPETITIONS]     (from the repository's root)
+import { openBrowser, PAGE_URL } from '../tests/page/browser.mjs';
+
+const REPS = Number(process.argv[2] ?? 15);
+const STARTS = Math.max(3, Math.round(REPS / 3));
+
+const SIZES = [
+  { label: 'small', devices: 200, zones: 10, formulas: 500 },
+  { label: 'large', devices: 2000, zones: 99, formulas: 5000 },
+];
+
+// ---- stored state as a site's engineer would have built it ----------------
+
+// A fixed sequence, so that every run seeds the same lists.
+function random(seed) {
+  let s = seed >>> 0;
+  return () => {
+    s = (s + 0x6d2b79f5) >>> 0;
+    let t = s;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 2 ** 32;
+  };
+}
+
+const pad = (n, w) => String(n).padStart(w, '0');
+const KIND = { '01': 'Датчик дымовой', '02': 'Датчик тепловой', '03': 'ИПР', '05': 'Оповещатель' };
+
+// Devices spread evenly over the zones; in each zone mostly detectors (smoke,
+// heat, manual call points) and every fifth a sounder. Loops of 250
+// addresses, four loops per panel, as the form would number them.
+function makeDevices(count, zones) {
+  const devices = [];
+  for (let i = 0; i < count; i++) {
+    const loop = Math.floor(i / 250);
+    const zone = pad(1 + Math.floor((i * zones) / count), 2);
+    const type = ['01', '01', '02', '03', '05'][i % 5];
+    const addr = pad(1 + (i % 250), 3);
+    devices.push({
+      name: `${KIND[type]} зона ${zone} адр ${addr}`,
+      ppkp: pad(1 + Math.floor(loop / 4), 2),
+      shs: String(1 + (loop % 4)),
+      zone,
+      addr,
+      type,
+      id: `d${i + 1}`,
+    });
+  }
+  return devices;
+}
+
+const code = (d) => d.ppkp + d.shs + d.zone + d.addr + d.type;
+const hex2 = (n) => n.toString(16).toUpperCase().padStart(2, '0');
+
+// Formulas as the editor writes them: detectors of a zone, joined by "+" (or)
+// or now and then "x" (and), switch on sounders of the same zone or of the
+// next one, at once or after a delay. About one in forty repeats an earlier
+// one, as happens when two people merge their lists.
+function makeFormulas(count, devices, seed) {
+  const next = random(seed);
+  const pick = (list) => list[Math.floor(next() * list.length)];
+  const byZone = new Map();
+  for (const d of devices) {
+    const z = byZone.get(d.zone) ?? { detectors: [], sounders: [] };
+    (d.type === '05' ? z.sounders : z.detectors).push(d);
+    byZone.set(d.zone, z);
+  }
+  const zones = [...byZone.keys()].sort();
+  const formulas = [];
+  while (formulas.length < count) {
+    if (formulas.length > 10 && next() < 0.025) {
+      formulas.push(pick(formulas));
+      continue;
+    }
+    const zi = Math.floor(next() * zones.length);
+    const here = byZone.get(zones[zi]);
+    const there = next() < 0.2 ? byZone.get(zones[(zi + 1) % zones.length]) : here;
+    const op = next() < 0.15 ? 'x' : '+';
+    const triggers = Array.from({ length: 1 + Math.floor(next() * 3) }, () => code(pick(here.detectors)) + '0100');
+    const delay = pick([0, 0, 0, 10, 30, 60]);
+    const actions = Array.from({ length: 1 + Math.floor(next() * 2) }, () => code(pick(there.sounders)) + '01' + hex2(delay));
+    formulas.push(triggers.join(op) + '=' + actions.join('+'));
+  }
+  return formulas;
+}
+
+// ---- the page --------------------------------------------------------------
+
+// Notes the moment the page reports itself ready, after the layout of what it
+// drew, in the page's own clock (zero at the start of navigation).
+function noteReady() {
+  new MutationObserver(() => {
+    if (document.documentElement.dataset.state !== 'ready' || window.__readyAt) return;
+    void document.body.offsetHeight;
+    window.__readyAt = performance.now();
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-state'] });
+}
+
+async function seed(page, devices, formulas) {
+  await page.evaluate(([d, f]) => {
+    localStorage.clear();
+    localStorage.setItem('dahua_devices_v1', JSON.stringify(d));
+    localStorage.setItem('dahua_formulas_v1', JSON.stringify(f));
+  }, [devices, formulas]);
+}
+
+async function reloadReady(page) {
+  await page.reload();
+  await page.waitForFunction(() => window.__readyAt, null, { timeout: 120000 });
+  return page.evaluate(() => {
+    if (document.documentElement.dataset.state !== 'ready') throw new Error('the page did not start');
+    return window.__readyAt;
+  });
+}
+
+// Runs inside the page: every action `reps` times, each time with its
+// unmeasured preparation first, and gives the measured times per action.
+async function measureActions(reps) {
+  const $ = (id) => document.getElementById(id);
+  const settle = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const timed = (act) => {
+    const t0 = performance.now();
+    act();
+    void document.body.offsetHeight;
+    return performance.now() - t0;
+  };
+  const input = (el, value) => {
+    el.value = value;
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  const choose = (select, value) => {
+    select.value = value;
+    select.dispatchEvent(new Event('input', { bubbles: true }));
+    select.dispatchEvent(new Event('change', { bubbles: true }));
+  };
+  const deviceIds = () => core.devices().map((d) => d.id);
+  const ofType = (types) => core.devices().filter((d) => types.includes(d.type)).map((d) => d.id);
+
+  // Typing a word and taking it back, key by key.
+  const keystrokes = (word) => {
+    const keys = [];
+    for (let i = 1; i <= word.length; i++) keys.push(word.slice(0, i));
+    for (let i = word.length - 1; i >= 0; i--) keys.push(word.slice(0, i));
+    return keys;
+  };
+
+  // The editor with one detector as the trigger and one sounder as the
+  // action, so that every key composes a whole formula.
+  const trigSelect = () => $('triggers').querySelector('select.dev');
+  const actSelect = () => $('actions').querySelector('select.dev');
+  const delayField = () => $('actions').querySelector('input.del');
+  const detectors = ofType(['01', '02', '03']);
+  const sounders = ofType(['05']);
+  choose(trigSelect(), detectors[0]);
+  choose(actSelect(), sounders[0]);
+  $('addWrap').open = true;
+  await settle();
+
+  const out = {};
+  const run = async (name, prepare, act) => {
+    const times = [];
+    for (let r = 0; r < reps; r++) {
+      prepare?.(r);
+      await settle();
+      times.push(timed(() => act(r)));
+    }
+    out[name] = times;
+  };
+  const typed = async (name, field, word) => {
+    const keys = keystrokes(word);
+    const times = [];
+    for (let r = 0; times.length < reps; r++) {
+      const k = keys[r % keys.length];
+      await settle();
+      times.push(timed(() => input(field, k)));
+    }
+    input(field, '');
+    out[name] = times;
+  };
+
+  await typed('key in the device search', $('devSearch'), 'оповещатель 4');
+  await typed('key in the device form (name)', $('fName'), 'Датчик коридор');
+  await typed('key in an editor delay field', delayField(), '120');
+  await run('choose a device in an editor row', null, (r) => choose(trigSelect(), detectors[(r * 7 + 1) % detectors.length]));
+
+  // New devices on a panel number the seeded lists never use.
+  await run('add a device', (r) => {
+    input($('fName'), `Новый датчик ${r}`);
+    input($('fPpkp'), '09');
+    input($('fShs'), '1');
+    input($('fZone'), '50');
+    input($('fAddr'), String(r + 1));
+  }, () => $('btnAddDev').click());
+
+  const editButton = (id) => $('devlist').querySelector(`button[data-act="edit"][data-id="${id}"]`);
+  const delButton = (id) => $('devlist').querySelector(`button[data-act="del"][data-id="${id}"]`);
+  // Devices from the middle of the library, none of them in the editor.
+  const middle = (r) => deviceIds()[Math.floor(deviceIds().length / 2) + r];
+  await run('edit a device (✎ fills the form)', null, (r) => editButton(middle(r)).click());
+  $('btnCancelEdit').click();
+  await run('save an edited device', (r) => {
+    editButton(middle(r)).click();
+    input($('fName'), `Изменённый датчик ${r}`);
+  }, () => $('btnAddDev').click());
+  await run('delete a device (✕ in the list)', null, (r) => delButton(middle(r)).click());
+
+  // Each added formula differs from the others by its delay.
+  await run('add a formula', (r) => input(delayField(), String(200 + r)), () => $('btnAddF').click());
+  const delFormula = () => $('list').querySelector('button[data-act="del"][data-i="5"]').click();
+  await run('delete a formula (✕ in the list)', null, delFormula);
+  await run('undo', delFormula, () => $('btnUndo').click());
+
+  return out;
+}
+
+// ---- figures ---------------------------------------------------------------
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  const m = s.length >> 1;
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
+
+async function benchSize(context, size) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.addInitScript(noteReady);
+  await page.goto(PAGE_URL);
+  await page.waitForFunction(() => window.__readyAt, null, { timeout: 60000 });
+
+  const devices = makeDevices(size.devices, size.zones);
+  const formulas = makeFormulas(size.formulas, devices, 1025);
+  const starts = [];
+  for (let i = 0; i < STARTS; i++) {
+    await seed(page, devices, formulas);
+    starts.push(await reloadReady(page));
+  }
+  const loaded = await page.evaluate(() => [core.devices().length, core.formulas().length]);
+  console.log(`${size.label}: ${loaded[0]} devices, ${loaded[1]} formulas loaded`);
+
+  const times = await page.evaluate(measureActions, REPS);
+  times['start-up to ready'] = starts;
+  await page.close();
+  if (errors.length) console.log(`${size.label}: the page reported errors:\n  ${errors.join('\n  ')}`);
+  return Object.fromEntries(Object.entries(times).map(([k, v]) => [k, median(v)]));
+}
+
+const context = await openBrowser();
+try {
+  const results = [];
+  for (const size of SIZES) results.push(await benchSize(context, size));
+  const [small, large] = results;
+  const rows = Object.keys(large).map((action) => [
+    action, small[action].toFixed(2), large[action].toFixed(2), (large[action] / small[action]).toFixed(1),
+  ]);
+  const head = ['action', 'median small, ms', 'median large, ms', 'large/small'];
+  const widths = head.map((h, i) => Math.max(h.length, ...rows.map((r) => r[i].length)));
+  const line = (cells) => cells.map((c, i) => (i ? c.padStart(widths[i]) : c.padEnd(widths[i]))).join('  ');
+  console.log(`\nmedians of ${REPS} repetitions (start-up: ${STARTS}); small ${SIZES[0].devices} devices / ${SIZES[0].formulas} formulas, large ${SIZES[1].devices} / ${SIZES[1].formulas}`);
+  console.log(line(head));
+  console.log(widths.map((w) => '-'.repeat(w)).join('  '));
+  for (const r of rows) console.log(line(r));
+} finally {
+  await context.close();
+}
