@@ -1,39 +1,39 @@
 #include "shell/front/bridge_script.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vostrel {
 
-// Two transports carry the same JSON messages: WebKit's script message
-// handler, whose postMessage gives a promise of the reply, and WebView2's
-// chrome.webview, whose replies come back as message events carrying the
-// request's id.
+// Two transports carry the same JSON messages: WebView2's chrome.webview,
+// whose replies come back as message events carrying the request's id, and,
+// in WebKit, events on the document that the relay in the shell's own script
+// world answers (see relayScript).
 const std::string_view kBridgeScript = R"JS((() => {
   if (window.__VOSTREL__) return;
-  const webkitHandler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vostrel;
   const webview = window.chrome && window.chrome.webview;
   const pending = new Map();
   let nextId = 1;
-  const settle = (reply, resolve, reject) => (reply.ok ? resolve(reply.value) : reject(new Error(reply.error)));
-  if (!webkitHandler && webview) {
-    webview.addEventListener('message', (e) => {
-      const reply = typeof e.data === 'string' ? JSON.parse(e.data) : e.data;
-      const waiting = pending.get(reply.id);
-      if (!waiting) return;
-      pending.delete(reply.id);
-      settle(reply, waiting.resolve, waiting.reject);
-    });
+  const settle = (text) => {
+    let reply;
+    try { reply = JSON.parse(text); } catch { return; }
+    const waiting = reply && pending.get(reply.id);
+    if (!waiting) return;
+    pending.delete(reply.id);
+    if (reply.ok) waiting.resolve(reply.value);
+    else waiting.reject(new Error(reply.error));
+  };
+  if (webview) {
+    webview.addEventListener('message', (e) => settle(typeof e.data === 'string' ? e.data : JSON.stringify(e.data)));
+  } else {
+    document.addEventListener('vostrel:reply', (e) => { if (typeof e.detail === 'string') settle(e.detail); });
   }
   function invoke(cmd, args = {}) {
     const id = nextId++;
     const text = JSON.stringify({ id, cmd, args });
     return new Promise((resolve, reject) => {
-      if (webkitHandler) {
-        webkitHandler.postMessage(text).then((t) => settle(JSON.parse(t), resolve, reject), reject);
-      } else if (webview) {
-        pending.set(id, { resolve, reject });
-        webview.postMessage(text);
-      } else {
-        reject(new Error('native bridge unavailable'));
-      }
+      pending.set(id, { resolve, reject });
+      if (webview) webview.postMessage(text);
+      else document.dispatchEvent(new CustomEvent('vostrel:request', { detail: text }));
     });
   }
   const opener = Object.freeze({
@@ -56,6 +56,53 @@ const std::string_view kBridgeScript = R"JS((() => {
     e.preventDefault();
     opener.openUrl(url.href).catch(() => {});
   });
+
+  // The window paints the page's background before the page draws, so it is
+  // told the theme whenever the root's theme attribute changes (the page's
+  // head sets it from the stored theme before the first paint).
+  let toldTheme = null;
+  const tellTheme = () => {
+    const root = document.documentElement;
+    const theme = root && root.getAttribute('data-theme') === 'dark' ? 'dark' : 'light';
+    if (theme === toldTheme) return;
+    toldTheme = theme;
+    invoke('window.theme', { theme }).catch(() => {});
+  };
+  new MutationObserver(tellTheme).observe(document, { attributes: true, attributeFilter: ['data-theme'], subtree: true });
+  document.addEventListener('DOMContentLoaded', tellTheme);
+
+  // WebView2 shows no menu of its own (the shell turns it off); a right click
+  // in a text field asks the shell for the text menu.
+  if (webview) {
+    const TEXT_TYPES = ['text', 'search', 'url', 'tel', 'email', 'password', 'number'];
+    window.addEventListener('contextmenu', (e) => {
+      if (e.defaultPrevented) return;
+      const t = e.composedPath()[0];
+      const isField = t instanceof HTMLTextAreaElement || (t instanceof HTMLInputElement && TEXT_TYPES.includes(t.type));
+      if (!isField && !(t instanceof HTMLElement && t.isContentEditable)) return;
+      e.preventDefault();
+      const editable = isField ? !t.readOnly && !t.disabled : true;
+      const ranged = isField && t.selectionStart !== null;
+      const selection = ranged ? t.selectionEnd > t.selectionStart : String(window.getSelection()).length > 0;
+      invoke('window.text_menu', { editable, selection }).catch(() => {});
+    });
+  }
 })();)JS";
+
+std::string relayScript(std::string_view origin) {
+  // The origin goes in as a JSON text, so it is a string literal whatever it holds.
+  const std::string originLiteral = nlohmann::json(std::string(origin)).dump();
+  return R"JS((() => {
+  const origin = )JS" + originLiteral + R"JS(;
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vostrel;
+  if (!handler || location.protocol + '//' + location.host !== origin) return;
+  document.addEventListener('vostrel:request', (e) => {
+    if (typeof e.detail !== 'string') return;
+    handler.postMessage(e.detail).then(
+      (reply) => document.dispatchEvent(new CustomEvent('vostrel:reply', { detail: String(reply) })),
+      () => {});
+  });
+})();)JS";
+}
 
 }  // namespace vostrel

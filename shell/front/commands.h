@@ -10,8 +10,23 @@
 #include <string_view>
 
 #include "shell/front/opener.h"
+#include "shell/front/text_menu.h"
+#include "shell/front/theme.h"
 
 namespace vostrel {
+
+// What the shell's own script in the page asks of the window around it.
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  // The page's theme changed (or was read at start-up): the window paints
+  // its background to match and remembers it for the next start.
+  virtual void themeChanged(Theme theme) = 0;
+  // A right click in a text field, where the back end learns of it only from
+  // the page. `field.clipboardHasText` is the back end's to find out. False
+  // when no menu was shown.
+  virtual bool showTextMenu(const TextFieldState& field) = 0;
+};
 
 struct CommandResult {
   bool ok = false;
@@ -19,9 +34,9 @@ struct CommandResult {
   std::string error;     // the report when not
 };
 
-CommandResult handleCommand(std::string_view cmd, const nlohmann::json& args, Opener& opener);
+CommandResult handleCommand(std::string_view cmd, const nlohmann::json& args, Opener& opener, WindowHost& window);
 
 // Reads one message, runs it, and gives the reply text. Never throws.
-std::string handleMessage(std::string_view message, Opener& opener);
+std::string handleMessage(std::string_view message, Opener& opener, WindowHost& window);
 
 }  // namespace vostrel

@@ -3,10 +3,18 @@
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <vector>
 
+#include "shell/front/navigation.h"
 #include "shell/front/opener.h"
 #include "shell/front/page_files.h"
+#include "shell/front/paths.h"
+#include "shell/front/text_menu.h"
+#include "shell/front/theme.h"
 
 namespace vostrel {
 namespace {
@@ -26,7 +34,24 @@ struct RecordingOpener final : Opener {
   }
 };
 
-json send(const std::string& message, Opener& opener) { return json::parse(handleMessage(message, opener)); }
+struct RecordingWindow final : WindowHost {
+  std::vector<Theme> themes;
+  std::vector<TextFieldState> menus;
+  void themeChanged(Theme theme) override { themes.push_back(theme); }
+  bool showTextMenu(const TextFieldState& field) override {
+    menus.push_back(field);
+    return true;
+  }
+};
+
+json send(const std::string& message, Opener& opener, WindowHost& window) {
+  return json::parse(handleMessage(message, opener, window));
+}
+
+json send(const std::string& message, Opener& opener) {
+  RecordingWindow window;
+  return send(message, opener, window);
+}
 
 TEST(Greet, AnswersAnyTextNameUnchanged) {
   RecordingOpener opener;
@@ -88,6 +113,50 @@ TEST(Opener, OpensOnlyWebMailAndTelephoneAddresses) {
   }
 }
 
+TEST(Opener, RevealsOnlyLocalAbsolutePaths) {
+  struct Case {
+    const char* path;
+    bool posix, windows;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"/home/user/ControlConfig/data.db", true, false},
+           {"/", true, false},
+           {"C:\\ControlConfig\\data.db", false, true},
+           {"d:/ControlConfig/data.db", false, true},
+           {"", false, false},
+           {"data.db", false, false},
+           {"./data.db", false, false},
+           {"~/data.db", false, false},
+           {"//server/share/data.db", false, false},
+           {"\\\\server\\share\\data.db", false, false},
+           {"\\\\?\\UNC\\server\\share", false, false},
+           {"\\\\.\\PhysicalDrive0", false, false},
+           {"\\\\?\\C:\\data.db", false, false},
+           {"C:data.db", false, false},
+           {"C:", false, false},
+           {"C:\\data.db:stream", false, false},
+           {"C:\\a|b", false, false},
+           {"smb://server/share", false, false},
+           {"file:///etc/passwd", false, false},
+           {"https://example.org/x", false, false},
+           {"/tmp/line\nbreak", false, false},
+           {"C:\\tab\there", false, false},
+       }) {
+    EXPECT_EQ(isLocalAbsolutePath(c.path, PathStyle::Posix), c.posix) << c.path;
+    EXPECT_EQ(isLocalAbsolutePath(c.path, PathStyle::Windows), c.windows) << c.path;
+    // The command follows the rule of the system it runs on, and the system
+    // never sees a path the rule refuses.
+    const bool allowed = isLocalAbsolutePath(c.path, kHostPathStyle);
+    RecordingOpener opener;
+    const json reply = send(json{{"cmd", "opener.reveal_item_in_dir"}, {"args", {{"path", c.path}}}}.dump(), opener);
+    EXPECT_EQ(reply["ok"].get<bool>(), allowed) << c.path;
+    EXPECT_EQ(opener.revealed.size(), allowed ? 1u : 0u) << c.path;
+    if (!allowed) EXPECT_EQ(reply["error"], std::string("not allowed to reveal ") + c.path);
+  }
+  // A NUL inside the text ends nothing early: the whole text is judged.
+  EXPECT_FALSE(isLocalAbsolutePath(std::string_view("/tmp/x\0/etc", 11), PathStyle::Posix));
+}
+
 TEST(Opener, ReportsWhatTheSystemCouldNotDo) {
   RecordingOpener opener;
   opener.succeed = false;
@@ -96,6 +165,129 @@ TEST(Opener, ReportsWhatTheSystemCouldNotDo) {
   opener.succeed = true;
   EXPECT_TRUE(send(R"({"cmd":"opener.reveal_item_in_dir","args":{"path":"/tmp/x"}})", opener)["ok"].get<bool>());
   EXPECT_EQ(opener.revealed, (std::vector<std::string>{"/tmp/x", "/tmp/x"}));
+}
+
+TEST(Navigation, OnlyTheAppsOwnPageMayBeShown) {
+  struct Case {
+    const char* uri;
+    bool ownPage, ownBlob;
+  };
+  for (const std::string_view origin : {"app://localhost", "https://app.localhost"}) {
+    const std::string o(origin);
+    for (const Case& c : std::initializer_list<Case>{
+             {"/index.html", true, false},
+             {"/", true, false},
+             {"", true, false},
+             {"/index.html?x=1#top", true, false},
+             {"#top", true, false},
+             {"/icon.png", false, false},
+             {"/index.html/../icon.png", false, false},
+             {"/index.htmlx", false, false},
+             {":8080/index.html", false, false},
+             {".evil.example/index.html", false, false},
+             {"@evil.example/index.html", false, false},
+         }) {
+      EXPECT_EQ(isOwnPage(o + c.uri, origin), c.ownPage) << o + c.uri;
+      EXPECT_FALSE(isOwnBlob(o + c.uri, origin)) << o + c.uri;
+    }
+    EXPECT_TRUE(isOwnPage("APP://LOCALHOST/index.html", "app://localhost"));
+    EXPECT_TRUE(isOwnBlob("blob:" + o + "/0b5e1c1e-0c4a-4d38-9a9e-3c5d2d1c0f00", origin));
+    EXPECT_FALSE(isOwnBlob("blob:" + o + ".evil.example/0b5e", origin));
+    EXPECT_FALSE(isOwnBlob("blob:" + o, origin));
+    EXPECT_FALSE(isOwnBlob("blob:null/0b5e", origin));
+  }
+  for (const char* elsewhere : {"file:///home/user/FLASH.cfg", "data:text/html,<p>x</p>", "about:blank", "about:srcdoc",
+                                "https://example.org/", "app://other/index.html", "blob:https://example.org/0b5e",
+                                "javascript:alert(1)", ""}) {
+    EXPECT_FALSE(isOwnPage(elsewhere, "app://localhost")) << elsewhere;
+    EXPECT_FALSE(isOwnBlob(elsewhere, "app://localhost")) << elsewhere;
+  }
+}
+
+TEST(Window, TheThemeReachesTheWindowAndBadArgumentsDoNot) {
+  RecordingOpener opener;
+  RecordingWindow window;
+  for (const char* theme : {"dark", "light", "", "DARK", "sepia"})
+    EXPECT_TRUE(send(json{{"cmd", "window.theme"}, {"args", {{"theme", theme}}}}.dump(), opener, window)["ok"]);
+  EXPECT_EQ(window.themes, (std::vector<Theme>{Theme::Dark, Theme::Light, Theme::Light, Theme::Light, Theme::Light}));
+  const json reply = send(R"({"cmd":"window.theme","args":{"theme":true}})", opener, window);
+  EXPECT_EQ(reply["error"], "invalid args `theme` for command `window.theme`: expected a text");
+  EXPECT_EQ(window.themes.size(), 5u);
+}
+
+TEST(Window, TheTextMenuTakesTheFieldsStateAsFlags) {
+  RecordingOpener opener;
+  RecordingWindow window;
+  json reply = send(R"({"cmd":"window.text_menu","args":{"editable":false,"selection":true}})", opener, window);
+  EXPECT_EQ(reply["value"], true);
+  ASSERT_EQ(window.menus.size(), 1u);
+  EXPECT_FALSE(window.menus[0].editable);
+  EXPECT_TRUE(window.menus[0].hasSelection);
+  for (const char* args : {R"({"editable":true})", R"({"editable":"yes","selection":false})", R"([])"}) {
+    reply = send(std::string(R"({"cmd":"window.text_menu","args":)") + args + "}", opener, window);
+    EXPECT_FALSE(reply["ok"].get<bool>()) << args;
+  }
+  EXPECT_EQ(window.menus.size(), 1u) << "no menu for a malformed request";
+}
+
+TEST(TextMenu, CommandsApplyOnlyWhereTheyCanDoSomething) {
+  // editable, selection, clipboard -> cut, copy, paste, select all
+  struct Case {
+    TextFieldState field;
+    std::array<bool, 4> enabled;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {{true, true, true}, {true, true, true, true}},
+           {{true, false, true}, {false, false, true, true}},
+           {{true, true, false}, {true, true, false, true}},
+           {{false, true, true}, {false, true, false, true}},
+           {{false, false, false}, {false, false, false, true}},
+       }) {
+    for (std::size_t i = 0; i < kTextMenu.size(); ++i)
+      EXPECT_EQ(isEnabled(kTextMenu[i].command, c.field), c.enabled[i]) << kTextMenu[i].label;
+  }
+}
+
+// The window paints the page's background before the page does: the colours
+// must be the page's own, as its style sheet gives them.
+TEST(Theme, BackgroundsAreThoseOfThePagesStyleSheet) {
+  const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  std::ifstream in(root / "page" / "frame" / "theme.css");
+  ASSERT_TRUE(in) << "page/frame/theme.css next to the tests";
+  std::stringstream css;
+  css << in.rdbuf();
+  const std::string text = css.str();
+  auto bgOf = [&](const std::string& selector) {
+    const auto block = text.find(selector + " {");
+    EXPECT_NE(block, std::string::npos) << selector;
+    std::smatch m;
+    const std::string rest = text.substr(block, text.find('}', block) - block);
+    EXPECT_TRUE(std::regex_search(rest, m, std::regex(R"(--bg:\s*#([0-9a-fA-F]{6}))"))) << selector;
+    const unsigned long v = std::stoul(m[1].str(), nullptr, 16);
+    return Rgb{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+  };
+  EXPECT_EQ(pageBackground(Theme::Light), bgOf(":root"));
+  EXPECT_EQ(pageBackground(Theme::Dark), bgOf(":root[data-theme=\"dark\"]"));
+}
+
+TEST(Theme, TheRememberedThemeSurvivesAndJunkIsNoTheme) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vostrel-theme-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(dir);
+  const auto file = dir / "nested" / std::string(kThemeFileName);
+  EXPECT_EQ(readRememberedTheme(file), std::nullopt) << "nothing remembered yet";
+  ASSERT_TRUE(rememberTheme(file, Theme::Dark)) << "creates the folder";
+  EXPECT_EQ(readRememberedTheme(file), Theme::Dark);
+  ASSERT_TRUE(rememberTheme(file, Theme::Light));
+  EXPECT_EQ(readRememberedTheme(file), Theme::Light);
+  for (const char* junk : {"", "sepia\n", "darkness\n", "\xff\xfe"}) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << junk;
+    EXPECT_EQ(readRememberedTheme(file), std::nullopt) << junk;
+  }
+  // A folder where the file should be: reported, not thrown.
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file);
+  EXPECT_FALSE(rememberTheme(file, Theme::Dark));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(PageFiles, ServesByPathWithItsContentTypeAndRefusesTheRest) {

@@ -7,7 +7,8 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-const BUILT = path.resolve('build/shell/vostrel');
+const BUILD_DIR = process.env.VOSTREL_BUILD_DIR || 'build';
+const BUILT = path.resolve(BUILD_DIR, 'shell/vostrel');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A copy of the executable alone in an empty folder, with its own per-user

@@ -5,12 +5,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "shell/front/app_config.h"
 #include "shell/front/bridge_script.h"
 #include "shell/front/commands.h"
+#include "shell/front/dialogs.h"
+#include "shell/front/navigation.h"
 #include "shell/front/page_files.h"
+#include "shell/front/text_menu.h"
+#include "shell/front/theme.h"
 
 namespace vostrel {
 namespace {
@@ -62,6 +67,47 @@ class GioOpener final : public Opener {
 
 GioOpener opener;
 
+// The page's origin: a scheme of our own on a fixed host.
+std::string pageOrigin() { return std::string(app::kScheme) + "://" + std::string(app::kHost); }
+
+// The window and its web view, and the theme the window paints itself in.
+struct Shell {
+  GtkWindow* window = nullptr;
+  WebKitWebView* view = nullptr;
+  GtkCssProvider* windowStyle = nullptr;
+  std::filesystem::path themeFile;
+  Theme theme = Theme::Light;
+};
+
+Shell shell;
+
+// Paints the window and the web view in the page's background colour, so that
+// nothing light shows before a dark page has drawn (or a dark one before a
+// light page), and lets GTK's own dialogs and menus follow the page's theme.
+void paintTheme(Theme theme) {
+  const Rgb bg = pageBackground(theme);
+  const GdkRGBA rgba{bg.red / 255.0, bg.green / 255.0, bg.blue / 255.0, 1.0};
+  if (shell.view) webkit_web_view_set_background_color(shell.view, &rgba);
+  char css[64];
+  std::snprintf(css, sizeof css, "window { background-color: #%02x%02x%02x; }", bg.red, bg.green, bg.blue);
+  if (shell.windowStyle) gtk_css_provider_load_from_data(shell.windowStyle, css, -1, nullptr);
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", theme == Theme::Dark, nullptr);
+}
+
+class GtkWindowHost final : public WindowHost {
+ public:
+  void themeChanged(Theme theme) override {
+    if (theme == shell.theme) return;
+    shell.theme = theme;
+    paintTheme(theme);
+    rememberTheme(shell.themeFile, theme);
+  }
+  // WebKit tells the shell of right clicks itself (see onContextMenu).
+  bool showTextMenu(const TextFieldState&) override { return false; }
+};
+
+GtkWindowHost windowHost;
+
 void servePage(WebKitURISchemeRequest* request, gpointer) {
   const gchar* uri = webkit_uri_scheme_request_get_uri(request);
   const gchar* path = webkit_uri_scheme_request_get_path(request);
@@ -88,14 +134,23 @@ void servePage(WebKitURISchemeRequest* request, gpointer) {
   g_bytes_unref(bytes);
 }
 
+// Messages reach this handler only from the shell's relay script, which runs
+// in a script world of its own in the top document alone; the web view's
+// address is checked as well, so that nothing is answered while the view
+// shows anything but the app's page.
 gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
+  const gchar* shown = shell.view ? webkit_web_view_get_uri(shell.view) : nullptr;
+  if (!shown || !isOwnPage(shown, pageOrigin())) {
+    webkit_script_message_reply_return_error_message(reply, "not the app's page");
+    return TRUE;
+  }
   std::string text;
   if (jsc_value_is_string(value)) {
     gchar* s = jsc_value_to_string(value);
     text = s;
     g_free(s);
   }
-  const std::string answer = handleMessage(text, opener);
+  const std::string answer = handleMessage(text, opener, windowHost);
   JSCContext* context = jsc_value_get_context(value);
   JSCValue* result = jsc_value_new_string(context, answer.c_str());
   webkit_script_message_reply_return_value(reply, result);
@@ -145,6 +200,159 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer win
   g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), window);
 }
 
+// The view never leaves the app's page: a dropped file, a link or a script
+// that would load anything else is refused, and no page opens a window. (Web,
+// mail and telephone links meant for a new window reach the system through
+// the opener before this.) Data the page made itself (blob: addresses of its
+// origin) may start loading, since that is how the page's downloads begin:
+// WebKit turns those into downloads without showing them; anything else it
+// would show is refused once its response arrives, in the view itself, and
+// in a frame inside the page unless it is the page's own data.
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  const std::string origin = pageOrigin();
+  const gchar* uri = nullptr;
+  bool allowed = false;
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      allowed = uri && (isOwnPage(uri, origin) || isOwnBlob(uri, origin));
+      break;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+      const bool inView = webkit_response_policy_decision_is_main_frame_main_resource(response);
+      allowed = uri && (isOwnPage(uri, origin) || (!inView && isOwnBlob(uri, origin)));
+      break;
+    }
+    default:  // a new window
+      break;
+  }
+  if (allowed) return FALSE;  // WebKit's default: go on
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// The page's message box, yes/no question and text prompt, as the program's
+// own dialogs: modal to the main window, answered with Enter or Escape. They
+// are answered when the user closes them; WebKit holds the page meanwhile.
+struct OpenDialog {
+  WebKitScriptDialog* script;
+  GtkWidget* entry;  // the prompt's text field, or null
+};
+
+void onDialogResponse(GtkDialog* dialog, gint response, gpointer data) {
+  auto* open = static_cast<OpenDialog*>(data);
+  const bool accepted = response == GTK_RESPONSE_OK;
+  switch (webkit_script_dialog_get_dialog_type(open->script)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(open->script, accepted);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      // Left unset, the prompt answers the page with a cancel.
+      if (accepted) webkit_script_dialog_prompt_set_text(open->script, gtk_entry_get_text(GTK_ENTRY(open->entry)));
+      break;
+    default:
+      break;
+  }
+  webkit_script_dialog_close(open->script);
+  webkit_script_dialog_unref(open->script);
+  delete open;
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+}
+
+gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* script, gpointer) {
+  DialogKind kind = DialogKind::Message;
+  switch (webkit_script_dialog_get_dialog_type(script)) {
+    case WEBKIT_SCRIPT_DIALOG_ALERT: kind = DialogKind::Message; break;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM: kind = DialogKind::Question; break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT: kind = DialogKind::Prompt; break;
+    default:
+      // The page never asks before it is left; leaving is always allowed.
+      webkit_script_dialog_confirm_set_confirmed(script, TRUE);
+      return TRUE;
+  }
+  const DialogButtons buttons = dialogButtons(kind);
+  const std::string title(kDialogTitle), accept(buttons.accept), cancel(buttons.cancel);
+  GtkWidget* dialog = gtk_dialog_new();
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  gtk_window_set_transient_for(GTK_WINDOW(dialog), shell.window);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
+  gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(dialog), TRUE);
+  if (!cancel.empty()) gtk_dialog_add_button(GTK_DIALOG(dialog), cancel.c_str(), GTK_RESPONSE_CANCEL);
+  GtkWidget* acceptButton = gtk_dialog_add_button(GTK_DIALOG(dialog), accept.c_str(), GTK_RESPONSE_OK);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+
+  GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+  gtk_box_set_spacing(GTK_BOX(content), 12);
+  gtk_container_set_border_width(GTK_CONTAINER(content), 18);
+  GtkWidget* label = gtk_label_new(webkit_script_dialog_get_message(script));
+  gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+  gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  // Results and errors can be selected and copied, as users do with them.
+  gtk_label_set_selectable(GTK_LABEL(label), TRUE);
+  gtk_box_pack_start(GTK_BOX(content), label, FALSE, FALSE, 0);
+  GtkWidget* entry = nullptr;
+  if (kind == DialogKind::Prompt) {
+    entry = gtk_entry_new();
+    const gchar* answer = webkit_script_dialog_prompt_get_default_text(script);
+    gtk_entry_set_text(GTK_ENTRY(entry), answer ? answer : "");
+    gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+    gtk_box_pack_start(GTK_BOX(content), entry, FALSE, FALSE, 0);
+  }
+  auto* open = new OpenDialog{webkit_script_dialog_ref(script), entry};
+  g_signal_connect(dialog, "response", G_CALLBACK(onDialogResponse), open);
+  gtk_widget_show_all(dialog);
+  // Enter answers the default button (or the prompt's field, which passes it
+  // on); a selectable label would otherwise take the focus and select itself.
+  gtk_widget_grab_focus(entry ? entry : acceptButton);
+  return TRUE;
+}
+
+// A right click opens a menu only in a text field: the four editing commands
+// under Russian names. WebKit's own menu for the field says which of them
+// apply now; it is then replaced.
+void onEditAction(GSimpleAction*, GVariant*, gpointer command) {
+  static const char* const kEngineCommands[] = {WEBKIT_EDITING_COMMAND_CUT, WEBKIT_EDITING_COMMAND_COPY,
+                                                WEBKIT_EDITING_COMMAND_PASTE, WEBKIT_EDITING_COMMAND_SELECT_ALL};
+  if (shell.view) webkit_web_view_execute_editing_command(shell.view, kEngineCommands[GPOINTER_TO_INT(command)]);
+}
+
+gboolean onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit, gpointer) {
+  if (!webkit_hit_test_result_context_is_editable(hit)) return TRUE;  // no menu at all
+  const TextFieldState field{true, static_cast<bool>(webkit_hit_test_result_context_is_selection(hit)), true};
+  bool enabled[kTextMenu.size()];
+  for (std::size_t i = 0; i < kTextMenu.size(); ++i) enabled[i] = isEnabled(kTextMenu[i].command, field);
+  for (GList* it = webkit_context_menu_get_items(menu); it; it = it->next) {
+    auto* item = static_cast<WebKitContextMenuItem*>(it->data);
+    GAction* action = webkit_context_menu_item_get_gaction(item);
+    int index = -1;
+    switch (webkit_context_menu_item_get_stock_action(item)) {
+      case WEBKIT_CONTEXT_MENU_ACTION_CUT: index = 0; break;
+      case WEBKIT_CONTEXT_MENU_ACTION_COPY: index = 1; break;
+      case WEBKIT_CONTEXT_MENU_ACTION_PASTE: index = 2; break;
+      case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL: index = 3; break;
+      default: break;
+    }
+    if (index >= 0 && action) enabled[index] = g_action_get_enabled(action);
+  }
+  webkit_context_menu_remove_all(menu);
+  for (std::size_t i = 0; i < kTextMenu.size(); ++i) {
+    const std::string name(kTextMenu[i].engineName), label(kTextMenu[i].label);
+    GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
+    g_simple_action_set_enabled(action, enabled[i]);
+    g_signal_connect(action, "activate", G_CALLBACK(onEditAction), GINT_TO_POINTER(static_cast<int>(i)));
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(G_ACTION(action), label.c_str(), nullptr));
+    g_object_unref(action);
+  }
+  return FALSE;
+}
+
 // The window's icon is the one packed with the page.
 void setWindowIcon(GtkWindow* window) {
   const auto icon = servePageFile(packedPageFiles(), "/icon.png");
@@ -184,16 +392,24 @@ int main(int argc, char** argv) {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
 
+  // The bridge object in the page's own world; the relay, and with it the
+  // only way to the native side, in the shell's own world.
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  const std::string bridge(kBridgeScript);
+  const std::string bridge(kBridgeScript), relay = relayScript(pageOrigin()), world(kRelayWorld);
   WebKitUserScript* script = webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  script = webkit_user_script_new_for_world(relay.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), nullptr,
+                                            nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
   const std::string handlerName(app::kBridgeName);
   g_signal_connect(content, ("script-message-with-reply-received::" + handlerName).c_str(),
                    G_CALLBACK(onScriptMessage), nullptr);
-  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, handlerName.c_str(), nullptr))
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, handlerName.c_str(),
+                                                                               world.c_str()))
     fatal("cannot register the page bridge");
 
   // WebKit opens its remote inspector, and with it automation, only when
@@ -202,6 +418,10 @@ int main(int argc, char** argv) {
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                             content, "is-controlled-by-automation", automation, nullptr));
   if (!view) fatal("cannot create the web view");
+  shell.view = WEBKIT_WEB_VIEW(view);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+  g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), nullptr);
+  g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), nullptr);
   if (automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);
     g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), view);
@@ -212,6 +432,13 @@ int main(int argc, char** argv) {
   gtk_widget_set_name(window, std::string(app::kWindowLabel).c_str());
   gtk_window_set_title(GTK_WINDOW(window), std::string(app::kWindowTitle).c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), app::kWindowWidth, app::kWindowHeight);
+  shell.window = GTK_WINDOW(window);
+  shell.windowStyle = gtk_css_provider_new();
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(shell.windowStyle),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  shell.themeFile = std::filesystem::path(dataDir) / kThemeFileName;
+  shell.theme = readRememberedTheme(shell.themeFile).value_or(Theme::Light);
+  paintTheme(shell.theme);
   gtk_container_add(GTK_CONTAINER(window), view);
   setWindowIcon(GTK_WINDOW(window));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
@@ -219,7 +446,7 @@ int main(int argc, char** argv) {
   // A WebDriver ending its session closes the page, and with it the program.
   if (automation) g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
-  const std::string start = scheme + "://" + std::string(app::kHost) + "/" + std::string(app::kStartPage);
+  const std::string start = pageOrigin() + "/" + std::string(app::kStartPage);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), start.c_str());
   gtk_widget_show_all(window);
   gtk_main();

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Reads what the program shows outside its page through the accessibility
+bus: the program's own dialogs and menus, as a user (or a screen reader)
+finds them. Prints JSON.
+    a11y.py dialogs   [{"title", "texts": [...], "buttons": [...], "entries": [...]}]
+    a11y.py menus     [[{"name", "enabled"}, ...], ...]  (menus on screen)
+The web view's own content is not walked: only the windows around it."""
+import json
+import sys
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+APP = "com.kelvar.vostrel"
+
+
+def children(node):
+    out = []
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            out.append(child)
+    return out
+
+
+def walk(node, found, roles):
+    role = node.get_role_name()
+    if role in roles:
+        found.setdefault(role, []).append(node)
+    for child in children(node):
+        walk(child, found, roles)
+
+
+def states(node):
+    return node.get_state_set()
+
+
+def app_windows():
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        if app.get_name() == APP:
+            # The main window's frame holds the web view, whose content lives
+            # in another process; only the windows beside it are walked.
+            return [w for w in children(app) if w.get_role_name() != "frame"]
+    return []
+
+
+def dialogs():
+    out = []
+    for window in app_windows():
+        if window.get_role_name() != "dialog":
+            continue
+        found = {}
+        walk(window, found, {"label", "push button", "text"})
+        out.append({
+            "title": window.get_name(),
+            "texts": [n.get_name() for n in found.get("label", [])],
+            "buttons": [n.get_name() for n in found.get("push button", [])],
+            "entries": [n.get_text(0, -1) for n in found.get("text", [])],
+        })
+    return out
+
+
+def menus():
+    out = []
+    for window in app_windows():
+        found = {}
+        walk(window, found, {"menu item"})
+        items = [n for n in found.get("menu item", []) if states(n).contains(Atspi.StateType.SHOWING)]
+        if items:
+            out.append([{"name": n.get_name(), "enabled": states(n).contains(Atspi.StateType.ENABLED)} for n in items])
+    return out
+
+
+if __name__ == "__main__":
+    what = sys.argv[1]
+    print(json.dumps({"dialogs": dialogs, "menus": menus}[what](), ensure_ascii=False))
