@@ -1,0 +1,225 @@
+// The trigger and action editor and the formula card: the text, status line,
+// warnings and breakdown as rows change, copying, and adding to the list.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openBrowser } from './browser.mjs';
+import {
+  startWith, device, toastOf, stateOf, viewOf, pickDevice, rowSel, copied, grantClipboard,
+} from './helpers.mjs';
+
+let browser;
+before(async () => {
+  browser = await openBrowser();
+  await grantClipboard(browser);
+});
+after(async () => { await browser?.close(); });
+
+const LIBRARY = [
+  device('d1', 'Дым 1', '03', '001', '01'),
+  device('d2', 'Тепло 2', '03', '002', '02'),
+  device('d3', 'Сирена 3', '03', '003', '05'),
+  device('d4', 'Вход 4', '03', '004', '07'),
+  device('d5', 'Сирены зоны 3', '03', '*', '05'),
+];
+
+// Replaces every row: each row is [device, operator, action, delay], the
+// last three optional ("+", "01", "0" as a new row has them).
+async function compose(page, { triggers = [], actions = [] }) {
+  await page.evaluate(() => document.querySelectorAll('#triggers .btnRm, #actions .btnRm').forEach((b) => b.click()));
+  for (const [side, rows, add] of [['triggers', triggers, '#btnAddTrig'], ['actions', actions, '#btnAddAct']]) {
+    for (const [i, [dev, op, act, delay]] of rows.entries()) {
+      await page.click(add);
+      const row = rowSel(side, i + 1);
+      if (op && i > 0) await page.selectOption(`${row} select.opsel`, op);
+      if (dev) await page.selectOption(`${row} select.dev`, dev);
+      if (act) await page.selectOption(`${row} select.zz`, act);
+      if (delay !== undefined) await page.fill(`${row} input.del`, delay);
+    }
+  }
+}
+
+// The breakdown, written out: text as it is, a bold operator as {op}, a
+// device name as «name», a tag as [its colour class and text].
+const breakdown = (page) => page.evaluate(() => [...$('parse').childNodes].map((n) => {
+  if (n.nodeType === Node.TEXT_NODE) return n.textContent;
+  if (n.tagName === 'BR') return '\n';
+  if (n.tagName === 'B') return `{${n.textContent}}`;
+  if (n.classList.contains('dev-name')) return `«${n.textContent}»`;
+  if (n.classList.contains('tag')) return `[${[...n.classList].filter((c) => c !== 'tag').join(' ')} ${n.textContent}]`;
+  return `?${n.outerHTML}`;
+}).join(''));
+
+const tags = (pref, zone, addr, type, sfx) => `[t-pref ${pref}][t-zone ${zone}][t-addr ${addr}][t-type ${type}][t-sfx ${sfx}]`;
+
+test('the formula, its status line and its breakdown follow every change of the rows', async () => {
+  const { page, errors } = await startWith(browser, { devices: LIBRARY });
+  const trig = (n) => rowSel('triggers', n);
+  const act = (n) => rowSel('actions', n);
+  const steps = [
+    ['choose a trigger', () => pickDevice(page, 'triggers', 1, 'd1'),
+      '01203001010100=', '⚠ строка 1: выберите устройство'],
+    ['choose an action', () => pickDevice(page, 'actions', 1, 'd3'),
+      '01203001010100=01203003050100', '✔ Готово: 2 терм., 29 симв.'],
+    ['switch off after 16 s', async () => { await page.selectOption(`${act(1)} select.zz`, '00'); await page.fill(`${act(1)} input.del`, '16'); },
+      '01203001010100=01203003050010', '✔ Готово: 2 терм., 29 симв.'],
+    ['a delay of 300', () => page.fill(`${act(1)} input.del`, '300'), '01203001010100=0120300305' + '00FF', '✔ Готово: 2 терм., 29 симв.'],
+    ['an empty delay', () => page.fill(`${act(1)} input.del`, ''), '01203001010100=01203003050000', '✔ Готово: 2 терм., 29 симв.'],
+    ['a negative delay', () => page.fill(`${act(1)} input.del`, '-5'), '01203001010100=01203003050000', '✔ Готово: 2 терм., 29 симв.'],
+    ['switch on after 30 s', async () => { await page.selectOption(`${act(1)} select.zz`, '01'); await page.fill(`${act(1)} input.del`, '30'); },
+      '01203001010100=0120300305011E', '✔ Готово: 2 терм., 29 симв.'],
+    // A row without a device still writes its operator.
+    ['a second trigger row', () => page.click('#btnAddTrig'),
+      '01203001010100+=0120300305011E', '⚠ строка 2: выберите устройство'],
+    ['its operator AND', () => page.selectOption(`${trig(2)} select.opsel`, 'x'),
+      '01203001010100x=0120300305011E', '⚠ строка 2: выберите устройство'],
+    ['its device', () => pickDevice(page, 'triggers', 2, 'd2'),
+      '01203001010100x01203002020100=0120300305011E', '✔ Готово: 3 терм., 44 симв.'],
+    ['a second action row', () => page.click('#btnAddAct'),
+      '01203001010100x01203002020100=0120300305011E+', '⚠ строка 2: выберите устройство'],
+    ['a whole zone as its device', () => pickDevice(page, 'actions', 2, 'd5'),
+      '01203001010100x01203002020100=0120300305011E+01203***050100', '✔ Готово: 4 терм., 59 симв.'],
+  ];
+  for (const [what, step, out, status] of steps) {
+    await step();
+    const v = await viewOf(page);
+    assert.deepEqual([v.out, v.status[1]], [out, status], what);
+    assert.equal(v.status[0], status.startsWith('✔') ? 'status ok' : 'status bad', what);
+  }
+
+  assert.equal(await breakdown(page),
+    `Триггеры: «Дым 1»${tags('012', '03', '001', '01', '0100')} {x} «Тепло 2»${tags('012', '03', '002', '02', '0100')}\n`
+    + `Действия: «Сирена 3»${tags('012', '03', '003', '05', '011E')} {+} «Сирены зоны 3»${tags('012', '03', '***', '05', '0100')}`);
+  const look = await page.evaluate(() => [
+    getComputedStyle(document.querySelector('#parse .dev-name')).fontWeight,
+    ...['t-pref', 't-zone', 't-addr', 't-type', 't-sfx'].map((c) => getComputedStyle(document.querySelector(`#parse .${c}`)).backgroundColor),
+  ]);
+  assert.deepEqual(look, ['600', 'rgb(227, 242, 253)', 'rgb(255, 243, 205)', 'rgb(232, 245, 233)', 'rgb(243, 229, 245)', 'rgb(236, 239, 241)']);
+
+  // The first row goes: the second becomes first, its operator field hides
+  // and its "x" leaves the text.
+  await page.click(`${trig(1)} .btnRm`);
+  let v = await viewOf(page);
+  assert.deepEqual(v.triggers.map((r) => [r.dev, r.op, r.opHidden]), [['d2', 'x', true]]);
+  assert.deepEqual([v.out, v.status[1]], ['01203002020100=0120300305011E+01203***050100', '✔ Готово: 3 терм., 44 симв.']);
+  assert.match(await breakdown(page), /^Триггеры: «Тепло 2»\[t-pref 012\]/);
+
+  // No trigger row at all.
+  await page.click(`${trig(1)} .btnRm`);
+  v = await viewOf(page);
+  assert.deepEqual([v.out, v.parse, v.status], ['—', '', ['status bad', '⚠ нужен минимум 1 триггер и 1 действие']]);
+
+  // A new row without a device shows as not chosen.
+  await page.click('#btnAddTrig');
+  v = await viewOf(page);
+  assert.deepEqual([v.out, v.status[1]], ['=0120300305011E+01203***050100', '⚠ строка 1: выберите устройство']);
+  assert.deepEqual([v.triggers.length, v.triggers[0].opHidden], [1, true]);
+  assert.match(await breakdown(page), /^Триггеры: \[t-none — не выбрано —\]\nДействия: «Сирена 3»/);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#parse .tag')).backgroundColor), 'rgb(253, 236, 236)');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('warnings name the devices in their order and only when the formula has no error', async () => {
+  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: ['01203001010100=01203004070100'] });
+  const cases = [
+    ['a sounder among the triggers, a detector among the actions',
+      { triggers: [['d3']], actions: [['d1']] },
+      ['в триггерах «Сирена 3» — это выход/оповещатель', 'в действиях «Дым 1» — это датчик']],
+    ['the same sounder switched on and off',
+      { triggers: [['d1']], actions: [['d3', '+', '01'], ['d3', '+', '00', '10']] },
+      ['«Сирена 3» одновременно включается и выключается', 'действия: «Сирена 3» повторяется']],
+    ['a trigger twice', { triggers: [['d1'], ['d1', 'x']], actions: [['d3']] }, ['триггеры: «Дым 1» повторяется']],
+    ['everything at once, in its order',
+      { triggers: [['d3'], ['d1'], ['d3']], actions: [['d1'], ['d3'], ['d3', '+', '00'], ['d1', 'x']] },
+      ['в триггерах «Сирена 3» — это выход/оповещатель', 'в триггерах «Сирена 3» — это выход/оповещатель',
+        'в действиях «Дым 1» — это датчик', 'в действиях «Дым 1» — это датчик',
+        '«Сирена 3» одновременно включается и выключается',
+        'триггеры: «Сирена 3» повторяется', 'действия: «Дым 1» повторяется', 'действия: «Сирена 3» повторяется']],
+    // An input module belongs on neither side and draws no warning.
+    ['an input module on both sides', { triggers: [['d4']], actions: [['d4']] }, null],
+    ['a formula that is already in the list', { triggers: [['d1']], actions: [['d4']] }, ['такая формула уже есть в списке']],
+    // With an error nothing is advised.
+    ['a sounder among the triggers and an action row without a device', { triggers: [['d3']], actions: [['']] }, null],
+    ['a clean formula', { triggers: [['d1'], ['d2']], actions: [['d3'], ['d5', 'x', '01', '3']] }, null],
+  ];
+  for (const [what, rows, warnings] of cases) {
+    await compose(page, rows);
+    const v = await viewOf(page);
+    assert.deepEqual(v.warn, warnings && warnings.map((w) => `⚠ ${w}`), what);
+    if (!warnings) assert.equal(await page.evaluate(() => $('warn').childNodes.length), 0, `${what}: the box is emptied`);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a formula longer than 200 characters is pointed out', async () => {
+  const sensors = Array.from({ length: 7 }, (_, i) => device(`d${i + 1}`, `Дым ${i + 1}`, '03', String(i + 1).padStart(3, '0'), '01'));
+  const sounders = Array.from({ length: 7 }, (_, i) => device(`d${i + 11}`, `Сирена ${i + 1}`, '03', String(i + 51).padStart(3, '0'), '05'));
+  const { page, errors } = await startWith(browser, { devices: [...sensors, ...sounders] });
+  await compose(page, { triggers: sensors.map((d) => [d.id]), actions: sounders.slice(0, 6).map((d) => [d.id]) });
+  let v = await viewOf(page);
+  assert.deepEqual([v.out.length, v.status[1], v.warn], [194, '✔ Готово: 13 терм., 194 симв.', null]);
+  await page.click('#btnAddAct');
+  await pickDevice(page, 'actions', 7, 'd17');
+  v = await viewOf(page);
+  assert.deepEqual([v.out.length, v.status[1], v.warn],
+    [209, '✔ Готово: 14 терм., 209 симв.', ['⚠ очень длинная формула (209 симв.) — проверьте лимит панели']]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('copying takes the text as shown, errors or not, and refuses without a side', async () => {
+  const { page, errors } = await startWith(browser);
+  // Right after a first start the text is "=".
+  assert.deepEqual(await copied(page, () => page.click('#btnCopyF')), { clip: '=', toast: 'Скопировано' });
+  await page.click(`${rowSel('actions', 1)} .btnRm`);
+  assert.deepEqual(await copied(page, () => page.click('#btnCopyF')), { clip: '', toast: 'Формула не готова' });
+
+  await page.close();
+  const other = await startWith(browser, { devices: LIBRARY });
+  await compose(other.page, { triggers: [['d1']], actions: [['']] });
+  assert.deepEqual(await copied(other.page, () => other.page.click('#btnCopyF')), { clip: '01203001010100=', toast: 'Скопировано' });
+  await compose(other.page, { triggers: [['d1']], actions: [['d5', '+', '00', '255']] });
+  assert.deepEqual(await copied(other.page, () => other.page.click('#btnCopyF')),
+    { clip: '01203001010100=01203***0500FF', toast: 'Скопировано' });
+  assert.deepEqual([...errors, ...other.errors], []);
+  await other.page.close();
+});
+
+test('"➕ В список" adds the shown formula each time it is pressed, and refuses one with errors', async () => {
+  const { page, errors } = await startWith(browser, { devices: LIBRARY });
+  const add = () => toastOf(page, () => page.click('#btnAddF'));
+  const refusals = [
+    ['an action row without a device', { triggers: [['d1']], actions: [['']] }],
+    ['no action row', { triggers: [['d1']], actions: [] }],
+    ['no row at all', {}],
+  ];
+  for (const [what, rows] of refusals) {
+    await compose(page, rows);
+    const before = await stateOf(page);
+    assert.equal(await add(), 'Сначала исправьте ошибки в формуле', what);
+    assert.deepEqual(await stateOf(page), before, what);
+  }
+
+  // Warnings do not stop it, and the same formula goes in twice.
+  const formula = '01203003050100=01203001010100';
+  await compose(page, { triggers: [['d3']], actions: [['d1']] });
+  const shown = await viewOf(page);
+  const before = await stateOf(page);
+  assert.equal(await add(), 'Добавлено в список');
+  assert.equal(await add(), 'Добавлено в список');
+  const after = await stateOf(page);
+  assert.deepEqual(after.formulas, [formula, formula]);
+  assert.equal(after.steps, before.steps + 2);
+  assert.deepEqual([after.stored.formulas, after.stored.devices], [JSON.stringify([formula, formula]), before.stored.devices]);
+  let v = await viewOf(page);
+  assert.deepEqual([v.listCount, v.list], ['2', [formula, formula]]);
+  assert.deepEqual(v.listIssues, ['status bad', '⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 0']);
+  // The rows and the formula card stay as they were until the next change.
+  for (const part of ['out', 'status', 'warn', 'parse', 'triggers', 'actions']) assert.deepEqual(v[part], shown[part], part);
+  await page.selectOption(`${rowSel('actions', 1)} select.zz`, '01');
+  v = await viewOf(page);
+  assert.equal(v.warn.at(-1), '⚠ такая формула уже есть в списке');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
