@@ -21,7 +21,8 @@ if(WIN32)
   set(WINDOWS_RC ${CMAKE_SOURCE_DIR}/shell/platform/windows/vostrel.rc)
   set_source_files_properties(${WINDOWS_RC} PROPERTIES OBJECT_DEPENDS
     "${CMAKE_SOURCE_DIR}/icons/icon.ico;${CMAKE_SOURCE_DIR}/shell/platform/windows/vostrel.manifest")
-  add_executable(vostrel WIN32 shell/platform/windows/main_windows.cpp ${WINDOWS_RC} ${PACKED_PAGES})
+  add_executable(vostrel WIN32 shell/platform/windows/main_windows.cpp shell/platform/windows/script_dialog.cpp
+    ${WINDOWS_RC} ${PACKED_PAGES})
   target_include_directories(vostrel PRIVATE ${CMAKE_SOURCE_DIR} ${WEBVIEW2_SDK_DIR}/build/native/include)
   target_link_libraries(vostrel PRIVATE vostrel_shell_front ${WEBVIEW2_LOADER}
     user32 ole32 shell32 shlwapi version advapi32 uuid)

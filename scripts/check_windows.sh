@@ -34,7 +34,7 @@ for lib in nlohmann brotli; do
   ln -s "/usr/include/$lib" "$shim/$lib"
 done
 
-flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Werror=return-type
+flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wno-unknown-pragmas -Werror=return-type
   -DUNICODE -D_UNICODE -DNOMINMAX -DWIN32_LEAN_AND_MEAN -D_WIN32_WINNT=0x0A00
   -I. -I"$headers" -isystem "$shim")
 status=0

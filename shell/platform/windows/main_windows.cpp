@@ -17,27 +17,35 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
-#include <wrl.h>
+#include <wrl/client.h>
 
 #include <WebView2.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "shell/front/app_config.h"
 #include "shell/front/bridge_script.h"
 #include "shell/front/commands.h"
+#include "shell/front/dialogs.h"
+#include "shell/front/navigation.h"
 #include "shell/front/page_files.h"
+#include "shell/front/text_menu.h"
+#include "shell/front/theme.h"
+#include "shell/platform/windows/com_handler.h"
+#include "shell/platform/windows/script_dialog.h"
 #include "shell/platform/windows/utf.h"
 
 namespace vostrel {
 namespace {
 
-using Microsoft::WRL::Callback;
 using Microsoft::WRL::ComPtr;
 
 // The page is served from one fixed https origin. WebView2 hands requests
@@ -46,21 +54,27 @@ using Microsoft::WRL::ComPtr;
 // context; the fixed origin is what keeps the page's key-value store across
 // restarts.
 constexpr std::wstring_view kOrigin = L"https://app.localhost";
+constexpr std::string_view kOriginText = "https://app.localhost";
 constexpr std::wstring_view kOriginFilter = L"https://app.localhost/*";
 
 // Id of the icon group in the resource script; Explorer shows the group with
 // the lowest id, so the window and the file show the same icon.
 constexpr int kIconId = 1;
 
-// Page-to-native messages are answered from the window's queue, after the
-// WebView2 event that carried them has returned (see onWebMessage).
+// Page-to-native messages and the page's dialogs are answered from the
+// window's queue, after the WebView2 event that carried them has returned
+// (see onWebMessage, onScriptDialog).
 constexpr UINT kBridgeMessage = WM_APP + 1;
+constexpr UINT kDialogMessage = WM_APP + 2;
 
 struct Shell {
   HWND window = nullptr;
   ComPtr<ICoreWebView2Environment> environment;
   ComPtr<ICoreWebView2Controller> controller;
   ComPtr<ICoreWebView2> webview;
+  std::filesystem::path themeFile;
+  Theme theme = Theme::Light;
+  HBRUSH background = nullptr;
 };
 
 Shell shell;
@@ -125,6 +139,10 @@ class ShellOpener final : public Opener {
     const DWORD written = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
     if (written == 0 || written >= size) return false;
     full.resize(written);
+    // The command layer lets through only drive paths; a drive mapped to a
+    // network share is refused here, where the system can tell.
+    const std::wstring root = full.substr(0, 3);
+    if (GetDriveTypeW(root.c_str()) == DRIVE_REMOTE) return false;
     PIDLIST_ABSOLUTE item = nullptr;
     if (FAILED(SHParseDisplayName(full.c_str(), nullptr, &item, 0, nullptr)) || !item) return false;
     const HRESULT result = SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
@@ -134,6 +152,75 @@ class ShellOpener final : public Opener {
 };
 
 ShellOpener opener;
+
+COLORREF toColorRef(Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
+
+// Paints the window and the web view in the page's background colour, so that
+// nothing light shows before a dark page has drawn (or the reverse).
+void paintTheme(Theme theme) {
+  const Rgb bg = pageBackground(theme);
+  if (shell.window) {
+    HBRUSH brush = CreateSolidBrush(toColorRef(bg));
+    SetClassLongPtrW(shell.window, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush));
+    if (shell.background) DeleteObject(shell.background);
+    shell.background = brush;
+    InvalidateRect(shell.window, nullptr, TRUE);
+  }
+  ComPtr<ICoreWebView2Controller2> controller;
+  if (shell.controller && SUCCEEDED(shell.controller.As(&controller))) {
+    controller->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{255, bg.red, bg.green, bg.blue});
+  }
+}
+
+// Runs one of the browser engine's editing commands in the focused field,
+// through the DevTools protocol's key events, which carry editing commands
+// without a key of their own.
+void runEditCommand(std::string_view command) {
+  if (!shell.webview) return;
+  const nlohmann::json down{{"type", "rawKeyDown"}, {"commands", {std::string(command)}}};
+  const nlohmann::json up{{"type", "keyUp"}};
+  for (const nlohmann::json& event : {down, up}) {
+    const auto done = makeHandler<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler>(
+        IID_ICoreWebView2CallDevToolsProtocolMethodCompletedHandler, [](HRESULT, LPCWSTR) { return S_OK; });
+    shell.webview->CallDevToolsProtocolMethod(L"Input.dispatchKeyEvent", toWide(event.dump()).c_str(), done.Get());
+  }
+}
+
+class Win32WindowHost final : public WindowHost {
+ public:
+  void themeChanged(Theme theme) override {
+    if (theme == shell.theme) return;
+    shell.theme = theme;
+    paintTheme(theme);
+    rememberTheme(shell.themeFile, theme);
+  }
+
+  // The text menu at the pointer, with the commands that can do something
+  // now; the chosen one runs in the field, which keeps the focus.
+  bool showTextMenu(const TextFieldState& reported) override {
+    if (!shell.window) return false;
+    TextFieldState field = reported;
+    field.clipboardHasText = IsClipboardFormatAvailable(CF_UNICODETEXT);
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return false;
+    for (std::size_t i = 0; i < kTextMenu.size(); ++i) {
+      const UINT flags = MF_STRING | (isEnabled(kTextMenu[i].command, field) ? MF_ENABLED : MF_GRAYED);
+      AppendMenuW(menu, flags, i + 1, toWide(kTextMenu[i].label).c_str());
+    }
+    POINT at{};
+    GetCursorPos(&at);
+    SetForegroundWindow(shell.window);
+    const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
+        menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, shell.window,
+        nullptr));
+    DestroyMenu(menu);
+    if (shell.controller) shell.controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+    if (chosen >= 1 && chosen <= kTextMenu.size()) runEditCommand(kTextMenu[chosen - 1].engineName);
+    return true;
+  }
+};
+
+Win32WindowHost windowHost;
 
 // The per-user folder of the web view's data (the page's key-value store
 // among it): %LOCALAPPDATA%\com.kelvar.vostrel.
@@ -212,7 +299,7 @@ HRESULT onWebMessage(ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* a
 }
 
 void answerMessage(std::unique_ptr<std::string> message) {
-  const std::string reply = handleMessage(*message, opener);
+  const std::string reply = handleMessage(*message, opener, windowHost);
   if (shell.webview) shell.webview->PostWebMessageAsString(toWide(reply).c_str());
 }
 
@@ -221,6 +308,81 @@ void answerMessage(std::unique_ptr<std::string> message) {
 HRESULT onNewWindowRequested(ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
   args->put_Handled(TRUE);
   return S_OK;
+}
+
+// The view never leaves the app's page: a dropped file, a link or a script
+// that would load anything else is cancelled. (Web, mail and telephone links
+// meant for a new window reach the system through the opener before this;
+// the page's downloads are no navigation.) A frame inside the page may also
+// show data the page made itself.
+HRESULT onNavigationStarting(ICoreWebView2NavigationStartingEventArgs* args, bool inFrame) {
+  LPWSTR raw = nullptr;
+  if (FAILED(args->get_Uri(&raw))) return args->put_Cancel(TRUE);
+  const std::string uri = takeCoTaskString(raw);
+  const bool allowed = isOwnPage(uri, kOriginText) || (inFrame && isOwnBlob(uri, kOriginText));
+  if (!allowed) args->put_Cancel(TRUE);
+  return S_OK;
+}
+
+// A dialog the page opened, waiting in the window's queue for its answer.
+struct PendingDialog {
+  ComPtr<ICoreWebView2ScriptDialogOpeningEventArgs> args;
+  ComPtr<ICoreWebView2Deferral> deferral;
+};
+
+// WebView2 holds the page until the deferral completes; the dialog itself
+// runs from the window's queue, outside this event.
+HRESULT onScriptDialog(ICoreWebView2ScriptDialogOpeningEventArgs* args) {
+  auto pending = std::make_unique<PendingDialog>();
+  pending->args = args;
+  if (FAILED(args->GetDeferral(&pending->deferral))) return S_OK;
+  if (PostMessageW(shell.window, kDialogMessage, 0, reinterpret_cast<LPARAM>(pending.get()))) pending.release();
+  else pending->deferral->Complete();
+  return S_OK;
+}
+
+void answerDialog(std::unique_ptr<PendingDialog> pending) {
+  ICoreWebView2ScriptDialogOpeningEventArgs* args = pending->args.Get();
+  COREWEBVIEW2_SCRIPT_DIALOG_KIND kind = COREWEBVIEW2_SCRIPT_DIALOG_KIND_ALERT;
+  args->get_Kind(&kind);
+  LPWSTR rawMessage = nullptr, rawDefault = nullptr;
+  args->get_Message(&rawMessage);
+  args->get_DefaultText(&rawDefault);
+  const std::wstring message = rawMessage ? rawMessage : L"", defaultText = rawDefault ? rawDefault : L"";
+  CoTaskMemFree(rawMessage);
+  CoTaskMemFree(rawDefault);
+  switch (kind) {
+    case COREWEBVIEW2_SCRIPT_DIALOG_KIND_ALERT:
+      runScriptDialog(shell.window, DialogKind::Message, message, defaultText);
+      break;
+    case COREWEBVIEW2_SCRIPT_DIALOG_KIND_CONFIRM:
+      if (runScriptDialog(shell.window, DialogKind::Question, message, defaultText)) args->Accept();
+      break;
+    case COREWEBVIEW2_SCRIPT_DIALOG_KIND_PROMPT:
+      if (const auto typed = runScriptDialog(shell.window, DialogKind::Prompt, message, defaultText)) {
+        args->put_ResultText(typed->c_str());
+        args->Accept();
+      }
+      break;
+    default:  // the page never asks before it is left; leaving is allowed
+      args->Accept();
+      break;
+  }
+  pending->deferral->Complete();
+}
+
+// The web view's own browser features that would show through: its
+// English dialogs and menus, its status bar, and keys such as F5 (reload
+// loses the editor's rows), Ctrl+P, Ctrl+F, Alt+Left. Editing keys stay.
+void settleSettings() {
+  ComPtr<ICoreWebView2Settings> settings;
+  check(shell.webview->get_Settings(&settings), "cannot reach the web view's settings");
+  settings->put_AreDefaultScriptDialogsEnabled(FALSE);
+  settings->put_AreDefaultContextMenusEnabled(FALSE);
+  settings->put_IsStatusBarEnabled(FALSE);
+  // Newer than the first WebView2 release: used where the runtime has it.
+  ComPtr<ICoreWebView2Settings3> keys;
+  if (SUCCEEDED(settings.As(&keys))) keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
 }
 
 void fitWebViewToWindow() {
@@ -241,23 +403,42 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
   check(controller->get_CoreWebView2(&shell.webview), "cannot reach the web view");
   fitWebViewToWindow();
 
+  paintTheme(shell.theme);
+  settleSettings();
+
   // The handlers are the plain functions above, wrapped as WebView2 wants them.
-  const auto requested = Callback<ICoreWebView2WebResourceRequestedEventHandler>(
+  const auto requested = makeHandler<ICoreWebView2WebResourceRequestedEventHandler>(
+      IID_ICoreWebView2WebResourceRequestedEventHandler,
       [](ICoreWebView2* sender, ICoreWebView2WebResourceRequestedEventArgs* args) -> HRESULT {
         return onResourceRequested(sender, args);
       });
-  const auto messaged = Callback<ICoreWebView2WebMessageReceivedEventHandler>(
+  const auto messaged = makeHandler<ICoreWebView2WebMessageReceivedEventHandler>(
+      IID_ICoreWebView2WebMessageReceivedEventHandler,
       [](ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
         return onWebMessage(sender, args);
       });
-  const auto windowRequested = Callback<ICoreWebView2NewWindowRequestedEventHandler>(
+  const auto windowRequested = makeHandler<ICoreWebView2NewWindowRequestedEventHandler>(
+      IID_ICoreWebView2NewWindowRequestedEventHandler,
       [](ICoreWebView2* sender, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
         return onNewWindowRequested(sender, args);
       });
+  const auto navigating = makeHandler<ICoreWebView2NavigationStartingEventHandler>(
+      IID_ICoreWebView2NavigationStartingEventHandler,
+      [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
+        return onNavigationStarting(args, false);
+      });
+  const auto frameNavigating = makeHandler<ICoreWebView2NavigationStartingEventHandler>(
+      IID_ICoreWebView2NavigationStartingEventHandler,
+      [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
+        return onNavigationStarting(args, true);
+      });
+  const auto dialogOpening = makeHandler<ICoreWebView2ScriptDialogOpeningEventHandler>(
+      IID_ICoreWebView2ScriptDialogOpeningEventHandler,
+      [](ICoreWebView2*, ICoreWebView2ScriptDialogOpeningEventArgs* args) -> HRESULT { return onScriptDialog(args); });
   // The page loads only once the bridge script is in place, so that the
   // script runs before the page's own in the very first document too.
-  const auto bridgeAdded =
-      Callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>([](HRESULT added, LPCWSTR) -> HRESULT {
+  const auto bridgeAdded = makeHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+      IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, [](HRESULT added, LPCWSTR) -> HRESULT {
         check(added, "cannot install the page bridge");
         navigateToStartPage();
         return S_OK;
@@ -269,6 +450,9 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
   check(shell.webview->add_WebResourceRequested(requested.Get(), &token), "cannot serve the page");
   check(shell.webview->add_WebMessageReceived(messaged.Get(), &token), "cannot connect the page bridge");
   check(shell.webview->add_NewWindowRequested(windowRequested.Get(), &token), "cannot watch for new windows");
+  check(shell.webview->add_NavigationStarting(navigating.Get(), &token), "cannot watch the page's navigation");
+  check(shell.webview->add_FrameNavigationStarting(frameNavigating.Get(), &token), "cannot watch the page's frames");
+  check(shell.webview->add_ScriptDialogOpening(dialogOpening.Get(), &token), "cannot take the page's dialogs");
   const std::wstring bridge = toWide(kBridgeScript);
   check(shell.webview->AddScriptToExecuteOnDocumentCreated(bridge.c_str(), bridgeAdded.Get()),
         "cannot install the page bridge");
@@ -280,7 +464,8 @@ HRESULT onEnvironmentCreated(HRESULT result, ICoreWebView2Environment* environme
   if (FAILED(result) || !environment)
     fatal("cannot create the web view environment: " + describe(FAILED(result) ? result : E_FAIL));
   shell.environment = environment;
-  const auto created = Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+  const auto created = makeHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+      IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
       [](HRESULT done, ICoreWebView2Controller* controller) -> HRESULT {
         return onControllerCreated(done, controller);
       });
@@ -290,7 +475,14 @@ HRESULT onEnvironmentCreated(HRESULT result, ICoreWebView2Environment* environme
 
 void createWebView() {
   const std::wstring dataFolder = userDataFolder();
-  const auto created = Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+  // The web view's first frames, before any controller exists, are drawn in
+  // the colour this variable names (alpha, red, green, blue).
+  const Rgb bg = pageBackground(shell.theme);
+  wchar_t colour[16];
+  std::swprintf(colour, 16, L"FF%02X%02X%02X", bg.red, bg.green, bg.blue);
+  SetEnvironmentVariableW(L"WEBVIEW2_DEFAULT_BACKGROUND_COLOR", colour);
+  const auto created = makeHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+      IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
       [](HRESULT done, ICoreWebView2Environment* environment) -> HRESULT {
         return onEnvironmentCreated(done, environment);
       });
@@ -321,6 +513,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     case kBridgeMessage:
       answerMessage(std::unique_ptr<std::string>(reinterpret_cast<std::string*>(lParam)));
+      return 0;
+    case kDialogMessage:
+      answerDialog(std::unique_ptr<PendingDialog>(reinterpret_cast<PendingDialog*>(lParam)));
       return 0;
     case WM_DESTROY:
       if (shell.controller) shell.controller->Close();
@@ -368,7 +563,9 @@ HWND createWindow(HINSTANCE instance, int show) {
       static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                     GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  // The page's background of the remembered theme, from the first frame.
+  shell.background = CreateSolidBrush(toColorRef(pageBackground(shell.theme)));
+  windowClass.hbrBackground = shell.background;
   windowClass.lpszClassName = className.c_str();
   if (!RegisterClassExW(&windowClass))
     fatal("cannot create the main window: " + describe(HRESULT_FROM_WIN32(GetLastError())));
@@ -391,6 +588,8 @@ int run(HINSTANCE instance, int show) {
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), "cannot start COM");
 
+  shell.themeFile = std::filesystem::path(userDataFolder()) / kThemeFileName;
+  shell.theme = readRememberedTheme(shell.themeFile).value_or(Theme::Light);
   shell.window = createWindow(instance, show);
   createWebView();
 
