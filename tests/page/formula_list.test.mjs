@@ -1,0 +1,208 @@
+// The formula list card: the check for duplicates and conflicts, each item's
+// edit, copy and delete, copying and clearing the whole list, and the merge
+// that the generators hand their formulas to.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openBrowser } from './browser.mjs';
+import {
+  startWith, device, toastOf, stateOf, viewOf, answerNext, questionsAsked, pickDevice, copied, grantClipboard,
+} from './helpers.mjs';
+
+let browser;
+before(async () => {
+  browser = await openBrowser();
+  await grantClipboard(browser);
+});
+after(async () => { await browser?.close(); });
+
+// F switches the sounder at address 003 on and off; G is clean.
+const F = '01203001010100=01203003050100+01203003050000';
+const G = '01203001010100=01203004050100';
+
+const item = (page, act, i) => page.click(`#list [data-act="${act}"][data-i="${i}"]`);
+
+test('the check line counts copies beyond the first and devices switched on and off in one formula', async () => {
+  const cases = [
+    [[], ['status', '']],
+    [[G], ['status ok', '✔ Проблем не найдено']],
+    [[F, F, F, G], ['status bad', '⚠ дубликатов: 2 · конфликтов (вкл+выкл одного): 3']],
+    // one code three times, with 01, 00 and 00: one conflict
+    [['01203001010100=01203003050100+01203003050000+0120300305001E'], ['status bad', '⚠ дубликатов: 0 · конфликтов (вкл+выкл одного): 1']],
+    // a whole zone and one of its devices are different codes
+    [['01203001010100=01203***050100+01203003050000'], ['status ok', '✔ Проблем не найдено']],
+    // triggers are not looked at
+    [['01203003050100+01203003050000=01203004050100'], ['status ok', '✔ Проблем не найдено']],
+    // text that cannot be read still counts as a copy
+    [['abc', 'abc', 'a=b'], ['status bad', '⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 0']],
+  ];
+  for (const [formulas, check] of cases) {
+    const { page, errors } = await startWith(browser, { formulas });
+    const v = await viewOf(page);
+    assert.deepEqual([v.listCount, v.list, v.listIssues], [String(formulas.length), formulas, check], formulas.join(' '));
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+});
+
+test('each item has its buttons; one formula or all of them go to the clipboard', async () => {
+  const { page, errors } = await startWith(browser, { formulas: [F, G] });
+  const buttons = await page.evaluate(() => [...document.querySelectorAll('#list > li')].map((li) => [...li.querySelectorAll('button')]
+    .map((b) => `${b.textContent} ${b.className} ${b.title}`.trim())));
+  assert.deepEqual(buttons, Array(2).fill(['✎ ghost small Редактировать', '📋 ghost small', '✕ rm small']));
+  const before = await stateOf(page);
+  assert.deepEqual(await copied(page, () => item(page, 'copy', 1)), { clip: G, toast: 'Скопировано' });
+  assert.deepEqual(await copied(page, () => page.click('#btnCopyAll')), { clip: `${F}\n${G}`, toast: 'Скопировано' });
+  assert.deepEqual(await stateOf(page), before, 'copying takes no undo step');
+  await page.close();
+
+  const empty = await startWith(browser);
+  assert.deepEqual(await copied(empty.page, () => empty.page.click('#btnCopyAll')), { clip: '', toast: 'Список пуст' });
+  assert.deepEqual([...errors, ...empty.errors], []);
+  await empty.page.close();
+});
+
+test('deleting one formula and clearing the list leave the editor as it was', async () => {
+  const { page, errors } = await startWith(browser, {
+    devices: [device('d1', 'Дым', '03', '001', '01'), device('d4', 'Сирена', '03', '004', '05')],
+    formulas: [F, G, F],
+  });
+  // The editor shows G, which the list holds.
+  await pickDevice(page, 'triggers', 1, 'd1');
+  await pickDevice(page, 'actions', 1, 'd4');
+  const editor = await viewOf(page);
+  assert.deepEqual(editor.warn, ['⚠ такая формула уже есть в списке']);
+
+  const asked = questionsAsked(page);
+  let before = await stateOf(page);
+  assert.equal(await toastOf(page, () => item(page, 'del', 1)), '');
+  let after = await stateOf(page);
+  assert.deepEqual([after.formulas, after.steps], [[F, F], before.steps + 1]);
+  assert.deepEqual([after.stored.formulas, after.stored.devices], [JSON.stringify([F, F]), before.stored.devices]);
+  let v = await viewOf(page);
+  assert.deepEqual([v.listCount, v.list, v.listIssues], ['2', [F, F], ['status bad', '⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 2']]);
+  assert.deepEqual([v.out, v.status, v.warn], [editor.out, editor.status, editor.warn]);
+
+  // "No" changes nothing.
+  before = after;
+  await page.click('#btnClearList');
+  assert.deepEqual(asked, ['Очистить список формул?']);
+  assert.deepEqual(await stateOf(page), before);
+  page.removeAllListeners('dialog');
+
+  const question = answerNext(page, true);
+  assert.equal(await toastOf(page, () => page.click('#btnClearList')), '');
+  assert.equal(await question, 'Очистить список формул?');
+  after = await stateOf(page);
+  assert.deepEqual([after.formulas, after.steps, after.stored.formulas, after.stored.devices],
+    [[], before.steps + 1, '[]', before.stored.devices]);
+  v = await viewOf(page);
+  assert.deepEqual([v.listCount, v.list, v.listIssues], ['0', [], ['status', '']]);
+  assert.deepEqual([v.out, v.status, v.warn], [editor.out, editor.status, editor.warn]);
+
+  // An empty list is not asked about and takes no step.
+  const none = questionsAsked(page);
+  before = after;
+  await page.click('#btnClearList');
+  assert.deepEqual(none, []);
+  assert.deepEqual(await stateOf(page), before);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('✎ moves a formula into the editor, making the devices it names; undo puts it back', async () => {
+  const E = '01203001010100X01203002020000=0120300305001E+01203***05010A';
+  const { page, errors } = await startWith(browser, { devices: [device('d1', 'Дым 1', '03', '001', '01')], formulas: [G, E, F] });
+  const before = await stateOf(page);
+  assert.equal(await toastOf(page, () => item(page, 'edit', 1)), 'Формула перенесена в редактор');
+  const after = await stateOf(page);
+  assert.deepEqual(after.formulas, [G, F]);
+  assert.deepEqual(after.devices, [
+    before.devices[0],
+    { id: 'd2', ppkp: '01', shs: '2', zone: '03', addr: '002', type: '02', name: 'тепловой 002' },
+    { id: 'd3', ppkp: '01', shs: '2', zone: '03', addr: '003', type: '05', name: 'оповещатель 003' },
+    { id: 'd4', ppkp: '01', shs: '2', zone: '03', addr: '*', type: '05', name: 'зона 03 оповещатель' },
+  ]);
+  assert.deepEqual(after.devices.slice(1).map((d) => Object.keys(d).join()), Array(3).fill('id,ppkp,shs,zone,addr,type,name'));
+  assert.equal(after.steps, before.steps + 1);
+  assert.deepEqual([after.stored.devices, after.stored.formulas], [JSON.stringify(after.devices), JSON.stringify([G, F])]);
+
+  let v = await viewOf(page);
+  assert.deepEqual([v.devCount, v.listCount, v.list], ['4', '2', [G, F]]);
+  assert.equal(v.devlist.at(-1), 'зона 03 оповещатель 01203***05 оповещатель · вся зона');
+  const rows = (side) => side.map((r) => [r.dev, r.opHidden ? '' : r.op, r.act, r.delay]);
+  assert.deepEqual(rows(v.triggers), [['d1', '', undefined, undefined], ['d2', 'x', undefined, undefined]]);
+  assert.deepEqual(rows(v.actions), [['d3', '', '00', '30'], ['d4', '+', '01', '10']]);
+  // Rewritten in the editor's own form: the trigger suffix is "0100", the
+  // operator lower-case.
+  assert.deepEqual([v.out, v.status], ['01203001010100x01203002020100=0120300305001E+01203***05010A', ['status ok', '✔ Готово: 4 терм., 59 симв.']]);
+  assert.deepEqual(v.actions[1].options.slice(1), ['Дым 1 · 0120300101', 'тепловой 002 · 0120300202', 'оповещатель 003 · 0120300305', 'зона 03 оповещатель · 01203***05']);
+
+  // A formula whose devices are all in the library makes none.
+  await toastOf(page, () => item(page, 'edit', 1));
+  assert.deepEqual((await stateOf(page)).devices, after.devices);
+  v = await viewOf(page);
+  assert.deepEqual([rows(v.triggers), rows(v.actions)], [[['d1', '', undefined, undefined]], [['d3', '', '01', '0'], ['d3', '+', '00', '0']]]);
+  assert.equal(v.out, F);
+
+  // Undo, twice: the formulas are back in their places and the devices the
+  // first edit made are gone; the rows stay, those without their device
+  // show none.
+  await toastOf(page, () => page.click('#btnUndo'));
+  assert.equal(await toastOf(page, () => page.click('#btnUndo')), 'Отменено');
+  const undone = await stateOf(page);
+  assert.deepEqual([undone.devices, undone.formulas, undone.seq], [before.devices, before.formulas, before.seq]);
+  v = await viewOf(page);
+  assert.deepEqual([v.devCount, v.list], ['1', [G, E, F]]);
+  assert.deepEqual(v.triggers.map((r) => r.dev), ['d1']);
+  assert.deepEqual(v.actions.map((r) => r.shown), ['— выберите устройство —', '— выберите устройство —']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('✎ of text that cannot be read says so and keeps it', async () => {
+  for (const text of ['a=b', 'abc', '=', '0120300101010=012030030501']) {
+    const { page, errors } = await startWith(browser, { devices: [device('d1', 'Дым', '03', '001', '01')], formulas: [G, text] });
+    await pickDevice(page, 'triggers', 1, 'd1');
+    const before = await stateOf(page);
+    const shown = await viewOf(page);
+    assert.equal(await toastOf(page, () => item(page, 'edit', 1)), 'Не удалось разобрать формулу', text);
+    assert.deepEqual(await stateOf(page), before, text);
+    assert.deepEqual(await viewOf(page), shown, text);
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+});
+
+test('the merge appends only new texts, counts the rest, and is one undo step even when nothing is new', async () => {
+  const A = '01203001010100=01203004050000';
+  const { page, errors } = await startWith(browser, {
+    devices: [device('d1', 'Дым', '03', '001', '01'), device('d4', 'Сирена', '03', '004', '05')],
+    formulas: [F, F, G],
+  });
+  // The editor shows A, which the list does not hold yet.
+  await pickDevice(page, 'triggers', 1, 'd1');
+  await pickDevice(page, 'actions', 1, 'd4');
+  await page.selectOption('#actions > .row:nth-child(1) select.zz', '00');
+  assert.equal((await viewOf(page)).warn, null);
+
+  const merge = (list) => toastOf(page, () => page.evaluate((l) => addFormulas(l), list));
+  const cases = [
+    // given, toast, list after, undo steps taken
+    [[A, A], 'Добавлено формул: 1 · дублей 1', [F, F, G, A], 1],
+    [[G, F, A], 'Добавлено формул: 0 · дублей 3', [F, F, G, A], 1],
+    [[], 'Нечего добавлять (нет подходящих зон/устройств)', [F, F, G, A], 0],
+    [null, 'Нечего добавлять (нет подходящих зон/устройств)', [F, F, G, A], 0],
+  ];
+  for (const [given, message, list, steps] of cases) {
+    const before = await stateOf(page);
+    assert.equal(await merge(given), message, JSON.stringify(given));
+    const after = await stateOf(page);
+    assert.deepEqual([after.formulas, after.steps, after.devices], [list, before.steps + steps, before.devices]);
+    assert.equal(after.stored.formulas, steps ? JSON.stringify(list) : before.stored.formulas);
+    assert.deepEqual((await viewOf(page)).list, list);
+  }
+  // The merge recomputes the editor at once.
+  assert.deepEqual((await viewOf(page)).warn, ['⚠ такая формула уже есть в списке']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
