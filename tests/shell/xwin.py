@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """What a window looks like on the X server, read with python-xlib.
     xwin.py pixels ID X,Y ...       colours at points of the window, "#rrggbb" each, as JSON
-    xwin.py watch ID X,Y SECONDS    the colour at one point, read over and over from the
-                                    moment the window exists: JSON list of distinct colours
+    xwin.py watch TITLE SECONDS X,Y ...
+                                    waits for a window titled TITLE to be mapped, then reads
+                                    the colours at points of it over and over: for each point
+                                    the JSON list of the colours it showed, in order, repeats
+                                    left out. With UNTIL=#rrggbb as the last argument it stops
+                                    as soon as the first point shows that colour
     xwin.py shot ID FILE.png        the window's picture
     xwin.py hints ID                JSON {"transientFor": id or null, "modal": bool}
 ID may be 0x-prefixed."""
@@ -39,18 +43,36 @@ def pixels(win, points):
     return out
 
 
-def watch(win, point, seconds):
-    x, y = (int(v) for v in point.split(","))
-    seen = []
+def find_mapped(title, seconds):
+    root = d.screen().root
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        try:
-            c = colour(grab(win, x, y, 1, 1), 0)
-        except error.XError:
-            c = None  # not mapped yet
-        if c and (not seen or seen[-1] != c):
-            seen.append(c)
-        time.sleep(0.01)
+        for child in root.query_tree().children:
+            try:
+                if child.get_wm_name() == title and child.get_attributes().map_state == X.IsViewable:
+                    return child
+            except error.XError:
+                pass
+        time.sleep(0.005)
+    return None
+
+
+def watch(win, seconds, points):
+    until = points.pop()[len("UNTIL="):] if points and points[-1].startswith("UNTIL=") else None
+    at = [tuple(int(v) for v in p.split(",")) for p in points]
+    seen = [[] for _ in at]
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        for (x, y), trail in zip(at, seen):
+            try:
+                c = colour(grab(win, x, y, 1, 1), 0)
+            except error.XError:
+                c = None  # not mapped yet
+            if c and (not trail or trail[-1] != c):
+                trail.append(c)
+        if until and until in seen[0]:
+            break
+        time.sleep(0.005)
     return seen
 
 
@@ -83,11 +105,15 @@ def hints(win):
 
 
 if __name__ == "__main__":
-    cmd, target = sys.argv[1], window(sys.argv[2])
+    cmd = sys.argv[1]
+    if cmd == "watch":
+        found = find_mapped(sys.argv[2], 30)
+        print(json.dumps(watch(found, float(sys.argv[3]), sys.argv[4:]) if found else None))
+        d.close()
+        sys.exit(0)
+    target = window(sys.argv[2])
     if cmd == "pixels":
         print(json.dumps(pixels(target, sys.argv[3:])))
-    elif cmd == "watch":
-        print(json.dumps(watch(target, sys.argv[3], float(sys.argv[4]))))
     elif cmd == "shot":
         shot(target, sys.argv[3])
     elif cmd == "hints":

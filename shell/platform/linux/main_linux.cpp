@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "shell/front/app_config.h"
@@ -77,6 +78,7 @@ struct Shell {
   GtkCssProvider* windowStyle = nullptr;
   std::filesystem::path themeFile;
   Theme theme = Theme::Light;
+  std::optional<Theme> remembered;  // what the file holds
 };
 
 Shell shell;
@@ -97,10 +99,9 @@ void paintTheme(Theme theme) {
 class GtkWindowHost final : public WindowHost {
  public:
   void themeChanged(Theme theme) override {
-    if (theme == shell.theme) return;
+    if (theme != shell.theme) paintTheme(theme);
     shell.theme = theme;
-    paintTheme(theme);
-    rememberTheme(shell.themeFile, theme);
+    if (theme != shell.remembered) shell.remembered = rememberTheme(shell.themeFile, theme) ? std::optional(theme) : std::nullopt;
   }
   // WebKit tells the shell of right clicks itself (see onContextMenu).
   bool showTextMenu(const TextFieldState&) override { return false; }
@@ -294,6 +295,7 @@ gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* script, gpointer) {
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
   gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
   gtk_label_set_xalign(GTK_LABEL(label), 0);
+  gtk_widget_set_size_request(label, 340, -1);  // a dialog, not a tooltip, even for a short text
   // Results and errors can be selected and copied, as users do with them.
   gtk_label_set_selectable(GTK_LABEL(label), TRUE);
   gtk_box_pack_start(GTK_BOX(content), label, FALSE, FALSE, 0);
@@ -437,7 +439,8 @@ int main(int argc, char** argv) {
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(shell.windowStyle),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   shell.themeFile = std::filesystem::path(dataDir) / kThemeFileName;
-  shell.theme = readRememberedTheme(shell.themeFile).value_or(Theme::Light);
+  shell.remembered = readRememberedTheme(shell.themeFile);
+  shell.theme = shell.remembered.value_or(Theme::Light);
   paintTheme(shell.theme);
   gtk_container_add(GTK_CONTAINER(window), view);
   setWindowIcon(GTK_WINDOW(window));

@@ -74,6 +74,7 @@ struct Shell {
   ComPtr<ICoreWebView2> webview;
   std::filesystem::path themeFile;
   Theme theme = Theme::Light;
+  std::optional<Theme> remembered;  // what the file holds
   HBRUSH background = nullptr;
 };
 
@@ -189,10 +190,9 @@ void runEditCommand(std::string_view command) {
 class Win32WindowHost final : public WindowHost {
  public:
   void themeChanged(Theme theme) override {
-    if (theme == shell.theme) return;
+    if (theme != shell.theme) paintTheme(theme);
     shell.theme = theme;
-    paintTheme(theme);
-    rememberTheme(shell.themeFile, theme);
+    if (theme != shell.remembered) shell.remembered = rememberTheme(shell.themeFile, theme) ? std::optional(theme) : std::nullopt;
   }
 
   // The text menu at the pointer, with the commands that can do something
@@ -589,7 +589,8 @@ int run(HINSTANCE instance, int show) {
   check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), "cannot start COM");
 
   shell.themeFile = std::filesystem::path(userDataFolder()) / kThemeFileName;
-  shell.theme = readRememberedTheme(shell.themeFile).value_or(Theme::Light);
+  shell.remembered = readRememberedTheme(shell.themeFile);
+  shell.theme = shell.remembered.value_or(Theme::Light);
   shell.window = createWindow(instance, show);
   createWebView();
 
