@@ -5,7 +5,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-export const PAGE_URL = pathToFileURL(path.resolve('build/page/index.html')).href;
+export const PAGE_URL = pathToFileURL(path.resolve(process.env.VOSTREL_BUILD_DIR || 'build', 'page/index.html')).href;
 
 const ARGS = [
   '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
