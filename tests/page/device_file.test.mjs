@@ -224,7 +224,7 @@ function garbage(size) {
   return bytes;
 }
 
-test('files that are not a JSON list are refused and change nothing; the text is read as UTF-8 decoding reads it', async () => {
+test('files that are not a JSON list are refused and change nothing', async () => {
   const { page, errors } = await startWith(browser, {
     devices: [device('d1', 'Дым', '03', '001', '01')], formulas: ['01203001010100=01203002050100'],
   });
@@ -239,30 +239,48 @@ test('files that are not a JSON list are refused and change nothing; the text is
     ['an unfinished list', asFile('[{"name":"a","ppkp":"01","type":"01"}')],
     ['100,000 opening brackets', asFile('['.repeat(100000))],
     ['invalid UTF-8 before the list', asFile(Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('[]')]))],
+    // Decoding drops one byte-order mark; a second one is text before the list.
+    ['two byte-order marks', asFile(Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf, 0xef, 0xbb, 0xbf]), Buffer.from('[{"name":"a","ppkp":"01","type":"01"}]')]))],
+    ['a list followed by a NUL byte', asFile('[{"name":"a","ppkp":"01","type":"01"}]\u0000')],
+    ['a list followed by a NUL byte and more', asFile('[]\u0000[1]')],
     ['50 MB of garbage', big],
   ];
+  // Every case is tried before the outcomes are compared, so that one
+  // wrong outcome does not hide another.
+  const seen = [];
   for (const [what, file] of refused) {
     const before = await stateOf(page);
-    assert.equal(await importFile(page, file), 'Не удалось прочитать файл', what);
-    assert.deepEqual(await stateOf(page), before, what);
+    const message = await importFile(page, file);
+    seen.push([what, message, JSON.stringify(await stateOf(page)) === JSON.stringify(before)]);
   }
+  assert.deepEqual(seen, refused.map(([what]) => [what, 'Не удалось прочитать файл', true]));
+  assert.deepEqual(errors, []);
+  await page.close();
+});
 
-  // What UTF-8 decoding makes of the bytes is what is read: a byte-order
-  // mark is dropped, a byte that is not UTF-8 becomes U+FFFD.
+test('the file is read as UTF-8 decoding reads it, and any JSON list is read whole', async () => {
+  const { page, errors } = await startWith(browser, { devices: [device('d1', 'Дым', '03', '001', '01')] });
+  // A byte-order mark is dropped; a byte that is not UTF-8 becomes U+FFFD.
   const name = Buffer.concat([Buffer.from('Дат'), Buffer.from([0xd0, 0xff, 0x80]), Buffer.from('чик')]);
   const read = [
-    ['a byte-order mark before the list', Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from('[{"name":"С меткой","ppkp":"01","type":"01"}]')]), ['С меткой']],
-    ['invalid UTF-8 inside a name', Buffer.concat([Buffer.from('[{"name":"'), name, Buffer.from('","ppkp":"01","type":"01"}]')]), [new TextDecoder().decode(name)]],
+    ['a byte-order mark before the list', Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from('[{"name":"С меткой","ppkp":"01","type":"01"}]')]),
+      [['С меткой', '01']]],
+    ['invalid UTF-8 inside a name', Buffer.concat([Buffer.from('[{"name":"'), name, Buffer.from('","ppkp":"01","type":"01"}]')]),
+      [['Дат\ufffd\ufffd\ufffdчик', '01']]],
     ['a list nested 100,000 deep', Buffer.from('['.repeat(100000) + ']'.repeat(100000)), []],
+    // JSON sets no limit to a number; one beyond a double's range reads as
+    // infinite, which has no digits and pads to zeros.
+    ['a number beyond the range of a double', Buffer.from('[{"name":"Большое","ppkp":1e400,"type":"01"}]'), [['Большое', '00']]],
   ];
-  for (const [what, bytes, names] of read) {
+  assert.equal(new TextDecoder().decode(name), 'Дат\ufffd\ufffd\ufffdчик');
+  const seen = [];
+  for (const [what, bytes] of read) {
     const before = await stateOf(page);
-    assert.equal(await importFile(page, asFile(bytes)), `Импортировано: ${names.length}`, what);
+    const message = await importFile(page, asFile(bytes));
     const now = await stateOf(page);
-    assert.deepEqual(now.devices.slice(before.devices.length).map((d) => d.name), names, what);
-    assert.equal(now.steps, before.steps + 1, what);
+    seen.push([what, message, now.devices.slice(before.devices.length).map((d) => [d.name, d.ppkp]), now.steps - before.steps]);
   }
-  assert.equal((await stateOf(page)).devices.at(-1).name, 'Дат\ufffd\ufffd\ufffdчик');
+  assert.deepEqual(seen, read.map(([what, , records]) => [what, `Импортировано: ${records.length}`, records, 1]));
   assert.deepEqual(errors, []);
   await page.close();
 });
