@@ -159,6 +159,28 @@ test('✎ moves a formula into the editor, making the devices it names; undo put
   await page.close();
 });
 
+test('✎ rewrites each action into the editor\'s form: "00" switches off, anything else on, the delay read as hex', async () => {
+  // action term suffix, action, delay field, suffix as the editor writes it
+  const cases = [
+    ['001E', '00', '30', '001E'],
+    ['02FF', '01', '255', '01FF'],
+    ['005#', '00', '5', '0005'],
+    ['01#A', '01', '0', '0100'],
+    ['##0C', '01', '12', '010C'],
+  ];
+  const formula = `01203001010000=${cases.map(([sfx]) => `0120300305${sfx}`).join('x')}`;
+  const { page, errors } = await startWith(browser, { formulas: [formula] });
+  await item(page, 'edit', 0);
+  const v = await viewOf(page);
+  assert.deepEqual(v.actions.map((r) => [r.act, r.delay]), cases.map(([, a, d]) => [a, d]));
+  assert.deepEqual(v.actions.map((r) => r.op), ['+', 'x', 'x', 'x', 'x']);
+  assert.equal(v.out, `01203001010100=${cases.map(([, , , sfx]) => `0120300305${sfx}`).join('x')}`);
+  // One device for the one code the actions share.
+  assert.deepEqual((await stateOf(page)).devices.map((d) => d.name), ['дымовой 001', 'оповещатель 003']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('✎ of text that cannot be read says so and keeps it', async () => {
   for (const text of ['a=b', 'abc', '=', '0120300101010=012030030501']) {
     const { page, errors } = await startWith(browser, { devices: [device('d1', 'Дым', '03', '001', '01')], formulas: [G, text] });
