@@ -401,6 +401,8 @@ test('search in any case over name, code, zone and type; grouping by zone counts
       device('d3', 'Сирена холл', '10', '005', '05'),
       device('d4', 'Лестница', '01', '030', '03'),
       device('d5', 'Тепловой склад ЁЖ', '12', '004', '02'),
+      device('d6', 'Модуль', '05', '006', '08'),
+      device('d7', 'Сирены зоны', '07', '*', '05'),
     ],
   });
   // The badge, and each line of the list: a device by its name, a header or
@@ -408,7 +410,7 @@ test('search in any case over name, code, zone and type; grouping by zone counts
   const shown = () => page.evaluate(() => [$('devCount').textContent, [...$('devlist').children]
     .map((li) => (li.classList.contains('dev') ? li.querySelector('.dnm').textContent : `[${li.className}] ${li.textContent}`))]);
   const searches = [
-    ['', ['Дымовой коридор', 'Кнопка выход', 'Сирена холл', 'Лестница', 'Тепловой склад ЁЖ']],
+    ['', ['Дымовой коридор', 'Кнопка выход', 'Сирена холл', 'Лестница', 'Тепловой склад ЁЖ', 'Модуль', 'Сирены зоны']],
     ['ипр', ['Кнопка выход', 'Лестница']],
     ['ИПР', ['Кнопка выход', 'Лестница']],
     ['зона 03', ['Дымовой коридор', 'Кнопка выход']],
@@ -420,24 +422,30 @@ test('search in any case over name, code, zone and type; grouping by zone counts
     ['ЛЕСТН', ['Лестница']],
     ['ёж', ['Тепловой склад ЁЖ']],
     ['тепловой', ['Тепловой склад ЁЖ']],
+    ['***', ['Сирены зоны']],
+    // The words shown for a type without a label, and for a whole zone, are
+    // not searched.
+    ['тип', ['[empty] Ничего не найдено.']],
+    ['вся зона', ['[empty] Ничего не найдено.']],
     ['zzz', ['[empty] Ничего не найдено.']],
   ];
   for (const [q, names] of searches) {
     await page.fill('#devSearch', q);
-    assert.deepEqual(await shown(), ['5', names], `search "${q}"`);
+    assert.deepEqual(await shown(), ['7', names], `search "${q}"`);
   }
 
   const before = await stateOf(page);
   await page.check('#devGroup');
   const groups = [
     ['', ['[grouphdr] Зона 01 · 1', 'Лестница', '[grouphdr] Зона 03 · 2', 'Дымовой коридор', 'Кнопка выход',
+      '[grouphdr] Зона 05 · 1', 'Модуль', '[grouphdr] Зона 07 · 1', 'Сирены зоны',
       '[grouphdr] Зона 10 · 1', 'Сирена холл', '[grouphdr] Зона 12 · 1', 'Тепловой склад ЁЖ']],
     ['ипр', ['[grouphdr] Зона 01 · 1', 'Лестница', '[grouphdr] Зона 03 · 1', 'Кнопка выход']],
     ['zzz', ['[empty] Ничего не найдено.']],
   ];
   for (const [q, lines] of groups) {
     await page.fill('#devSearch', q);
-    assert.deepEqual(await shown(), ['5', lines], `grouped search "${q}"`);
+    assert.deepEqual(await shown(), ['7', lines], `grouped search "${q}"`);
   }
   await page.uncheck('#devGroup');
   assert.deepEqual((await shown())[1], ['[empty] Ничего не найдено.']);
