@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './browser.mjs';
 import {
-  startWith, device, toastText, toastOf, stateOf, viewOf, answerNext, questionsAsked, pickDevice, fillForm,
+  startWith, device, toastOf, stateOf, viewOf, answerNext, questionsAsked, pickDevice, fillForm,
 } from './helpers.mjs';
 
 let browser;

@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './browser.mjs';
 import {
-  startWith, device, toastText, toastOf, stateOf, viewOf, answerNext, pickDevice, fillForm,
+  startWith, device, toastOf, stateOf, viewOf, answerNext, pickDevice, fillForm,
 } from './helpers.mjs';
 
 let browser;
@@ -102,7 +102,6 @@ test('every change is one undo step; undo restores, stores and redraws each of t
     assert.deepEqual(await editing(), ['💾 Сохранить', 'Дым'], `undo of "${what}" leaves the edit in progress`);
   }
   assert.equal(await toastOf(page, () => page.click('#btnUndo')), 'Нечего отменять');
-  assert.equal(await toastText(page), 'Нечего отменять');
   assert.deepEqual(errors, []);
   await page.close();
 });
