@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/library/device_file_text.h"
 #include "core/library/js_text_form.h"
 #include "core/model/pad.h"
 
@@ -43,9 +44,11 @@ std::optional<std::string> exportDevices(const std::vector<Device>& devices) {
   return list.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-Edit importDevices(const Lists& now, std::string_view text) {
+Edit importDevices(const Lists& now, std::string_view bytes) {
+  const std::optional<std::string> text = deviceFileText(bytes);
+  if (!text) return refuse("Не удалось прочитать файл");
   // The reader keeps its own stack, so deep nesting cannot overflow it.
-  const Json file = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  const Json file = Json::parse(text->begin(), text->end(), nullptr, /*allow_exceptions=*/false);
   if (!file.is_array()) return refuse("Не удалось прочитать файл");
 
   Edit e;

@@ -19,13 +19,14 @@ inline constexpr const char* DEVICE_FILE_NAME = "dahua_устройства.json
 // gives nothing (the page says "Список пуст").
 std::optional<std::string> exportDevices(const std::vector<Device>& devices);
 
-// `importDevices`: the file's text as the web view decoded it (UTF-8). Text
+// `importDevices`: the file's bytes, read as the web view reads a file
+// (device_file_text.h). Text
 // that is no JSON, or JSON that is no array, is refused with "Не удалось
 // прочитать файл". Otherwise every element that is an object with a `name`
 // and a `type` that are not empty and a `ppkp` that is not null becomes a
 // new record (members `id`, `name`, `ppkp`, `shs`, `zone`, `addr`, `type`);
 // other elements are passed over. One undo step, also when nothing was
 // taken; "Импортировано: {n}".
-Edit importDevices(const Lists& now, std::string_view text);
+Edit importDevices(const Lists& now, std::string_view bytes);
 
 }  // namespace vostrel

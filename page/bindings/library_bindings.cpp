@@ -118,5 +118,6 @@ EMSCRIPTEN_BINDINGS(library) {
   expose("clearDevices", +[] { return commit(clearDevices(liveState().lists())); });
   expose("deviceRecord", &deviceRecordJs);
   expose("exportDevices", &exportDevicesJs);
-  expose("importDevices", +[](val text) { return commit(importDevices(liveState().lists(), jsString(text))); });
+  // The file's bytes (a Uint8Array), or a text.
+  expose("importDevices", +[](std::string bytes) { return commit(importDevices(liveState().lists(), bytes)); });
 }

@@ -4,7 +4,7 @@ import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { toast } from '../frame/toast.js';
 import { download } from '../services/download.js';
-import { onFileChosen, readText } from '../services/files.js';
+import { onFileChosen, readBytes } from '../services/files.js';
 import { applyOutcome } from '../state/index.js';
 
 // The temporary handle on the file's text is released a second after the
@@ -20,14 +20,15 @@ export function exportDevices() {
   download(file.text, 'application/json', file.name, RELEASE_AFTER_MS);
 }
 
+// Core reads the bytes as the web view reads a UTF-8 file.
 export async function importDevices(file) {
-  let text;
+  let bytes;
   try {
-    text = await readText(file);
+    bytes = await readBytes(file);
   } catch {
     return; // a file the web view cannot read changes nothing
   }
-  applyOutcome(core.importDevices(text));
+  applyOutcome(core.importDevices(bytes));
 }
 
 export function initExchange() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/library/device_file_text.h"
 #include "core/library/js_text_form.h"
 
 namespace vostrel {
@@ -89,6 +90,47 @@ TEST(JsTextForm, NumbersAsJavaScriptWritesThem) {
   EXPECT_EQ(jsTextForm(Json::parse("{}")), "[object Object]");
   EXPECT_TRUE(jsTruthy(Json::parse("[]")));
   EXPECT_FALSE(jsTruthy(Json::parse("-0.0")));
+}
+
+}  // namespace
+}  // namespace vostrel
+
+namespace vostrel {
+namespace {
+
+TEST(DeviceFileText, DecodesAsTheWebViewDecodesAFile) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"\xEF\xBB\xBF[]", "[]"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF[]", "\xEF\xBB\xBF[]"},  // only one mark is dropped
+      {"\xD0\x94\xD0\xFF\x80", "Д\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xE2\x82", "\xEF\xBF\xBD"},          // cut short at the end: one replacement
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // an encoded surrogate
+      {"\xF0\x9F\x94\xA5", "\xF0\x9F\x94\xA5"},
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong
+  };
+  for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.text);
+}
+
+TEST(DeviceFileText, WhatJavaScriptReadsTheCoreReadsAlike) {
+  auto one = [](const std::string& file) {
+    const Edit e = importDevices(Lists{}, file);
+    return e.next && e.next->devices.size() == 1 ? e.next->devices[0] : Device{{"refused", e.toast}};
+  };
+  EXPECT_EQ(one(R"([{"name":"Большое","ppkp":1e400,"type":"01"}])").get("ppkp"), "00");
+  EXPECT_EQ(one(R"([{"name":"a","ppkp":-1e400,"type":1E999}])").get("type"), "00");
+  EXPECT_EQ(one(R"([{"name":"x\ud800y","ppkp":"1","type":"1"}])").get("name"), "x\xEF\xBF\xBDy");
+  EXPECT_EQ(one(R"([{"name":"\udc00\ud83d\udd25","ppkp":"1","type":"1"}])").get("name"), "\xEF\xBF\xBD\xF0\x9F\x94\xA5");
+  EXPECT_EQ(one(R"([{"name":"\\ud800 \"1e400\"","ppkp":"1","type":"1"}])").get("name"), R"(\ud800 "1e400")")
+      << "escapes and numbers inside texts stay as they are";
+  EXPECT_EQ(one("[{\"name\":\"Дат\xD0\xFF\x80чик\",\"ppkp\":\"1\",\"type\":\"1\"}]").get("name"),
+            "Дат\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDчик");
+  for (const std::string& refused : {std::string("\xEF\xBB\xBF\xEF\xBB\xBF[]"), std::string("[]\0x", 4),
+                                     std::string("[1e400"), std::string("[-]"), std::string("[01]")}) {
+    EXPECT_EQ(importDevices(Lists{}, refused).toast, "Не удалось прочитать файл") << refused;
+  }
 }
 
 }  // namespace
