@@ -22,7 +22,7 @@ const styleOf = (page, selector) => page.evaluate((s) => {
   return { background: c.backgroundColor, color: c.color, border: c.borderTopColor, scheme: c.colorScheme };
 }, selector);
 
-// The mean colour of small areas of the page as Chromium paints them
+// The ground colour of small areas of the page as Chromium paints them
 // (native parts included), "r,g,b" each; areas are [x, y, width, height] in
 // page pixels.
 async function painted(page, areas) {
@@ -36,9 +36,11 @@ async function painted(page, areas) {
     ctx.drawImage(img, 0, 0);
     return at.map(([x, y, w, h]) => {
       const px = ctx.getImageData(x, y, w, h).data;
-      const sum = [0, 0, 0];
-      for (let i = 0; i < px.length; i += 4) for (let c = 0; c < 3; c++) sum[c] += px[i + c];
-      return sum.map((v) => Math.round(v / (px.length / 4))).join(',');
+      const all = [];
+      for (let i = 0; i < px.length; i += 4) all.push([px[i], px[i + 1], px[i + 2]]);
+      // The median by brightness: the part's ground, not its marks.
+      all.sort((a, b) => a[0] + a[1] + a[2] - (b[0] + b[1] + b[2]));
+      return all[all.length >> 1].join(',');
     });
   }, [shot, areas]);
 }
