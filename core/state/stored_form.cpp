@@ -67,22 +67,4 @@ std::vector<std::string> formulasFromStored(const std::optional<std::string>& te
   return formulasFrom(parse(text));
 }
 
-std::string snapshotToText(const Snapshot& s) {
-  Json j = Json::object();
-  j["d"] = devicesJson(s.devices);
-  j["f"] = formulasJson(s.formulas);
-  j["s"] = s.seq;
-  return dump(j);
-}
-
-std::optional<Snapshot> snapshotFromText(const std::string& text) {
-  const Json j = Json::parse(text, nullptr, false);
-  if (!j.is_object()) return std::nullopt;
-  Snapshot s;
-  if (j.contains("d")) s.devices = devicesFrom(j["d"]);
-  if (j.contains("f")) s.formulas = formulasFrom(j["f"]);
-  if (j.contains("s") && j["s"].is_number_unsigned()) s.seq = j["s"].get<std::uint64_t>();
-  return s;
-}
-
 }  // namespace vostrel

@@ -3,7 +3,6 @@
 // order.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,15 +25,5 @@ std::string formulasToStored(const std::vector<std::string>& formulas);
 // writes has them.
 std::vector<Device> devicesFromStored(const std::optional<std::string>& text);
 std::vector<std::string> formulasFromStored(const std::optional<std::string>& text);
-
-struct Snapshot {
-  std::vector<Device> devices;
-  std::vector<std::string> formulas;
-  std::uint64_t seq = 0;  // 0: the snapshot gave none
-};
-
-// {"d":[…],"f":[…],"s":N}
-std::string snapshotToText(const Snapshot& s);
-std::optional<Snapshot> snapshotFromText(const std::string& text);
 
 }  // namespace vostrel

@@ -22,20 +22,31 @@ void WorkingState::load() {
   lists_.devices = devicesFromStored(store_->get(DEVICES_KEY));
   lists_.formulas = formulasFromStored(store_->get(FORMULAS_KEY));
   lists_.seq = continueSeq(lists_.devices, lists_.seq);
+  devicesText_.reset();
+  formulasText_.reset();
   ++version_;
 }
 
+const WorkingState::Text& WorkingState::devicesText() {
+  if (!devicesText_) devicesText_ = std::make_shared<const std::string>(devicesToStored(lists_.devices));
+  return devicesText_;
+}
+
+const WorkingState::Text& WorkingState::formulasText() {
+  if (!formulasText_) formulasText_ = std::make_shared<const std::string>(formulasToStored(lists_.formulas));
+  return formulasText_;
+}
+
 std::optional<std::string> WorkingState::store(Stored which) {
-  if (which == Stored::devices)
-    return write(*store_, DEVICES_KEY, devicesToStored(lists_.devices), "Список устройств");
-  return write(*store_, FORMULAS_KEY, formulasToStored(lists_.formulas), "Список формул");
+  if (which == Stored::devices) return write(*store_, DEVICES_KEY, *devicesText(), "Список устройств");
+  return write(*store_, FORMULAS_KEY, *formulasText(), "Список формул");
 }
 
 void WorkingState::snapshot() {
   // A snapshot that cannot be taken is skipped: the change goes on without
   // an undo step rather than failing.
   try {
-    hist_.push_back(snapshotToText({lists_.devices, lists_.formulas, lists_.seq}));
+    hist_.push_back({devicesText(), formulasText(), lists_.seq});
     if (hist_.size() > HISTORY_LIMIT) hist_.pop_front();
   } catch (const std::bad_alloc&) {
   }
@@ -46,6 +57,9 @@ Outcome WorkingState::apply(Edit edit) {
   out.toast = std::move(edit.toast);
   if (!edit.next) return out;
   snapshot();
+  // A list left as it was keeps its known stored form.
+  if (edit.next->devices != lists_.devices) devicesText_.reset();
+  if (edit.next->formulas != lists_.formulas) formulasText_.reset();
   lists_ = std::move(*edit.next);
   ++version_;
   for (Stored which : edit.store)
@@ -61,13 +75,18 @@ Outcome WorkingState::undo() {
     out.toast = "Нечего отменять";
     return out;
   }
-  const std::string text = std::move(hist_.back());
+  Snapshot s = std::move(hist_.back());
   hist_.pop_back();
-  if (auto s = snapshotFromText(text)) {
-    lists_.devices = std::move(s->devices);
-    lists_.formulas = std::move(s->formulas);
-    if (s->seq != 0) lists_.seq = s->seq;
+  // Only a list whose stored form differs is read back.
+  if (s.devices != devicesText_ && (!devicesText_ || *s.devices != *devicesText_)) {
+    lists_.devices = devicesFromStored(*s.devices);
+    devicesText_ = std::move(s.devices);
   }
+  if (s.formulas != formulasText_ && (!formulasText_ || *s.formulas != *formulasText_)) {
+    lists_.formulas = formulasFromStored(*s.formulas);
+    formulasText_ = std::move(s.formulas);
+  }
+  if (s.seq != 0) lists_.seq = s.seq;
   ++version_;
   for (Stored which : {Stored::devices, Stored::formulas})
     if (auto refusal = store(which)) out.refusals.push_back(std::move(*refusal));

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,12 +49,28 @@ class WorkingState {
   std::uint64_t version() const { return version_; }
 
  private:
+  using Text = std::shared_ptr<const std::string>;
+
+  // A snapshot: the stored forms of both lists and the sequence. A list that
+  // did not change shares its text with the present state and with the
+  // snapshots before it, so fifty snapshots of a large site cost little more
+  // than one, and taking one copies no list.
+  struct Snapshot {
+    Text devices;
+    Text formulas;
+    std::uint64_t seq = 0;
+  };
+
   void snapshot();
   std::optional<std::string> store(Stored which);
+  // The stored form of the present list, made when not known.
+  const Text& devicesText();
+  const Text& formulasText();
 
   KeyValueStore* store_;
   Lists lists_;
-  std::deque<std::string> hist_;  // oldest first
+  Text devicesText_, formulasText_;  // empty while not known
+  std::deque<Snapshot> hist_;        // oldest first
   std::uint64_t version_ = 0;
 };
 

@@ -19,24 +19,60 @@ function rowHTML(isAction) {
     + html`<button class="rm small btnRm" data-act="rm">✕</button>`;
 }
 
-// The entries of every row's device list, built once per state version and
-// cloned into each list.
-let options = { version: -1, entries: null };
+// The entries of every row's device list as core gives them for one state
+// version, with a ready-made set of options to clone for a new row.
+let options = { version: -1, entries: [], keys: [], made: null };
 
 function optionEntries() {
   const version = core.stateVersion();
   if (options.version !== version) {
-    const entries = document.createDocumentFragment();
-    for (const o of core.deviceOptions()) entries.append(new Option(o.text, o.value));
-    options = { version, entries };
+    const entries = core.deviceOptions();
+    options = { version, entries, keys: entries.map((o) => `${o.value}\u0000${o.text}`), made: null };
   }
-  return options.entries;
+  return options;
+}
+
+function madeOptions() {
+  const o = optionEntries();
+  if (!o.made) {
+    o.made = document.createDocumentFragment();
+    for (const e of o.entries) o.made.append(new Option(e.text, e.value));
+  }
+  return o.made;
+}
+
+// Brings a device list to the present entries. A list that already shows
+// most of them keeps its leading and trailing options and changes only the
+// run between them, so a change of one device does not rebuild thousands of
+// entries in every row.
+function syncOptions(select) {
+  const { entries, keys } = optionEntries();
+  const shown = select._keys;
+  if (!shown) {
+    select.replaceChildren(madeOptions().cloneNode(true));
+    select._keys = keys;
+    return;
+  }
+  let start = 0;
+  const common = Math.min(shown.length, keys.length);
+  while (start < common && shown[start] === keys[start]) start++;
+  let endShown = shown.length;
+  let endKeys = keys.length;
+  while (endShown > start && endKeys > start && shown[endShown - 1] === keys[endKeys - 1]) {
+    endShown--;
+    endKeys--;
+  }
+  for (let i = endShown - 1; i >= start; i--) select.options[i].remove();
+  const added = document.createDocumentFragment();
+  for (let i = start; i < endKeys; i++) added.append(new Option(entries[i].text, entries[i].value));
+  select.insertBefore(added, select.options[start] ?? null);
+  select._keys = keys;
 }
 
 // `devOptions`: fills one device list and chooses `selectedId`, or the empty
 // entry when no device has that identifier.
 export function devOptions(select, selectedId) {
-  select.replaceChildren(optionEntries().cloneNode(true));
+  syncOptions(select);
   select.value = selectedId ?? '';
   if (select.selectedIndex < 0) select.selectedIndex = 0;
 }

@@ -2,7 +2,7 @@
 // formula's edit, copy and delete, copying and clearing the whole list.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
-import { html, setListMarkup, onListAction } from '../frame/list_dom.js';
+import { html, patchList, onListAction } from '../frame/list_dom.js';
 import { toast } from '../frame/toast.js';
 import { copyText } from '../frame/copy.js';
 import { setStatus } from '../frame/status.js';
@@ -10,9 +10,12 @@ import { askYesNo } from '../services/dialogs.js';
 import { applyOutcome, registerView } from '../state/index.js';
 import { setRows, update } from './editor.js';
 
-// The texts as last drawn: an item's buttons address it by its position,
-// which every change keeps current by redrawing the whole list.
+// The texts as last drawn. An item's buttons address it by its position in
+// the list, read when it is clicked, so an item's markup holds its text alone
+// and a change redraws only the items it touched.
 let drawn = [];
+
+const itemHTML = (f) => html`<li><span class="ftext">${f}</span><span class="fbtns"><button class="ghost small" data-act="edit" title="Редактировать">✎</button> <button class="ghost small" data-act="copy">📋</button> <button class="rm small" data-act="del">✕</button></span></li>`;
 
 export function listIssues() {
   const check = core.listIssues();
@@ -23,7 +26,7 @@ export function renderFormulas() {
   const view = core.formulaList();
   drawn = view.items;
   $('listCount').textContent = String(view.count);
-  setListMarkup($('list'), drawn.map((f, i) => html`<li><span class="ftext">${f}</span><span class="fbtns"><button class="ghost small" data-act="edit" data-i="${i}" title="Редактировать">✎</button> <button class="ghost small" data-act="copy" data-i="${i}">📋</button> <button class="rm small" data-act="del" data-i="${i}">✕</button></span></li>`));
+  patchList($('list'), drawn.map(itemHTML));
   listIssues();
 }
 
@@ -52,8 +55,10 @@ function clearList() {
 
 export function initFormulaList() {
   registerView('renderFormulas', renderFormulas);
-  onListAction($('list'), (act, data) => {
-    const i = Number(data.i);
+  onListAction($('list'), (act, data, button) => {
+    const item = button.closest('li');
+    const i = Array.prototype.indexOf.call($('list').children, item);
+    if (i < 0) return;
     if (act === 'edit') editFormula(i);
     else if (act === 'copy') copyText(drawn[i]);
     else if (act === 'del') applyOutcome(core.deleteFormula(i));

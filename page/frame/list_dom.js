@@ -40,3 +40,40 @@ export function onListAction(list, handler) {
     handler(button.dataset.act, button.dataset, button);
   });
 }
+
+// Redraws a long list as `items` (one markup text per item, each one
+// element), touching only what changed since the last draw: the items that
+// lead and trail unchanged stay in place and only the run between them is
+// replaced, in one step. Adding, editing or deleting one entry of a list of
+// thousands so costs about as much as in a list of ten.
+export function patchList(list, items) {
+  const next = items.map(String);
+  const prev = list._drawn;
+  if (!prev || prev.length !== list.children.length) {
+    list.innerHTML = next.join('');
+    list._drawn = next;
+    return;
+  }
+  let start = 0;
+  const common = Math.min(prev.length, next.length);
+  while (start < common && prev[start] === next[start]) start++;
+  let endPrev = prev.length;
+  let endNext = next.length;
+  while (endPrev > start && endNext > start && prev[endPrev - 1] === next[endNext - 1]) {
+    endPrev--;
+    endNext--;
+  }
+  const children = list.children;
+  if (endPrev > start) {
+    const gone = document.createRange();
+    gone.setStartBefore(children[start]);
+    gone.setEndAfter(children[endPrev - 1]);
+    gone.deleteContents();
+  }
+  if (endNext > start) {
+    const made = document.createElement('template');
+    made.innerHTML = next.slice(start, endNext).join('');
+    list.insertBefore(made.content, children[start] ?? null);
+  }
+  list._drawn = next;
+}

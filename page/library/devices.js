@@ -3,7 +3,7 @@
 // rule and text comes from core; this module reads the fields and draws.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
-import { html, setListMarkup, onListAction } from '../frame/list_dom.js';
+import { html, patchList, onListAction } from '../frame/list_dom.js';
 import { askYesNo } from '../services/dialogs.js';
 import { applyOutcome, registerView } from '../state/index.js';
 
@@ -30,7 +30,9 @@ export function deviceMatches(d, q) {
 }
 
 export function devItemHTML(d) {
-  return html`<li class="dev"><span class="dot" style="background:${d.color}"></span><span class="dnm">${d.name}</span><span class="dcode">${d.code}</span><span class="dtype">${d.typeText}</span><span class="sp"></span><button class="ghost small" data-act="edit" data-id="${d.id}">✎</button> <button class="rm small" data-act="del" data-id="${d.id}">✕</button></li>`;
+  // Rows live as long as their state version, so each is built once.
+  if (d.markup === undefined) d.markup = String(html`<li class="dev"><span class="dot" style="background:${d.color}"></span><span class="dnm">${d.name}</span><span class="dcode">${d.code}</span><span class="dtype">${d.typeText}</span><span class="sp"></span><button class="ghost small" data-act="edit" data-id="${d.id}">✎</button> <button class="rm small" data-act="del" data-id="${d.id}">✕</button></li>`);
+  return d.markup;
 }
 
 export function renderDevices() {
@@ -40,7 +42,7 @@ export function renderDevices() {
   const matched = [];
   rows.forEach((d, i) => deviceMatches(d, q) && matched.push(i));
   const lines = core.deviceListLines(matched, $('devGroup').checked);
-  setListMarkup($('devlist'), lines.map((l) => {
+  patchList($('devlist'), lines.map((l) => {
     if ('header' in l) return html`<li class="grouphdr">${l.header}</li>`;
     if ('empty' in l) return html`<li class="empty">${l.empty}</li>`;
     return devItemHTML(rows[l.row]);

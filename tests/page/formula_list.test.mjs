@@ -19,7 +19,7 @@ after(async () => { await browser?.close(); });
 const F = '01203001010100=01203003050100+01203003050000';
 const G = '01203001010100=01203004050100';
 
-const item = (page, act, i) => page.click(`#list [data-act="${act}"][data-i="${i}"]`);
+const item = (page, act, i) => page.click(`#list > li:nth-child(${i + 1}) [data-act="${act}"]`);
 
 test('the check line counts copies beyond the first and devices switched on and off in one formula', async () => {
   const cases = [

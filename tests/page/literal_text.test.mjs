@@ -96,8 +96,8 @@ test('hostile names are shown literally in the list, the drop-downs, the breakdo
   await page.click('#btnCancelEdit');
 
   // The formula text: shown, copied as it is, and refused for editing.
-  assert.deepEqual(await copied(page, () => page.click('#list [data-act="copy"][data-i="0"]')), { clip: FORMULA, toast: 'Скопировано' });
-  assert.equal(await toastOf(page, () => page.click('#list [data-act="edit"][data-i="0"]')), 'Не удалось разобрать формулу');
+  assert.deepEqual(await copied(page, () => page.click('#list > li:nth-child(1) [data-act="copy"]')), { clip: FORMULA, toast: 'Скопировано' });
+  assert.equal(await toastOf(page, () => page.click('#list > li:nth-child(1) [data-act="edit"]')), 'Не удалось разобрать формулу');
 
   // Deleting by a hostile identifier deletes that record alone.
   await page.click(`#devlist [data-act="del"][data-id="${STORED.id.replace(/["\\]/g, '\\$&')}"]`);

@@ -66,8 +66,8 @@ test('every change is one undo step; undo restores, stores and redraws each of t
     ['delete a device', () => page.click('#devlist [data-act="del"][data-id="d5"]')],
     ['add the composed formula', () => page.click('#btnAddF')],
     ['merge formulas', () => page.evaluate(() => addFormulas(['01203001010100=01203002050000', '01203001010100=01203002050100']))],
-    ['move a formula into the editor', () => page.click('#list [data-act="edit"][data-i="0"]')],
-    ['delete a formula', () => page.click('#list [data-act="del"][data-i="1"]')],
+    ['move a formula into the editor', () => page.click('#list > li:nth-child(1) [data-act="edit"]')],
+    ['delete a formula', () => page.click('#list > li:nth-child(2) [data-act="del"]')],
     ['import a device list file', async () => {
       await page.setInputFiles('#fileImport', file);
       await page.waitForFunction(() => $('toast')?.textContent === 'Импортировано: 2');
@@ -112,7 +112,7 @@ test('refusals and views that change nothing take no undo step', async () => {
     ['a device with problems', async () => { await fillForm(page, { name: '' }); await page.click('#btnAddDev'); }],
     ['a range too large', async () => { await page.click('#btnRange'); await page.fill('#rFrom', '1'); await page.fill('#rTo', '300'); await page.click('#btnMakeRange'); }],
     ['a formula with errors', () => page.click('#btnAddF')],
-    ['a formula that cannot be read', () => page.click('#list [data-act="edit"][data-i="0"]')],
+    ['a formula that cannot be read', () => page.click('#list > li:nth-child(1) [data-act="edit"]')],
     ['an empty merge', () => page.evaluate(() => addFormulas([]))],
     ['a library cleared with "no"', async () => { const q = answerNext(page, false); await page.click('#btnClearDev'); await q; }],
     ['a list cleared with "no"', async () => { const q = answerNext(page, false); await page.click('#btnClearList'); await q; }],

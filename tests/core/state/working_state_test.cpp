@@ -202,11 +202,25 @@ TEST(WorkingState, AnEditThatChangesNothingStillTakesOneUndoStepAndStoresOnlyWha
   EXPECT_GT(state.version(), before);
 }
 
-TEST(WorkingState, SnapshotWithoutSequenceLeavesItAlone) {
-  auto s = snapshotFromText(R"({"d":[{"id":"d9"}],"f":["x"],"s":0})");
-  ASSERT_TRUE(s);
-  EXPECT_EQ(s->seq, 0u);
-  EXPECT_EQ(snapshotToText({{Device{{"id", "d1"}}}, {"f"}, 2}), R"({"d":[{"id":"d1"}],"f":["f"],"s":2})");
+TEST(WorkingState, UndoReadsBackOnlyTheListThatChangedAndStoresBoth) {
+  MemoryStore store;
+  WorkingState state(store);
+  Lists first;
+  first.devices = {formDevice("a", "d1")};
+  first.formulas = {"f1", "f2"};
+  first.seq = 2;
+  replace(state, first);
+  addDevice(state, "b");
+  store.values.clear();
+  const Outcome o = state.undo();
+  EXPECT_TRUE(o.changed);
+  EXPECT_EQ(state.lists(), first);
+  EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(first.devices));
+  EXPECT_EQ(store.values[FORMULAS_KEY], R"(["f1","f2"])");
+  // Back past the first change: both lists empty again.
+  state.undo();
+  EXPECT_EQ(state.lists(), Lists{});
+  EXPECT_EQ(store.values[FORMULAS_KEY], "[]");
 }
 
 }  // namespace
