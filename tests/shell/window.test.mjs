@@ -365,9 +365,11 @@ describe('dialogs and menus are the program\'s own, in Russian', () => {
       { call: 'confirm("Очистить список формул?")', texts: ['Очистить список формул?'], buttons: ['Нет', 'Да'],
         answers: [[[['key', 'Return']], true], [[['key', 'Escape']], false]] },
       { call: 'prompt("Имя контроллера", "ППКП 1")', texts: ['Имя контроллера'], buttons: ['Отмена', 'ОК'], entries: ['ППКП 1'],
+        // The default text comes back whole through the field (Cyrillic
+        // included); typed text is Latin, which xdotool types reliably.
         answers: [
           [[['key', 'Return']], 'ППКП 1'],
-          [[['key', 'ctrl+a'], ['type', 'Щит 2'], ['key', 'Return']], 'Щит 2'],
+          [[['key', 'ctrl+a'], ['type', 'Panel 2'], ['key', 'Return']], 'Panel 2'],
           [[['key', 'ctrl+a'], ['key', 'BackSpace'], ['key', 'Return']], ''],
           [[['type', 'x'], ['key', 'Escape']], null],
         ] },
@@ -389,6 +391,7 @@ describe('dialogs and menus are the program\'s own, in Russian', () => {
     await app.run(`document.getElementById('addWrap').open = true; document.getElementById('fName').value = 'Датчик коридор';
                    document.getElementById('devSearch').value = ''`);
     const menus = async () => { await sleep(700); return a11y('menus'); };
+    const openMenu = () => until('the menu', async () => { const m = a11y('menus'); return m.length ? m : null; });
     const closeMenus = async () => {
       xdotool('key', 'Escape');
       await until('the menu to close', async () => a11y('menus').length === 0);
@@ -399,14 +402,14 @@ describe('dialogs and menus are the program\'s own, in Russian', () => {
     }
     const item = (name, enabled) => ({ name, enabled });
     await app.click('#fName', 3);
-    assert.deepEqual(await menus(), [[item('Вырезать', false), item('Копировать', false), item('Вставить', true), item('Выделить всё', true)]]);
+    assert.deepEqual(await openMenu(), [[item('Вырезать', false), item('Копировать', false), item('Вставить', true), item('Выделить всё', true)]]);
     // "Выделить всё" is the last item; then "Копировать" with the text selected.
     xdotool('key', 'Up');
     xdotool('key', 'Return');
     await sleep(300);
     assert.deepEqual(await app.run(`const f = document.getElementById('fName'); return [f.selectionStart, f.selectionEnd]`), [0, 14]);
     await app.click('#fName', 3);
-    const [copyMenu] = await menus();
+    const [copyMenu] = await openMenu();
     assert.deepEqual(copyMenu.map((i) => i.enabled), [true, true, true, true]);
     xdotool('key', 'Down');
     xdotool('key', 'Down');
@@ -414,7 +417,7 @@ describe('dialogs and menus are the program\'s own, in Russian', () => {
     await sleep(300);
     // "Вставить" into another, empty field.
     await app.click('#devSearch', 3);
-    await menus();
+    await openMenu();
     xdotool('key', 'Up');
     xdotool('key', 'Up');
     xdotool('key', 'Return');
