@@ -213,7 +213,7 @@ async function measureActions(reps) {
 
   // Each added formula differs from the others by its delay.
   await run('add a formula', (r) => input(delayField(), String(200 + r)), () => $('btnAddF').click());
-  const delFormula = () => $('list').querySelector('button[data-act="del"][data-i="5"]').click();
+  const delFormula = () => $('list').children[5].querySelector('button[data-act="del"]').click();
   await run('delete a formula (✕ in the list)', null, delFormula);
   await run('undo', delFormula, () => $('btnUndo').click());
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/state/json_text.h"
+
 namespace vostrel {
 
 namespace {
@@ -11,22 +13,6 @@ using Json = nlohmann::ordered_json;
 // Text that did not come as valid UTF-8 is written with replacement
 // characters rather than refused: a stored list is never lost to one bad name.
 std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-Json devicesJson(const std::vector<Device>& devices) {
-  Json list = Json::array();
-  for (const Device& d : devices) {
-    Json rec = Json::object();
-    for (const auto& [key, value] : d.members()) rec[key] = value;
-    list.push_back(std::move(rec));
-  }
-  return list;
-}
-
-Json formulasJson(const std::vector<std::string>& formulas) {
-  Json list = Json::array();
-  for (const std::string& f : formulas) list.push_back(f);
-  return list;
-}
 
 std::string memberText(const Json& v) { return v.is_string() ? v.get<std::string>() : dump(v); }
 
@@ -57,9 +43,38 @@ Json parse(const std::optional<std::string>& text) {
 
 }  // namespace
 
-std::string devicesToStored(const std::vector<Device>& devices) { return dump(devicesJson(devices)); }
+// Written by hand rather than through a JSON tree: the same text, made at
+// every change of a list of thousands.
+std::string devicesToStored(const std::vector<Device>& devices) {
+  std::string out = "[";
+  out.reserve(devices.size() * 128);
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    if (i) out += ',';
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : devices[i].members()) {
+      if (!first) out += ',';
+      first = false;
+      appendJsonString(out, key);
+      out += ':';
+      appendJsonString(out, value);
+    }
+    out += '}';
+  }
+  out += ']';
+  return out;
+}
 
-std::string formulasToStored(const std::vector<std::string>& formulas) { return dump(formulasJson(formulas)); }
+std::string formulasToStored(const std::vector<std::string>& formulas) {
+  std::string out = "[";
+  out.reserve(formulas.size() * 48);
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    if (i) out += ',';
+    appendJsonString(out, formulas[i]);
+  }
+  out += ']';
+  return out;
+}
 
 std::vector<Device> devicesFromStored(const std::optional<std::string>& text) { return devicesFrom(parse(text)); }
 

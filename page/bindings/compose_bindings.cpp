@@ -9,6 +9,7 @@
 #include "core/compose/editor.h"
 #include "core/compose/formula_list.h"
 #include "core/model/device_code.h"
+#include "core/state/json_text.h"
 #include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
 #include "page/bindings/live_state.h"
@@ -72,17 +73,26 @@ val composeFormulaJs(val rows) {
 // The entries of a row's device list: the empty choice, then every device
 // in library order as "{name} · {code}", valued by its identifier.
 val deviceOptionsJs() {
-  Json list = Json::array();
-  list.push_back({{"value", ""}, {"text", "— выберите устройство —"}});
-  for (const Device& d : liveState().devices())
-    list.push_back({{"value", d.get("id")}, {"text", d.get("name") + " · " + devCode(d)}});
-  return jsonToJs(list);
+  std::string out = "[";
+  appendTextObject(out, {{"value", ""}, {"text", "— выберите устройство —"}});
+  for (const Device& d : liveState().devices()) {
+    out += ',';
+    appendTextObject(out, {{"value", d.get("id")}, {"text", d.get("name") + " · " + devCode(d)}});
+  }
+  out += ']';
+  return jsonTextToJs(out);
 }
 
 // { count, items: [text…] }: the list as it is drawn.
 val formulaListJs() {
   const auto& formulas = liveState().formulas();
-  return jsonToJs(Json{{"count", formulas.size()}, {"items", formulas}});
+  std::string out = "{\"count\":" + std::to_string(formulas.size()) + ",\"items\":[";
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    if (i) out += ',';
+    appendJsonString(out, formulas[i]);
+  }
+  out += "]}";
+  return jsonTextToJs(out);
 }
 
 // { text, kind } of the check line.

@@ -1,5 +1,7 @@
 #include "page/bindings/expose.h"
 
+#include "core/state/json_text.h"
+
 namespace vostrel {
 
 std::vector<std::string>& coreNames() {
@@ -11,6 +13,23 @@ emscripten::val jsonToJs(const nlohmann::ordered_json& j) {
   using Json = nlohmann::ordered_json;
   return emscripten::val::global("JSON").call<emscripten::val>(
       "parse", j.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+emscripten::val jsonTextToJs(const std::string& text) {
+  return emscripten::val::global("JSON").call<emscripten::val>("parse", text);
+}
+
+void appendTextObject(std::string& out, std::initializer_list<std::pair<const char*, std::string_view>> members) {
+  out += '{';
+  bool first = true;
+  for (const auto& [key, value] : members) {
+    if (!first) out += ',';
+    first = false;
+    appendJsonString(out, key);
+    out += ':';
+    appendJsonString(out, value);
+  }
+  out += '}';
 }
 
 }  // namespace vostrel

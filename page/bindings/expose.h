@@ -7,7 +7,10 @@
 #include <emscripten/val.h>
 
 #include <nlohmann/json.hpp>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vostrel {
@@ -24,5 +27,12 @@ void expose(const char* name, F fn) {
 // its text): lists of thousands of rows cost one call, not one per member.
 // Text that is not valid UTF-8 comes out with replacement characters.
 emscripten::val jsonToJs(const nlohmann::ordered_json& j);
+
+// The same for JSON text already written (with appendJsonString and the
+// like), which is far quicker than a JSON tree for lists of thousands.
+emscripten::val jsonTextToJs(const std::string& text);
+
+// A JSON object of text members, written in the given order.
+void appendTextObject(std::string& out, std::initializer_list<std::pair<const char*, std::string_view>> members);
 
 }  // namespace vostrel

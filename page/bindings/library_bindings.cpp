@@ -39,39 +39,54 @@ std::optional<std::string> idFromJs(const val& v) {
   return jsString(v);
 }
 
+// The rows of the library as it is now, made once per state version.
+const std::vector<DeviceRow>& currentRows() {
+  static std::uint64_t version = 0;
+  static std::vector<DeviceRow> rows;
+  if (version != liveState().version() || version == 0) {
+    rows = deviceRows(liveState().devices());
+    version = liveState().version();
+  }
+  return rows;
+}
+
 // [{ id, name, code, zone, color, typeText, zoneText, label }, …] in library
-// order, for the library as it is now.
+// order.
 val deviceRowsJs() {
-  Json rows = Json::array();
-  for (const DeviceRow& r : deviceRows(liveState().devices()))
-    rows.push_back({{"id", r.id},
-                    {"name", r.name},
-                    {"code", r.code},
-                    {"zone", r.zone},
-                    {"color", r.color},
-                    {"typeText", r.typeText},
-                    {"zoneText", r.zoneText},
-                    {"label", r.label}});
-  return jsonToJs(rows);
+  const auto& rows = currentRows();
+  std::string out = "[";
+  out.reserve(rows.size() * 200);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const DeviceRow& r = rows[i];
+    if (i) out += ',';
+    appendTextObject(out, {{"id", r.id}, {"name", r.name}, {"code", r.code}, {"zone", r.zone}, {"color", r.color},
+                           {"typeText", r.typeText}, {"zoneText", r.zoneText}, {"label", r.label}});
+  }
+  out += ']';
+  return jsonTextToJs(out);
 }
 
 // The lines of the list for the rows that matched (their indices, ascending):
 // [{ header: text } | { row: index } | { empty: text }, …].
 val deviceListLinesJs(val matched, bool group) {
-  const std::vector<DeviceRow> rows = deviceRows(liveState().devices());
+  const std::vector<DeviceRow>& rows = currentRows();
   std::vector<std::size_t> picked;
   for (double i : emscripten::convertJSArrayToNumberVector<double>(matched))
     if (i >= 0 && i < static_cast<double>(rows.size())) picked.push_back(static_cast<std::size_t>(i));
-  Json lines = Json::array();
+  std::string out = "[";
+  bool first = true;
   for (const ListLine& l : deviceListLines(rows, picked, group)) {
+    if (!first) out += ',';
+    first = false;
     if (l.kind == ListLine::header)
-      lines.push_back({{"header", l.text}});
+      appendTextObject(out, {{"header", l.text}});
     else if (l.kind == ListLine::empty)
-      lines.push_back({{"empty", l.text}});
+      appendTextObject(out, {{"empty", l.text}});
     else
-      lines.push_back({{"row", l.row}});
+      out += "{\"row\":" + std::to_string(l.row) + "}";
   }
-  return jsonToJs(lines);
+  out += ']';
+  return jsonTextToJs(out);
 }
 
 val addOrUpdateDeviceJs(val form, val editId) {

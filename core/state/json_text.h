@@ -1,0 +1,18 @@
+// Writing texts as JSON strings quickly, exactly as the stored forms have
+// always been written (compact, letters as they are, control characters
+// escaped); the lists of a large site are written at every change.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vostrel {
+
+// Whether `s` is well-formed UTF-8 (no surrogates, no overlong forms).
+bool isValidUtf8(std::string_view s);
+
+// Appends `s` as a JSON string with its quotes. Text that is not valid UTF-8
+// gets replacement characters, as the JSON library writes it.
+void appendJsonString(std::string& out, std::string_view s);
+
+}  // namespace vostrel
