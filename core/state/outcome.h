@@ -32,6 +32,10 @@ struct Edit {
   std::vector<Stored> store;
   std::vector<View> redraw;
   std::string toast;  // shown when not empty, refused or not
+  // The second half of a change the user answered a question in between
+  // (adding a file's formulas after its devices): no snapshot of its own, so
+  // one undo takes back both halves.
+  bool sameStep = false;
 };
 
 // What happened: the views to redraw, the notice, and one message per store

@@ -56,7 +56,7 @@ Outcome WorkingState::apply(Edit edit) {
   Outcome out;
   out.toast = std::move(edit.toast);
   if (!edit.next) return out;
-  snapshot();
+  if (!edit.sameStep) snapshot();
   // A list left as it was keeps its known stored form.
   if (edit.next->devices != lists_.devices) devicesText_.reset();
   if (edit.next->formulas != lists_.formulas) formulasText_.reset();

@@ -202,6 +202,19 @@ TEST(WorkingState, AnEditThatChangesNothingStillTakesOneUndoStepAndStoresOnlyWha
   EXPECT_GT(state.version(), before);
 }
 
+TEST(WorkingState, TheSecondHalfOfAChangeIsUndoneWithTheFirst) {
+  MemoryStore store;
+  WorkingState state(store);
+  addDevice(state, "a");
+  Lists more = state.lists();
+  more.formulas = {"f"};
+  Edit second{more, {Stored::formulas}, {View::renderFormulas}, "", /*sameStep=*/true};
+  EXPECT_TRUE(state.apply(std::move(second)).changed);
+  EXPECT_EQ(state.historySize(), 1u);
+  state.undo();
+  EXPECT_EQ(state.lists(), Lists{});
+}
+
 TEST(WorkingState, UndoReadsBackOnlyTheListThatChangedAndStoresBoth) {
   MemoryStore store;
   WorkingState state(store);
