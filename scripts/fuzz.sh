@@ -22,8 +22,8 @@ stale() {
   return 1
 }
 
-# The core as the native build has it: every source but the exchange with
-# the panel's own files, which nothing fuzzed here reads.
+# The core as the native build has it: every source but the ControlConfig
+# database code, which goes with SQLite.
 objects=()
 jobs=0
 while IFS= read -r src; do
@@ -34,7 +34,7 @@ while IFS= read -r src; do
   clang++ "${flags[@]}" -fsanitize=fuzzer-no-link -MMD -MF "${obj%.o}.d" -c "$src" -o "$obj" &
   jobs=$((jobs + 1))
   if [ "$jobs" -ge 2 ]; then wait -n; jobs=$((jobs - 1)); fi
-done < <(find core -name '*.cpp' -not -path 'core/exchange/*' | sort)
+done < <(find core -name '*.cpp' -not -path 'core/exchange/db/*' | sort)
 while [ "$jobs" -gt 0 ]; do wait -n; jobs=$((jobs - 1)); done
 rm -f "$out/core.a"
 ar rcs "$out/core.a" "${objects[@]}"

@@ -1,0 +1,181 @@
+#include "core/exchange/cfg_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <unordered_set>
+
+#include "core/exchange/windows_1251.h"
+#include "core/model/formula_pattern.h"
+#include "tests/core/exchange/panel_file.h"
+
+namespace vostrel {
+namespace {
+
+using test::PanelFile;
+using test::smallPanel;
+using Records = std::vector<CfgRecord>;
+using Strings = std::vector<std::string>;
+
+constexpr const char* F = test::SMALL_PANEL_FORMULA;
+
+TEST(CfgDevices, SmallPanelAndItsVariants) {
+  ASSERT_EQ(smallPanel().size(), 88u);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Records want;
+  } cases[] = {
+      {"as the panel wrote it", smallPanel(), {{"0120300101", "Датчик"}, {"0120300205", ""}}},
+      {"first name length 0", smallPanel(0x05, 0x00), {{"0120300101", ""}, {"0120300205", ""}}},
+      {"first name length 41", smallPanel(0x05, 0x29), {{"0120300101", ""}, {"0120300205", ""}}},
+      // With no first entry, the detector's later entry is the first, name and all.
+      {"first number 0", smallPanel(0x00), {{"0120300205", ""}, {"0120300101", "ABC"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseCfgDevices(c.bytes), c.want) << c.what;
+}
+
+TEST(CfgDevices, WhereAnEntryCanStand) {
+  const std::string uc = "0120300101";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Records want;
+  } cases[] = {
+      {"empty", "", {}},
+      {"14 bytes: one digit short", PanelFile().entry(1, "012030010").str(), {}},
+      {"15 bytes: the smallest entry", PanelFile().entry(1, uc).str(), {{uc, ""}}},
+      {"a marker in the first four bytes is never taken",
+       PanelFile().bytes({0x01, 0x00, 0x00, 0x0A}).text(uc).text("0").str(), {}},
+      {"nor at offset 0", PanelFile().bytes({0x0A}).text(uc).repeat(0, 8).str(), {}},
+      {"number 0", PanelFile().entry(0, uc).str(), {}},
+      {"number 1000", PanelFile().entry(1000, uc).str(), {{uc, ""}}},
+      {"number 1001", PanelFile().entry(1001, uc).str(), {}},
+      {"the number's upper bytes count", PanelFile().entry(0x00010005, uc).str(), {}},
+      {"the number's top byte counts", PanelFile().entry(0x01000005, uc).str(), {}},
+      {"a colon among the digits", PanelFile().entry(5, "01203:0101").str(), {}},
+      {"a slash among the digits", PanelFile().entry(5, "/120300101").str(), {}},
+      {"a digit with its high bit set", PanelFile().entry(5, "012030010\xB1").str(), {}},
+      {"nine digits then the end", PanelFile().repeat(0, 9).entry(5, "012030010").str(), {}},
+      // The bytes of an entry are not skipped: the length byte of one entry
+      // whose name fails begins the number of the next, inside that name.
+      {"an entry inside a failed name",
+       PanelFile().entry(5, uc).bytes({0x05, 0x00, 0x00, 0x00}).bytes({0x0A}).text("0120300205").str(),
+       {{uc, ""}, {"0120300205", ""}}},
+      {"the first occurrence wins, even without a name",
+       PanelFile().entry(5, uc).bytes({0x00}).entry(6, uc).name("B").entry(7, "0120300205").name("C").str(),
+       {{uc, ""}, {"0120300205", "C"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseCfgDevices(c.bytes), c.want) << c.what;
+}
+
+TEST(CfgDevices, Names) {
+  const std::string name40(40, 'N');
+  struct Case {
+    const char* what;
+    std::string tail;  // the bytes after the ten digits
+    std::string want;
+  } cases[] = {
+      {"40 bytes", PanelFile().name(name40).str(), name40},
+      {"41 bytes", PanelFile().name(name40 + "N").str(), ""},
+      {"just fits the file", PanelFile().bytes({4}).text("Ab c").str(), "Ab c"},
+      {"runs one byte past the end", PanelFile().bytes({5}).text("Ab c").str(), ""},
+      {"a length byte as the last byte", PanelFile().bytes({1}).str(), ""},
+      {"a byte below 0x20", PanelFile().name("A\x1F" "B").str(), ""},
+      {"a tab", PanelFile().name("A\tB").str(), ""},
+      {"0x20 and 0x7F are allowed", PanelFile().name(" A\x7F ").str(), "A\x7F"},
+      {"Ёё and №", PanelFile().name("\xA8\xB8 \xB9").str(), "Ёё №"},
+      {"the letter-less 0x98", PanelFile().name("\x98").str(), "\xC2\x98"},
+      {"only spaces", PanelFile().name("    ").str(), ""},
+      {"only no-break spaces", PanelFile().name("\xA0\xA0").str(), ""},
+      {"no-break spaces around", PanelFile().name("\xA0\xC4\xE0\xA0").str(), "Да"},
+      {"markup", PanelFile().name("<b>\xC6</b>&amp;").str(), "<b>Ж</b>&amp;"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = PanelFile().entry(5, "0120300101").text(c.tail).str();
+    const Records got = parseCfgDevices(file);
+    ASSERT_EQ(got.size(), 1u) << c.what;
+    EXPECT_EQ(got[0].cc, c.want) << c.what;
+  }
+}
+
+TEST(Windows1251, EveryByte) {
+  // Spot checks across the table; the page test compares all of it with the
+  // web view's own decoder.
+  EXPECT_EQ(decodeWindows1251("Az09 ~"), "Az09 ~");
+  EXPECT_EQ(decodeWindows1251("\xC0\xDF\xE0\xFF"), "АЯая");
+  EXPECT_EQ(decodeWindows1251("\xA8\xB8\x80\x90\x88\x96\x97\xB9\xA5\xB4\xAA\xBA\xAF\xBF\xB2\xB3"),
+            "ЁёЂђ€–—№ҐґЄєЇїІі");
+  EXPECT_EQ(decodeWindows1251("\x98\xA0\xAD\x7F"), "\xC2\x98\xC2\xA0\xC2\xAD\x7F");
+  EXPECT_EQ(decodeWindows1251(std::string("\0\x0A", 2)), std::string("\0\x0A", 2));
+}
+
+TEST(CfgFormulas, FoundWholeDistinctAndInOrder) {
+  const std::string G = "01203001010100X01203002020100=0120300305011E";
+  const std::string g = "01203001010100x01203002020100=0120300305011E";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Strings want;
+  } cases[] = {
+      {"the small panel", smallPanel(), {F}},
+      {"empty", "", {}},
+      {"x and X differ; a repeat is kept once", G + '\0' + g + '\xFF' + G + " " + g, {G, g}},
+      {"split by a NUL", "01203001010100=0120300205" + std::string(1, '\0') + "0100", {}},
+      {"split by a byte above 0x7E", "01203001010100=012030020501\x80" "00", {}},
+      {"split by a digit with its high bit set", "01203001010100=0120300205010\xB0", {}},
+      {"a delay byte in lower case", "01203001010100=012030020501" "1e", {}},
+      {"inside a run of digits", "0000" + std::string(F) + "0", {F}},
+      {"between device entries",
+       PanelFile().entry(5, "0120300101").text(F).entry(6, "0120300205").str(), {F}},
+      {"the whole file", F, {F}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseCfgFormulas(c.bytes), c.want) << c.what;
+
+  // At every offset, among binary bytes on both sides.
+  for (std::size_t at = 0; at < 70; ++at) {
+    const std::string file = std::string(at, '\x01') + F + std::string(70 - at, '\xFE');
+    EXPECT_EQ(parseCfgFormulas(file), Strings{F}) << at;
+  }
+}
+
+// Files full of near-formulas: whole terms, broken terms, operators, "=",
+// printable and binary breaks. The file's scan finds exactly what the
+// formula pattern finds in the printable text of the file, each text once.
+TEST(CfgFormulas, AgreeWithThePatternOnThePrintableText) {
+  std::uint32_t x = 12345;
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+  };
+  const std::string code = "0123456789*#";
+  const std::string pieces[] = {"+", "x", "X", "=", std::string(1, '\0'), "\x7F", "\xB1", " ", "\n", "AF"};
+  std::size_t found = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string file;
+    const std::size_t n = next() % 40;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (next() % 3) {  // a term, sometimes a character short
+        const std::size_t len = next() % 5 ? 14 : 13;
+        for (std::size_t k = 0; k < len; ++k) file += code[next() % (k < 12 ? 2 : code.size())];
+      } else {
+        file += pieces[next() % std::size(pieces)];
+      }
+    }
+    std::string text = file;
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '\n';
+    Strings want;
+    std::unordered_set<std::string> seen;
+    for (std::string& f : findFormulas(text))
+      if (seen.insert(f).second) want.push_back(std::move(f));
+    found += want.size();
+    ASSERT_EQ(parseCfgFormulas(file), want) << round;
+  }
+  EXPECT_GT(found, 500u) << "the files hold formulas to find";
+}
+
+}  // namespace
+}  // namespace vostrel
