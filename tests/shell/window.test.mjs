@@ -150,9 +150,17 @@ test('closing the window the normal way ends the process with status 0', async (
   });
   const g = geometry(id);
   assert.equal(`${g.WIDTH}x${g.HEIGHT}`, '1000x800');
-  await sleep(1500); // let the page load, as a user would
+  // Closed once the page shows (its red header), as a user would.
+  await until('the page on screen', async () => xwin('pixels', id, '500,40')[0] === '#d0021b', 60000);
   execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), id]);
-  const result = await Promise.race([exited, sleep(15000).then(() => 'still running')]);
+  // Under Xvfb without a window manager about one close request in ten never
+  // reaches GTK (the window gets no delete event at all); a second one is
+  // always heard. Asked again, as a user would click again.
+  let result = await Promise.race([exited, sleep(10000).then(() => 'still running')]);
+  if (result === 'still running') {
+    execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), id]);
+    result = await Promise.race([exited, sleep(10000).then(() => 'still running')]);
+  }
   if (result === 'still running') child.kill('SIGKILL');
   assert.deepEqual(result, { code: 0, signal: null }, stderr);
 });
@@ -185,7 +193,7 @@ describe('driven through WebDriver', () => {
     assert.deepEqual(readdirSync(copy.dir).filter((n) => !['vostrel', 'data', 'cache', 'config'].includes(n)), []);
     assert.equal(await app.run('return location.href'), 'app://localhost/index.html');
     assert.equal(await app.run('return document.title'), 'Vostrel · Dahua АПС');
-    assert.equal(await app.run('return devCode({ppkp:"01",shs:"2",zone:"03",addr:"1",type:"01"})'), '0120300101');
+    assert.equal(await app.run('return core.devCode({ppkp:"01",shs:"2",zone:"03",addr:"1",type:"01"})'), '0120300101');
     const [id] = visibleWindows('^Vostrel$');
     assert.ok(id, 'a visible window titled Vostrel');
     const g = geometry(id);
