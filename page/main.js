@@ -8,6 +8,7 @@ import { $, initFrame, applyPrefs, errorText } from './frame/index.js';
 import { initState, load } from './state/index.js';
 import { initDevices, renderDevices, updatePreview, openAdd, libraryIsEmpty } from './library/devices.js';
 import { initExchange } from './library/exchange.js';
+import { initCfgImport } from './exchange/cfg_import.js';
 import { initEditor, addRow, update } from './compose/editor.js';
 import { initFormulaList, renderFormulas, addFormulas } from './compose/formula_list.js';
 
@@ -28,6 +29,7 @@ async function start() {
   initState();
   initDevices();
   initExchange();
+  initCfgImport();
   initEditor();
   initFormulaList();
 
