@@ -240,7 +240,7 @@ test('the layout keeps its measures', async () => {
     ['#fShs', { 'width': '44px' }],
     ['#fPpkp', { 'width': '56px' }],
     ['#fAddr', { 'width': '64px' }],
-    ['#fType', { 'width': '160px' }],
+    ['#fType', { 'min-width': '160px' }],
     ['#genDelay', { 'width': '78px' }],
     ['#rangeBox', { 'padding': '9px 10px', 'border-radius': '9px', 'margin-top': '10px', 'gap': '10px', 'align-items': 'flex-end' }],
     ['#btnAddDev', { 'padding': '8px 14px', 'border-radius': '8px', 'font-size': '15px', 'background-color': 'rgb(208, 2, 27)' }],
@@ -268,12 +268,23 @@ test('the layout keeps its measures', async () => {
     const height = (id) => $(id).getBoundingClientRect().height;
     return { status: height('dbStatus'), name: $('fName').offsetWidth, fields: [height('fType'), height('genDelay')].map((h) => h - height('fName')) };
   });
+  // The type drop-down is at least 160 px and wide enough for its longest
+  // entry, at any size: text, the inner spacing and the arrow.
+  const typeFits = () => page.evaluate(() => {
+    const s = $('fType');
+    const pen = document.createElement('canvas').getContext('2d');
+    pen.font = getComputedStyle(s).font;
+    const longest = Math.max(...[...s.options].map((o) => pen.measureText(o.text).width));
+    return s.getBoundingClientRect().width >= Math.max(160, longest + 2 * 8 + 2 + 14);
+  });
+  assert.ok(await typeFits(), 'the type drop-down fits its entries');
   const start = await sizes();
   assert.equal(start.status, 16);
   assert.ok(start.name >= 200, `fName is ${start.name} px wide`);
   assert.deepEqual(start.fields, [0, 0]);
   await page.click('#btnFontUp');
   assert.deepEqual((await sizes()).fields, [0, 0]);
+  assert.ok(await typeFits(), 'the type drop-down fits its entries at a larger size');
   await page.close();
 });
 

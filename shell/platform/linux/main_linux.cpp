@@ -197,6 +197,36 @@ gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
   return TRUE;
 }
 
+// The page's file choosers (a FLASH.cfg, a device list, a database) open the
+// system's dialog in Russian, offering the page's accept filter first and
+// every file second.
+gboolean onRunFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer window) {
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Открыть файл", GTK_WINDOW(window),
+                                                              GTK_FILE_CHOOSER_ACTION_OPEN, "_Открыть", "_Отмена");
+  GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+  gtk_file_chooser_set_select_multiple(files, webkit_file_chooser_request_get_select_multiple(request));
+  if (GtkFileFilter* accepted = webkit_file_chooser_request_get_mime_types_filter(request)) {
+    gtk_file_chooser_add_filter(files, accepted);
+    GtkFileFilter* any = gtk_file_filter_new();
+    gtk_file_filter_set_name(any, "Все файлы");
+    gtk_file_filter_add_pattern(any, "*");
+    gtk_file_chooser_add_filter(files, any);
+  }
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+    GSList* chosen = gtk_file_chooser_get_filenames(files);
+    GPtrArray* paths = g_ptr_array_new_with_free_func(g_free);
+    for (GSList* item = chosen; item; item = item->next) g_ptr_array_add(paths, item->data);
+    g_ptr_array_add(paths, nullptr);
+    webkit_file_chooser_request_select_files(request, reinterpret_cast<const gchar* const*>(paths->pdata));
+    g_slist_free(chosen);
+    g_ptr_array_free(paths, TRUE);
+  } else {
+    webkit_file_chooser_request_cancel(request);
+  }
+  g_object_unref(chooser);
+  return TRUE;
+}
+
 void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer window) {
   g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), window);
 }
@@ -446,6 +476,7 @@ int main(int argc, char** argv) {
   setWindowIcon(GTK_WINDOW(window));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   g_signal_connect(context, "download-started", G_CALLBACK(onDownloadStarted), window);
+  g_signal_connect(view, "run-file-chooser", G_CALLBACK(onRunFileChooser), window);
   // A WebDriver ending its session closes the page, and with it the program.
   if (automation) g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
