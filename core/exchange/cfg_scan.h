@@ -36,4 +36,8 @@ std::vector<CfgRecord> parseCfgDevices(std::string_view bytes);
 // separates them. Found as formula_pattern.h finds them in text.
 std::vector<std::string> parseCfgFormulas(std::string_view bytes);
 
+// The same texts as views into `bytes`, which must outlive them: for callers
+// that write them straight out, with no copy of each.
+std::vector<std::string_view> cfgFormulaTexts(std::string_view bytes);
+
 }  // namespace vostrel

@@ -24,26 +24,28 @@ std::uint16_t codePoint(unsigned char b) {
   return static_cast<std::uint16_t>(0x0410 + (b - 0xC0));
 }
 
-// Every code point of the table lies below U+10000: two or three bytes.
-void appendUtf8(std::string& out, std::uint16_t cp) {
+// Every code point of the table lies below U+10000: one to three bytes.
+char* writeUtf8(char* out, std::uint16_t cp) {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    *out++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return out;
 }
 
 }  // namespace
 
 std::string decodeWindows1251(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) appendUtf8(out, codePoint(static_cast<unsigned char>(c)));
+  std::string out(bytes.size() * 3, '\0');
+  char* end = out.data();
+  for (char c : bytes) end = writeUtf8(end, codePoint(static_cast<unsigned char>(c)));
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/exchange/windows_1251.h"
 #include "core/model/formula_pattern.h"
+#include "core/model/trim.h"
 #include "tests/core/exchange/panel_file.h"
 
 namespace vostrel {
@@ -108,6 +109,10 @@ TEST(Windows1251, EveryByte) {
             "ЁёЂђ€–—№ҐґЄєЇїІі");
   EXPECT_EQ(decodeWindows1251("\x98\xA0\xAD\x7F"), "\xC2\x98\xC2\xA0\xC2\xAD\x7F");
   EXPECT_EQ(decodeWindows1251(std::string("\0\x0A", 2)), std::string("\0\x0A", 2));
+  // Names are trimmed by their bytes: of those a name may hold, only the
+  // space and the no-break space decode to white space.
+  for (int b = 0x20; b <= 0xFF; ++b)
+    EXPECT_EQ(trim(decodeWindows1251(std::string(1, static_cast<char>(b)))).empty(), b == 0x20 || b == 0xA0) << b;
 }
 
 TEST(CfgFormulas, FoundWholeDistinctAndInOrder) {
