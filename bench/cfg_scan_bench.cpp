@@ -77,10 +77,20 @@ const std::string& panelFile() {
   return file;
 }
 
+// The same size of random bytes alone: what passing over binary costs.
+const std::string& randomFile() {
+  static const std::string file = [] {
+    Random next;
+    std::string out(FILE_SIZE, '\0');
+    for (char& c : out) c = static_cast<char>(next());
+    return out;
+  }();
+  return file;
+}
+
 template <class Scan>
-void againstMemcpy(benchmark::State& state, Scan scan) {
+void againstMemcpy(benchmark::State& state, Scan scan, const std::string& file = panelFile()) {
   using Clock = std::chrono::steady_clock;
-  const std::string& file = panelFile();
   std::string copy(file.size(), '\0');
   std::chrono::duration<double> copying{0}, scanning{0};
   std::size_t found = 0;
@@ -105,6 +115,13 @@ void againstMemcpy(benchmark::State& state, Scan scan) {
 void devices(benchmark::State& state) { againstMemcpy(state, vostrel::parseCfgDevices); }
 void formulas(benchmark::State& state) { againstMemcpy(state, vostrel::parseCfgFormulas); }
 void formulaViews(benchmark::State& state) { againstMemcpy(state, vostrel::cfgFormulaTexts); }
+void randomOnly(benchmark::State& state) {
+  againstMemcpy(state, [](std::string_view b) {
+    auto f = vostrel::cfgFormulaTexts(b);
+    f.resize(f.size() + vostrel::parseCfgDevices(b).size());
+    return f;
+  }, randomFile());
+}
 void both(benchmark::State& state) {
   againstMemcpy(state, [](std::string_view b) {
     auto f = vostrel::parseCfgFormulas(b);
@@ -119,3 +136,4 @@ BENCHMARK(devices)->Name("cfgScan/devices")->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(formulas)->Name("cfgScan/formulas")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(formulaViews)->Name("cfgScan/formulas as views")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(both)->Name("cfgScan/devices+formulas")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(randomOnly)->Name("cfgScan/devices+formulas, random bytes only")->UseManualTime()->Unit(benchmark::kMillisecond);
