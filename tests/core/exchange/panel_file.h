@@ -43,9 +43,9 @@ class PanelFile {
 
 // A small panel's file: a smoke detector in zone 3 on loop 2 named
 // "Датчик", a sounder beside it without a name, the detector's entry once
-// more under the name "ABC", and the formula linking the two. Three of its
+// more under the name "ABC", and the formula linking the two. Two of its
 // bytes are given so that the tests can vary them: the number before the
-// first entry, the first name's length byte, and the byte after the formula.
+// first entry and the first name's length byte.
 inline std::string smallPanel(int la0 = 0x05, int nameLength = 0x06) {
   return PanelFile()
       .bytes({la0, 0x00, 0x00, 0x00})                                        // 00
