@@ -9,3 +9,4 @@ cd "$(dirname "$0")/.."
 scripts/build.sh
 build/bench/core_bench --benchmark_min_time=0.05 "$@"
 node bench/page_bench.mjs
+node bench/cfg_scan_bench.mjs

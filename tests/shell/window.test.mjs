@@ -89,9 +89,9 @@ class Driven {
     await this.start();
   }
 
-  async wd(method, url, body) {
+  async wd(method, url, body, ms = 120000) {
     const res = await fetch(this.base + url, { method, headers: { 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body) });
+      body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(ms) });
     const json = await res.json();
     if (!res.ok) throw new Error(`${method} ${url}: ${JSON.stringify(json.value)}`);
     return json.value;
@@ -108,8 +108,14 @@ class Driven {
   }
 
   async start() {
-    const session = await this.wd('POST', '/session', { capabilities: { alwaysMatch: {
-      'webkitgtk:browserOptions': { binary: this.copy.exe, args: [] } } } });
+    // A loaded machine now and then leaves a new session unanswered: it is
+    // asked for once more, after a minute, rather than waited on for good.
+    const ask = () => this.wd('POST', '/session', { capabilities: { alwaysMatch: {
+      'webkitgtk:browserOptions': { binary: this.copy.exe, args: [] } } } }, 60000);
+    const session = await ask().catch(async () => {
+      await this.end();
+      return ask();
+    });
     this.sessionId = session.sessionId;
     await until('the page start-up', async () => (await this.run('return document.documentElement.dataset.state')) === 'ready');
     [this.window] = visibleWindows('^Vostrel$');
@@ -118,6 +124,9 @@ class Driven {
   async end() {
     if (this.sessionId) await this.wd('DELETE', `/session/${this.sessionId}`).catch(() => {});
     this.sessionId = null;
+    // The program ends with its session; the next start waits for that, so
+    // that two never share the per-user folders.
+    await until('the program to end', async () => visibleWindows('^Vostrel$').length === 0).catch(() => {});
   }
 
   async close() {
