@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/model/utf8.h"
+
 namespace vostrel {
 namespace {
 
@@ -61,53 +63,13 @@ std::string decodeUtf8(std::string_view bytes) {
   if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
   std::string out;
   out.reserve(bytes.size());
-  const std::size_t n = bytes.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    int need = 0;
-    unsigned char lower = 0x80, upper = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      need = 2;
-      if (b == 0xE0) lower = 0xA0;
-      if (b == 0xED) upper = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      need = 3;
-      if (b == 0xF0) lower = 0x90;
-      if (b == 0xF4) upper = 0x8F;
-    } else {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    std::size_t j = i + 1;
-    bool whole = true;
-    for (int k = 0; k < need; ++k, ++j) {
-      if (j >= n) {
-        whole = false;
-        break;
-      }
-      const auto c = static_cast<unsigned char>(bytes[j]);
-      if (c < lower || c > upper) {
-        whole = false;
-        break;
-      }
-      lower = 0x80;
-      upper = 0xBF;
-    }
-    if (whole) {
-      out.append(bytes.substr(i, j - i));
-    } else {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const Utf8Step step = utf8Step(bytes, i);
+    if (step.valid)
+      out.append(bytes.substr(i, step.length));
+    else
       out += kReplacement;  // the byte that broke the sequence is read anew
-    }
-    i = j;
+    i += step.length;
   }
   return out;
 }

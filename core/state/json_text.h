@@ -15,4 +15,20 @@ bool isValidUtf8(std::string_view s);
 // gets replacement characters, as the JSON library writes it.
 void appendJsonString(std::string& out, std::string_view s);
 
+// Appends a JSON object of text members, in the order `members` gives them
+// (any range of pairs of texts).
+template <class Members>
+void appendJsonObject(std::string& out, const Members& members) {
+  out += '{';
+  bool first = true;
+  for (const auto& [key, value] : members) {
+    if (!first) out += ',';
+    first = false;
+    appendJsonString(out, key);
+    out += ':';
+    appendJsonString(out, value);
+  }
+  out += '}';
+}
+
 }  // namespace vostrel

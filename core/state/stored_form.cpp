@@ -50,16 +50,7 @@ std::string devicesToStored(const std::vector<Device>& devices) {
   out.reserve(devices.size() * 128);
   for (std::size_t i = 0; i < devices.size(); ++i) {
     if (i) out += ',';
-    out += '{';
-    bool first = true;
-    for (const auto& [key, value] : devices[i].members()) {
-      if (!first) out += ',';
-      first = false;
-      appendJsonString(out, key);
-      out += ':';
-      appendJsonString(out, value);
-    }
-    out += '}';
+    appendJsonObject(out, devices[i].members());
   }
   out += ']';
   return out;

@@ -20,16 +20,7 @@ emscripten::val jsonTextToJs(const std::string& text) {
 }
 
 void appendTextObject(std::string& out, std::initializer_list<std::pair<const char*, std::string_view>> members) {
-  out += '{';
-  bool first = true;
-  for (const auto& [key, value] : members) {
-    if (!first) out += ',';
-    first = false;
-    appendJsonString(out, key);
-    out += ':';
-    appendJsonString(out, value);
-  }
-  out += '}';
+  appendJsonObject(out, members);
 }
 
 }  // namespace vostrel

@@ -3,7 +3,7 @@
 // core computes the formula, its status, warnings and breakdown from them.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
-import { html, setListMarkup } from '../frame/list_dom.js';
+import { html, setListMarkup, changedRun } from '../frame/list_dom.js';
 import { toast } from '../frame/toast.js';
 import { copyText } from '../frame/copy.js';
 import { setStatus } from '../frame/status.js';
@@ -53,15 +53,7 @@ function syncOptions(select) {
     select._keys = keys;
     return;
   }
-  let start = 0;
-  const common = Math.min(shown.length, keys.length);
-  while (start < common && shown[start] === keys[start]) start++;
-  let endShown = shown.length;
-  let endKeys = keys.length;
-  while (endShown > start && endKeys > start && shown[endShown - 1] === keys[endKeys - 1]) {
-    endShown--;
-    endKeys--;
-  }
+  const { start, endPrev: endShown, endNext: endKeys } = changedRun(shown, keys);
   for (let i = endShown - 1; i >= start; i--) select.options[i].remove();
   const added = document.createDocumentFragment();
   for (let i = start; i < endKeys; i++) added.append(new Option(entries[i].text, entries[i].value));

@@ -41,6 +41,21 @@ export function onListAction(list, handler) {
   });
 }
 
+// Where two lists of keys differ: the items before `start` and those from
+// `endPrev` (in `prev`) and `endNext` (in `next`) on are the same in both.
+export function changedRun(prev, next) {
+  let start = 0;
+  const common = Math.min(prev.length, next.length);
+  while (start < common && prev[start] === next[start]) start++;
+  let endPrev = prev.length;
+  let endNext = next.length;
+  while (endPrev > start && endNext > start && prev[endPrev - 1] === next[endNext - 1]) {
+    endPrev--;
+    endNext--;
+  }
+  return { start, endPrev, endNext };
+}
+
 // Redraws a long list as `items` (one markup text per item, each one
 // element), touching only what changed since the last draw: the items that
 // lead and trail unchanged stay in place and only the run between them is
@@ -54,15 +69,7 @@ export function patchList(list, items) {
     list._drawn = next;
     return;
   }
-  let start = 0;
-  const common = Math.min(prev.length, next.length);
-  while (start < common && prev[start] === next[start]) start++;
-  let endPrev = prev.length;
-  let endNext = next.length;
-  while (endPrev > start && endNext > start && prev[endPrev - 1] === next[endNext - 1]) {
-    endPrev--;
-    endNext--;
-  }
+  const { start, endPrev, endNext } = changedRun(prev, next);
   const children = list.children;
   if (endPrev > start) {
     const gone = document.createRange();

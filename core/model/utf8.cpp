@@ -1,0 +1,34 @@
+#include "core/model/utf8.h"
+
+namespace vostrel {
+
+Utf8Step utf8Step(std::string_view s, std::size_t pos) {
+  const auto b = static_cast<unsigned char>(s[pos]);
+  if (b < 0x80) return {1, true};
+  int need;
+  unsigned char lower = 0x80, upper = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    need = 1;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    need = 2;
+    if (b == 0xE0) lower = 0xA0;
+    if (b == 0xED) upper = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    need = 3;
+    if (b == 0xF0) lower = 0x90;
+    if (b == 0xF4) upper = 0x8F;
+  } else {
+    return {1, false};
+  }
+  std::size_t j = pos + 1;
+  for (int k = 0; k < need; ++k, ++j) {
+    if (j >= s.size()) return {j - pos, false};
+    const auto c = static_cast<unsigned char>(s[j]);
+    if (c < lower || c > upper) return {j - pos, false};
+    lower = 0x80;
+    upper = 0xBF;
+  }
+  return {j - pos, true};
+}
+
+}  // namespace vostrel
