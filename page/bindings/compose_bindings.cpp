@@ -101,15 +101,7 @@ val listIssuesJs() {
   return jsonToJs(Json{{"text", check.text}, {"kind", check.kind}});
 }
 
-val addFormulasJs(val list) {
-  std::vector<std::string> texts;
-  if (!list.isUndefined() && !list.isNull()) {
-    const unsigned n = list["length"].as<unsigned>();
-    texts.reserve(n);
-    for (unsigned i = 0; i < n; ++i) texts.push_back(jsString(list[i]));
-  }
-  return commit(addFormulas(liveState().lists(), texts));
-}
+val addFormulasJs(val list) { return commit(addFormulas(liveState().lists(), stringsFromJs(list))); }
 
 std::size_t indexFromJs(double i) { return i >= 0 ? static_cast<std::size_t>(i) : SIZE_MAX; }
 

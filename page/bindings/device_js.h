@@ -32,4 +32,8 @@ emscripten::val deviceToJs(const Device& d);
 // A JavaScript array of strings.
 emscripten::val stringsToJs(const std::vector<std::string>& texts);
 
+// Each element of a JavaScript array in its text form (String(v)), read in
+// one crossing whatever their number; null or undefined gives none.
+std::vector<std::string> stringsFromJs(const emscripten::val& list);
+
 }  // namespace vostrel

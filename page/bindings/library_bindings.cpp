@@ -12,6 +12,7 @@
 #include "core/library/device_list_view.h"
 #include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
+#include "page/bindings/file_bytes.h"
 #include "page/bindings/live_state.h"
 #include "page/bindings/outcome_js.h"
 
@@ -134,5 +135,6 @@ EMSCRIPTEN_BINDINGS(library) {
   expose("deviceRecord", &deviceRecordJs);
   expose("exportDevices", &exportDevicesJs);
   // The file's bytes (a Uint8Array), or a text.
-  expose("importDevices", +[](std::string bytes) { return commit(importDevices(liveState().lists(), bytes)); });
+  expose("importDevices",
+         +[](val bytes) { return commit(importDevices(liveState().lists(), FileBytes(bytes).view())); });
 }
