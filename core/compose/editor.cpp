@@ -6,6 +6,7 @@
 #include "core/model/device_code.h"
 #include "core/model/device_types.h"
 #include "core/model/formula_term.h"
+#include "core/model/join.h"
 
 namespace vostrel {
 namespace {
@@ -138,8 +139,7 @@ EditorView composeFormula(const Lists& now, const EditorRows& rows) {
 
   if (!errors.empty()) {
     v.statusKind = "bad";
-    v.statusText = "⚠ ";
-    for (std::size_t i = 0; i < errors.size(); ++i) v.statusText += (i ? " · " : "") + errors[i];
+    v.statusText = "⚠ " + join(errors, " · ");
     return v;
   }
   // Formula text is ASCII (codes are padded to digits, "*" and "#"), so its

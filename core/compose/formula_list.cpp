@@ -7,6 +7,7 @@
 
 #include "core/model/ensure_device.h"
 #include "core/model/formula_term.h"
+#include "core/model/join.h"
 #include "core/model/parse_formula.h"
 
 namespace vostrel {
@@ -131,12 +132,7 @@ Edit clearFormulas(const Lists& now) {
 
 std::optional<std::string> copyAllText(const std::vector<std::string>& formulas) {
   if (formulas.empty()) return std::nullopt;
-  std::string out;
-  for (std::size_t i = 0; i < formulas.size(); ++i) {
-    if (i) out += '\n';
-    out += formulas[i];
-  }
-  return out;
+  return join(formulas, "\n");
 }
 
 }  // namespace vostrel

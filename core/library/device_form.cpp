@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/model/device_code.h"
+#include "core/model/join.h"
 #include "core/model/leading_integer.h"
 #include "core/model/pad.h"
 #include "core/model/trim.h"
@@ -15,15 +16,6 @@ namespace {
 // Past every address the range or the address field can tell apart.
 constexpr std::int64_t kNumberLimit = 1'000'000'000;
 constexpr std::int64_t kMaxRangeSpan = 253;  // 254 addresses at most
-
-std::string joined(const std::vector<std::string>& texts) {
-  std::string out;
-  for (const std::string& t : texts) {
-    if (!out.empty()) out += ", ";
-    out += t;
-  }
-  return out;
-}
 
 std::string orZero(const std::string& s) { return s.empty() ? "0" : s; }
 
@@ -51,7 +43,7 @@ DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::
   DeviceSaved out;
   Device d = readForm(f);
   if (const auto problems = validDev(d); !problems.empty()) {
-    out.edit = refuse("Проверьте: " + joined(problems));
+    out.edit = refuse("Проверьте: " + join(problems, ", "));
     return out;
   }
   d.set("ppkp", pad(d.get("ppkp"), 2));
@@ -90,7 +82,7 @@ Edit makeRange(const Lists& now, const FormFields& f, const std::string& prefix,
   probe.set("name", "x");
   probe.set("addr", "001");
   if (const auto problems = validDev(probe); !problems.empty())
-    return refuse("Проверьте ППКП/ШС/зону/тип: " + joined(problems));
+    return refuse("Проверьте ППКП/ШС/зону/тип: " + join(problems, ", "));
   std::string namePrefix(trim(prefix));
   if (namePrefix.empty()) namePrefix = "Устр.";
   auto start = leadingInteger(from, kNumberLimit);
