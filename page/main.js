@@ -9,8 +9,11 @@ import { initState, load } from './state/index.js';
 import { initDevices, renderDevices, updatePreview, openAdd, libraryIsEmpty } from './library/devices.js';
 import { initExchange } from './library/exchange.js';
 import { initCfgImport } from './exchange/cfg_import.js';
+import { initDatabase } from './exchange/database.js';
 import { initEditor, addRow, update } from './compose/editor.js';
 import { initFormulaList, renderFormulas, addFormulas } from './compose/formula_list.js';
+import { initWizard } from './compose/wizard.js';
+import { initVerify } from './verify/verify.js';
 
 function showStartFailure(error) {
   const box = document.createElement('pre');
@@ -32,6 +35,9 @@ async function start() {
   initCfgImport();
   initEditor();
   initFormulaList();
+  initWizard();
+  initDatabase();
+  initVerify();
 
   applyPrefs();
   load();
