@@ -2,149 +2,20 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-
-const BUILD_DIR = process.env.VOSTREL_BUILD_DIR || 'build';
-const BUILT = path.resolve(BUILD_DIR, 'shell/vostrel');
-const HERE = path.resolve('tests/shell');
-const PYTHON = '/usr/bin/python3';
-// Where screenshots of the window go when asked for (a folder).
-const SHOTS = process.env.VOSTREL_SCREENSHOTS;
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// A copy of the executable alone in an empty folder, with its own per-user
-// folders: whatever the page shows can only come from inside the file.
-function isolatedCopy() {
-  const dir = mkdtempSync(path.join(tmpdir(), 'vostrel-shell-'));
-  const exe = path.join(dir, 'vostrel');
-  copyFileSync(BUILT, exe);
-  execFileSync('chmod', ['+x', exe]);
-  const env = { ...process.env, XDG_DATA_HOME: path.join(dir, 'data'), XDG_CACHE_HOME: path.join(dir, 'cache'),
-    XDG_CONFIG_HOME: path.join(dir, 'config'), NO_AT_BRIDGE: '1' };
-  return { dir, exe, env };
-}
+import {
+  HERE, PYTHON, SHOTS, sleep, isolatedCopy, until, visibleWindows, geometry, waitExit, xdotool, xwin,
+  sessionBus, accessibleEnv, a11y, Driven,
+} from './program.mjs';
 
 // The file in which the window remembers the page's last theme.
 const themeFile = (copy) => path.join(copy.dir, 'data', 'com.kelvar.vostrel', 'window-theme');
-
-function freePort() {
-  return new Promise((resolve) => {
-    const srv = createServer();
-    srv.listen(0, '127.0.0.1', () => { const { port } = srv.address(); srv.close(() => resolve(port)); });
-  });
-}
-
-async function until(what, probe, ms = 20000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await probe().catch(() => null);
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(150);
-  }
-}
-
-function visibleWindows(name) {
-  try {
-    return execFileSync('xdotool', ['search', '--onlyvisible', '--name', name], { encoding: 'utf8' }).trim().split('\n').filter(Boolean);
-  } catch {
-    return [];
-  }
-}
-
-function geometry(id) {
-  const out = execFileSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8' });
-  return Object.fromEntries(out.trim().split('\n').map((l) => l.split('=')));
-}
-
-function waitExit(child) {
-  return new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
-}
-
-const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
-function xwin(...args) {
-  const out = execFileSync(PYTHON, [path.join(HERE, 'xwin.py'), ...args.map(String)], { encoding: 'utf8' });
-  return out.trim() ? JSON.parse(out) : undefined;
-}
 
 // How light a "#rrggbb" colour is, 0 to 1.
 function lightness(hex) {
   const [r, g, b] = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255);
   return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-}
-
-// The program under WebKitWebDriver: each session starts the program anew,
-// and ending one ends the program.
-class Driven {
-  constructor(copy, env = copy.env) { this.copy = copy; this.env = env; }
-
-  async open() {
-    const port = await freePort();
-    this.base = `http://127.0.0.1:${port}`;
-    this.driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: this.env, stdio: 'ignore' });
-    await until('WebKitWebDriver', async () => (await fetch(this.base + '/status')).ok);
-    await this.start();
-  }
-
-  async wd(method, url, body, ms = 120000) {
-    const res = await fetch(this.base + url, { method, headers: { 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(ms) });
-    const json = await res.json();
-    if (!res.ok) throw new Error(`${method} ${url}: ${JSON.stringify(json.value)}`);
-    return json.value;
-  }
-
-  run(script, ...args) { return this.wd('POST', `/session/${this.sessionId}/execute/sync`, { script, args }); }
-
-  invoke(cmd, args) {
-    return this.wd('POST', `/session/${this.sessionId}/execute/async`, {
-      script: `const [cmd, args, done] = arguments;
-               window.__VOSTREL__.invoke(cmd, args).then((value) => done({ value }), (e) => done({ error: e.message }));`,
-      args: [cmd, args],
-    });
-  }
-
-  async start() {
-    // A loaded machine now and then leaves a new session unanswered: it is
-    // asked for once more, after a minute, rather than waited on for good.
-    const ask = () => this.wd('POST', '/session', { capabilities: { alwaysMatch: {
-      'webkitgtk:browserOptions': { binary: this.copy.exe, args: [] } } } }, 60000);
-    const session = await ask().catch(async () => {
-      await this.end();
-      return ask();
-    });
-    this.sessionId = session.sessionId;
-    await until('the page start-up', async () => (await this.run('return document.documentElement.dataset.state')) === 'ready');
-    [this.window] = visibleWindows('^Vostrel$');
-  }
-
-  async end() {
-    if (this.sessionId) await this.wd('DELETE', `/session/${this.sessionId}`).catch(() => {});
-    this.sessionId = null;
-    // The program ends with its session; the next start waits for that, so
-    // that two never share the per-user folders.
-    await until('the program to end', async () => visibleWindows('^Vostrel$').length === 0).catch(() => {});
-  }
-
-  async close() {
-    await this.end();
-    this.driver?.kill();
-  }
-
-  // The middle of an element of the page, in window coordinates.
-  async centreOf(selector) {
-    return this.run(`const r = document.querySelector(arguments[0]).getBoundingClientRect();
-                     return [Math.round(r.x + Math.min(r.width / 2, 30)), Math.round(r.y + r.height / 2)]`, selector);
-  }
-
-  async click(selector, button = 1) {
-    const [x, y] = await this.centreOf(selector);
-    xdotool('mousemove', '--window', this.window, x, y);
-    xdotool('click', button);
-  }
 }
 
 test('closing the window the normal way ends the process with status 0', async () => {
@@ -335,22 +206,18 @@ describe('driven through WebDriver', () => {
 describe('dialogs and menus are the program\'s own, in Russian', () => {
   let app, bus;
 
-  const a11y = (what) => JSON.parse(execFileSync(PYTHON, [path.join(HERE, 'a11y.py'), what],
-    { encoding: 'utf8', env: app.env, stdio: ['ignore', 'pipe', 'ignore'] }));
+  const dialogsAndMenus = (what) => a11y(app.env, what);
 
   before(async () => {
-    bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
-    const address = await new Promise((resolve) => bus.stdout.once('data', (d) => resolve(String(d).trim())));
+    bus = await sessionBus();
     const copy = isolatedCopy();
-    const env = { ...copy.env, DBUS_SESSION_BUS_ADDRESS: address };
-    delete env.NO_AT_BRIDGE;
-    app = new Driven(copy, env);
+    app = new Driven(copy, accessibleEnv(copy, bus));
     await app.open();
   });
 
   after(async () => {
     await app?.close();
-    bus?.kill();
+    bus?.stop();
   });
 
   // Opens a dialog from the page (a moment later, so that the script that
@@ -360,7 +227,7 @@ describe('dialogs and menus are the program\'s own, in Russian', () => {
     await app.run(`window.__answer = undefined;
                    setTimeout(() => { const a = ${call}; window.__answer = a === undefined ? 'closed' : a; }, 100)`);
     const [dialog] = await until('the dialog', async () => {
-      const found = a11y('dialogs');
+      const found = dialogsAndMenus('dialogs');
       return found.length ? found : null;
     });
     const id = await until('the dialog window', async () => visibleWindows('^Vostrel$').find((w) => w !== app.window));
@@ -370,7 +237,7 @@ describe('dialogs and menus are the program\'s own, in Russian', () => {
   async function answer(id, ...keys) {
     xdotool('windowfocus', '--sync', id);
     for (const k of keys) xdotool(...k);
-    await until('the dialog to close', async () => a11y('dialogs').length === 0);
+    await until('the dialog to close', async () => dialogsAndMenus('dialogs').length === 0);
     return app.run('return window.__answer');
   }
 
@@ -407,11 +274,11 @@ describe('dialogs and menus are the program\'s own, in Russian', () => {
   test('a right click opens a Russian text menu in a text field and nothing elsewhere', async () => {
     await app.run(`document.getElementById('addWrap').open = true; document.getElementById('fName').value = 'Датчик коридор';
                    document.getElementById('devSearch').value = ''`);
-    const menus = async () => { await sleep(700); return a11y('menus'); };
-    const openMenu = () => until('the menu', async () => { const m = a11y('menus'); return m.length ? m : null; });
+    const menus = async () => { await sleep(700); return dialogsAndMenus('menus'); };
+    const openMenu = () => until('the menu', async () => { const m = dialogsAndMenus('menus'); return m.length ? m : null; });
     const closeMenus = async () => {
       xdotool('key', 'Escape');
-      await until('the menu to close', async () => a11y('menus').length === 0);
+      await until('the menu to close', async () => dialogsAndMenus('menus').length === 0);
     };
     for (const elsewhere of ['h2', '#devCount', '#btnAddDev', '.top h1']) {
       await app.click(elsewhere, 3);

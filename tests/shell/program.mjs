@@ -1,0 +1,159 @@
+// What the tests of the real executable share: an isolated copy of the
+// program with its own per-user folders, waiting, finding its windows on the
+// X server, and driving the page in the window through WebKit's automation.
+import { spawn, execFileSync } from 'node:child_process';
+import { copyFileSync, mkdtempSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+export const BUILD_DIR = process.env.VOSTREL_BUILD_DIR || 'build';
+export const BUILT = path.resolve(BUILD_DIR, 'shell/vostrel');
+export const HERE = path.resolve('tests/shell');
+export const PYTHON = '/usr/bin/python3';
+// Where screenshots of the window go when asked for (a folder).
+export const SHOTS = process.env.VOSTREL_SCREENSHOTS;
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A copy of the executable alone in an empty folder, with its own per-user
+// folders: whatever the page shows can only come from inside the file.
+export function isolatedCopy() {
+  const dir = mkdtempSync(path.join(tmpdir(), 'vostrel-shell-'));
+  const exe = path.join(dir, 'vostrel');
+  copyFileSync(BUILT, exe);
+  execFileSync('chmod', ['+x', exe]);
+  const env = { ...process.env, XDG_DATA_HOME: path.join(dir, 'data'), XDG_CACHE_HOME: path.join(dir, 'cache'),
+    XDG_CONFIG_HOME: path.join(dir, 'config'), NO_AT_BRIDGE: '1' };
+  return { dir, exe, env };
+}
+
+export function freePort() {
+  return new Promise((resolve) => {
+    const srv = createServer();
+    srv.listen(0, '127.0.0.1', () => { const { port } = srv.address(); srv.close(() => resolve(port)); });
+  });
+}
+
+export async function until(what, probe, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await probe().catch(() => null);
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(150);
+  }
+}
+
+export function visibleWindows(name) {
+  try {
+    return execFileSync('xdotool', ['search', '--onlyvisible', '--name', name], { encoding: 'utf8' }).trim().split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
+}
+
+export function geometry(id) {
+  const out = execFileSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8' });
+  return Object.fromEntries(out.trim().split('\n').map((l) => l.split('=')));
+}
+
+export function waitExit(child) {
+  return new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+}
+
+export const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
+export function xwin(...args) {
+  const out = execFileSync(PYTHON, [path.join(HERE, 'xwin.py'), ...args.map(String)], { encoding: 'utf8' });
+  return out.trim() ? JSON.parse(out) : undefined;
+}
+
+// A session bus of the test's own, on which the program's accessibility
+// objects can be read (a11y.py). `stop()` ends it.
+export async function sessionBus() {
+  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  const address = await new Promise((resolve) => bus.stdout.once('data', (d) => resolve(String(d).trim())));
+  return { address, stop: () => bus.kill() };
+}
+
+// The environment of `copy` with the accessibility bridge on, on `bus`.
+export function accessibleEnv(copy, bus) {
+  const env = { ...copy.env, DBUS_SESSION_BUS_ADDRESS: bus.address };
+  delete env.NO_AT_BRIDGE;
+  return env;
+}
+
+// What the program shows outside its page, read through the accessibility
+// bus (see a11y.py): 'dialogs' or 'menus'.
+export const a11y = (env, what) => JSON.parse(execFileSync(PYTHON, [path.join(HERE, 'a11y.py'), what],
+  { encoding: 'utf8', env, stdio: ['ignore', 'pipe', 'ignore'] }));
+
+// The program under WebKitWebDriver: each session starts the program anew,
+// and ending one ends the program.
+export class Driven {
+  constructor(copy, env = copy.env) { this.copy = copy; this.env = env; }
+
+  async open() {
+    const port = await freePort();
+    this.base = `http://127.0.0.1:${port}`;
+    this.driver = spawn('WebKitWebDriver', [`--port=${port}`], { env: this.env, stdio: 'ignore' });
+    await until('WebKitWebDriver', async () => (await fetch(this.base + '/status')).ok);
+    await this.start();
+  }
+
+  async wd(method, url, body, ms = 120000) {
+    const res = await fetch(this.base + url, { method, headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(ms) });
+    const json = await res.json();
+    if (!res.ok) throw new Error(`${method} ${url}: ${JSON.stringify(json.value)}`);
+    return json.value;
+  }
+
+  run(script, ...args) { return this.wd('POST', `/session/${this.sessionId}/execute/sync`, { script, args }); }
+
+  invoke(cmd, args) {
+    return this.wd('POST', `/session/${this.sessionId}/execute/async`, {
+      script: `const [cmd, args, done] = arguments;
+               window.__VOSTREL__.invoke(cmd, args).then((value) => done({ value }), (e) => done({ error: e.message }));`,
+      args: [cmd, args],
+    });
+  }
+
+  async start() {
+    // A loaded machine now and then leaves a new session unanswered: it is
+    // asked for once more, after a minute, rather than waited on for good.
+    const ask = () => this.wd('POST', '/session', { capabilities: { alwaysMatch: {
+      'webkitgtk:browserOptions': { binary: this.copy.exe, args: [] } } } }, 60000);
+    const session = await ask().catch(async () => {
+      await this.end();
+      return ask();
+    });
+    this.sessionId = session.sessionId;
+    await until('the page start-up', async () => (await this.run('return document.documentElement.dataset.state')) === 'ready');
+    [this.window] = visibleWindows('^Vostrel$');
+  }
+
+  async end() {
+    if (this.sessionId) await this.wd('DELETE', `/session/${this.sessionId}`).catch(() => {});
+    this.sessionId = null;
+    // The program ends with its session; the next start waits for that, so
+    // that two never share the per-user folders.
+    await until('the program to end', async () => visibleWindows('^Vostrel$').length === 0).catch(() => {});
+  }
+
+  async close() {
+    await this.end();
+    this.driver?.kill();
+  }
+
+  // The middle of an element of the page, in window coordinates.
+  async centreOf(selector) {
+    return this.run(`const r = document.querySelector(arguments[0]).getBoundingClientRect();
+                     return [Math.round(r.x + Math.min(r.width / 2, 30)), Math.round(r.y + r.height / 2)]`, selector);
+  }
+
+  async click(selector, button = 1) {
+    const [x, y] = await this.centreOf(selector);
+    xdotool('mousemove', '--window', this.window, x, y);
+    xdotool('click', button);
+  }
+}
