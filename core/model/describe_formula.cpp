@@ -15,17 +15,12 @@ std::string_view piece(std::string_view code, std::size_t pos, std::size_t len) 
 
 const char* joiner(const Term& t) { return t.op == "x" ? " И " : " ИЛИ "; }
 
-}  // namespace
-
-std::string describeCode(std::string_view code, const std::vector<Device>& library) {
-  for (const Device& d : library)
-    if (devCode(d) == code) return d.get("name");
-
+// A code told in words from its own pieces, for a code no device has.
+std::string toldByPieces(std::string_view code) {
   const std::string_view zone = piece(code, 3, 2);
   const std::string_view addr = piece(code, 5, 3);
   const std::string_view type = piece(code, 8, 2);
-  const std::string told =
-      labelOrFallback(type) + " зона " + std::string(zone) + " адр " + std::string(addr);
+  const std::string told = labelOrFallback(type) + " зона " + std::string(zone) + " адр " + std::string(addr);
   std::string out;
   out.reserve(told.size() + 8);
   for (char c : told) {
@@ -37,25 +32,57 @@ std::string describeCode(std::string_view code, const std::vector<Device>& libra
   return out;
 }
 
-std::string describeFormula(std::string_view f, const std::vector<Device>& library) {
+// The formula in words, each code told by `tell`.
+template <class Tell>
+std::string describeWith(std::string_view f, Tell tell) {
   const std::optional<ParsedFormula> parsed = parseFormula(f);
   if (!parsed) return std::string(f);
 
   std::string out;
   for (std::size_t i = 0; i < parsed->L.size(); ++i) {
     if (i > 0) out += joiner(parsed->L[i]);
-    out += describeCode(parsed->L[i].code, library);
+    out += tell(parsed->L[i].code);
   }
   out += " → ";
   for (std::size_t i = 0; i < parsed->R.size(); ++i) {
     const Term& t = parsed->R[i];
     if (i > 0) out += joiner(t);
-    out += describeCode(t.code, library);
+    out += tell(t.code);
     if (t.sfx.compare(0, 2, "00") == 0) out += " (выкл)";
-    if (const int delay = delaySeconds(t.sfx); delay != 0)
-      out += " +" + std::to_string(delay) + "с";
+    if (const int delay = delaySeconds(t.sfx); delay != 0) out += " +" + std::to_string(delay) + "с";
   }
   return out;
+}
+
+}  // namespace
+
+std::string describeCode(std::string_view code, const std::vector<Device>& library) {
+  for (const Device& d : library)
+    if (devCode(d) == code) return d.get("name");
+  return toldByPieces(code);
+}
+
+std::string describeFormula(std::string_view f, const std::vector<Device>& library) {
+  return describeWith(f, [&](std::string_view code) { return describeCode(code, library); });
+}
+
+DeviceNames::DeviceNames(const std::vector<Device>& library) {
+  names_.reserve(library.size());
+  for (const Device& d : library) names_.try_emplace(devCode(d), d.get("name"));
+}
+
+const std::string* DeviceNames::find(std::string_view code) const {
+  const auto it = names_.find(std::string(code));
+  return it == names_.end() ? nullptr : &it->second;
+}
+
+std::string describeCode(std::string_view code, const DeviceNames& names) {
+  if (const std::string* name = names.find(code)) return *name;
+  return toldByPieces(code);
+}
+
+std::string describeFormula(std::string_view f, const DeviceNames& names) {
+  return describeWith(f, [&](std::string_view code) { return describeCode(code, names); });
 }
 
 }  // namespace vostrel

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/model/device.h"
@@ -23,5 +24,22 @@ std::string describeCode(std::string_view code, const std::vector<Device>& libra
 // " +{seconds}с" when its delay is not zero. Text that parseFormula cannot
 // read is returned as it is. Plain text: the page escapes it.
 std::string describeFormula(std::string_view f, const std::vector<Device>& library);
+
+// The library's names by device code, the first device of each code, made
+// once for telling many formulas: each code is then found by hashing rather
+// than by a walk of the library.
+class DeviceNames {
+ public:
+  explicit DeviceNames(const std::vector<Device>& library);
+  // The name of the first device with this code, or nothing.
+  const std::string* find(std::string_view code) const;
+
+ private:
+  std::unordered_map<std::string, std::string> names_;
+};
+
+// The same texts as above, with the names looked up in `names`.
+std::string describeCode(std::string_view code, const DeviceNames& names);
+std::string describeFormula(std::string_view f, const DeviceNames& names);
 
 }  // namespace vostrel

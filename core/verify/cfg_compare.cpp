@@ -1,0 +1,29 @@
+#include "core/verify/cfg_compare.h"
+
+#include <unordered_set>
+
+#include "core/exchange/cfg_scan.h"
+
+namespace vostrel {
+
+CfgComparison compareCfg(const std::vector<std::string>& formulas, std::string_view bytes) {
+  CfgComparison out;
+  const std::vector<std::string_view> panel = cfgFormulaTexts(bytes);
+  const std::unordered_set<std::string_view> inPanel(panel.begin(), panel.end());
+  for (const std::string& f : formulas) {
+    if (inPanel.count(f)) {
+      ++out.matching;
+    } else {
+      ++out.onlyOurs;
+      if (out.oursShown.size() < ONLY_OURS_SHOWN) out.oursShown.push_back(f);
+    }
+  }
+  const std::unordered_set<std::string_view> ours(formulas.begin(), formulas.end());
+  for (std::string_view f : panel)
+    if (!ours.count(f)) out.onlyPanel.emplace_back(f);
+  if (!out.onlyPanel.empty())
+    out.importLabel = "Добавить недостающие из панели (" + std::to_string(out.onlyPanel.size()) + ")";
+  return out;
+}
+
+}  // namespace vostrel

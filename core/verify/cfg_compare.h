@@ -1,0 +1,36 @@
+// The formula list against the formulas a panel's FLASH.cfg holds: which
+// the panel already has, which only the list has, which only the panel has.
+// Reads the list, changes nothing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vostrel {
+
+// How many of the list's own formulas are listed by name under the counts.
+inline constexpr std::size_t ONLY_OURS_SHOWN = 80;
+
+struct CfgComparison {
+  // Entries of the list counted one by one (a text standing twice counts
+  // twice); the panel's formulas are distinct already.
+  std::size_t matching = 0;
+  std::size_t onlyOurs = 0;
+  // The panel's formulas the list does not hold, in file order: what the
+  // import button hands to addFormulas.
+  std::vector<std::string> onlyPanel;
+  // The first ONLY_OURS_SHOWN of the list's entries the panel does not hold,
+  // in list order.
+  std::vector<std::string> oursShown;
+  // The import button's text, when there is something to import.
+  std::string importLabel;
+};
+
+// `compareCfgBytes`: the file's formulas (parseCfgFormulas) against the
+// list, as exact texts. A file in which no formula is found is no error:
+// every entry of the list is then only ours.
+CfgComparison compareCfg(const std::vector<std::string>& formulas, std::string_view bytes);
+
+}  // namespace vostrel

@@ -1,0 +1,44 @@
+// Looking over the formula list before it goes into the panel: every
+// formula told in words, and which zones' detectors act on which zones'
+// outputs. Both only read the list.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/device.h"
+
+namespace vostrel {
+
+// What the output area shows for an empty formula list.
+inline constexpr std::string_view EMPTY_FORMULA_LIST = "Список формул пуст.";
+
+// The link schema: describeFormula of every formula, in list order,
+// duplicates included; plain text, the page escapes it. An empty list gives
+// `empty` and no items.
+struct LinkSchema {
+  std::string empty;
+  std::vector<std::string> items;
+};
+LinkSchema linkSchema(const std::vector<std::string>& formulas, const std::vector<Device>& devices);
+
+// The zone link matrix. The zone of a term is the 4th and 5th characters of
+// its code, as they stand. A formula adds its trigger zones; each pair of a
+// trigger zone and an action zone adds the action zone and marks the pair.
+// A formula without a readable trigger term adds nothing. Zones sorted by
+// character code ("##" before "**" before "00"). `linked[r]` holds, in
+// ascending order, the columns marked in row r; rows are trigger zones and
+// columns action zones, over the same list `zones`.
+struct ZoneLinkMatrix {
+  std::string empty;  // set for an empty formula list, and nothing else then
+  std::string caption;
+  std::string corner;
+  std::string mark;
+  std::vector<std::string> zones;
+  std::vector<std::vector<std::size_t>> linked;
+};
+ZoneLinkMatrix zoneLinkMatrix(const std::vector<std::string>& formulas);
+
+}  // namespace vostrel

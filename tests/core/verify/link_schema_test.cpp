@@ -1,0 +1,71 @@
+#include "core/verify/link_schema.h"
+
+#include <gtest/gtest.h>
+
+namespace vostrel {
+namespace {
+
+using Texts = std::vector<std::string>;
+using Cols = std::vector<std::size_t>;
+
+Device dev(std::string name, std::string zone, std::string addr, std::string type) {
+  return Device{{"name", std::move(name)}, {"ppkp", "01"},           {"shs", "2"}, {"zone", std::move(zone)},
+                {"addr", std::move(addr)}, {"type", std::move(type)}};
+}
+
+TEST(LinkSchema, TellsEveryFormulaInListOrderWithTheLibrarysFirstName) {
+  const std::string and30 = "01203001010100x01203002020100=0120300305011E";
+  const std::vector<Device> library = {dev("Датчик коридор 3эт", "03", "001", "01"), dev("Второй", "03", "001", "01"),
+                                       dev("<b>Опов</b> & Co", "03", "003", "05")};
+  const LinkSchema s = linkSchema({and30, "01203***010100=01203***05000A", "без знака равенства", and30}, library);
+  EXPECT_EQ(s.empty, "");
+  const std::string first = "Датчик коридор 3эт И тепловой зона 03 адр 002 → <b>Опов</b> & Co +30с";
+  EXPECT_EQ(s.items, (Texts{first, "дымовой зона 03 адр ∗∗∗ → оповещатель зона 03 адр ∗∗∗ (выкл) +10с",
+                            "без знака равенства", first}));
+  EXPECT_EQ(linkSchema({}, library).empty, "Список формул пуст.");
+  EXPECT_TRUE(linkSchema({}, library).items.empty());
+}
+
+TEST(ZoneLinkMatrix, RowsAreTriggerZonesColumnsActionZones) {
+  const ZoneLinkMatrix m = zoneLinkMatrix({
+      "01203001010100+01203002030100=01203003050100+01204003050100",  // 03 → 03,
+                                                                      // 04
+      "01203009010100=01204010050100",                                // 03 → 04 again: one mark
+      "012*****010100=01205***050100",                                // the wildcard zone, placed first
+      "=01207001050100",                                              // no trigger: nothing, not even 07
+      "01206001010100=",                                              // trigger only: a row without marks
+      "012##001010100=01203001050100",                                // "##" before "**"
+      "no formula at all",
+  });
+  EXPECT_EQ(m.empty, "");
+  EXPECT_EQ(m.caption, "Строка — зона датчика, столбец — зона оповещателя. ● есть связь.");
+  EXPECT_EQ(m.corner, "дат.\\опов.");
+  EXPECT_EQ(m.mark, "●");
+  EXPECT_EQ(m.zones, (Texts{"##", "**", "03", "04", "05", "06"}));
+  EXPECT_EQ(m.linked, (std::vector<Cols>{{2}, {4}, {2, 3}, {}, {}, {}}));
+}
+
+TEST(ZoneLinkMatrix, AnEmptyListOrOneWithoutReadableTriggersShowsNoTable) {
+  const ZoneLinkMatrix empty = zoneLinkMatrix({});
+  EXPECT_EQ(empty.empty, "Список формул пуст.");
+  EXPECT_TRUE(empty.zones.empty());
+  const ZoneLinkMatrix none = zoneLinkMatrix({"=01207001050100", "text"});
+  EXPECT_EQ(none.empty, "");
+  EXPECT_TRUE(none.zones.empty());
+  EXPECT_TRUE(none.linked.empty());
+}
+
+TEST(ZoneLinkMatrix, NinetyNineZonesLinkedToTheirNeighbours) {
+  Texts formulas;
+  auto z = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+  for (int n = 1; n <= 99; ++n)
+    formulas.push_back("012" + z(n) + "001010100=012" + z(n) + "002050100+012" + z(n % 99 + 1) + "002050100");
+  const ZoneLinkMatrix m = zoneLinkMatrix(formulas);
+  ASSERT_EQ(m.zones.size(), 99u);
+  EXPECT_EQ(m.zones.front(), "01");
+  EXPECT_EQ(m.linked[0], (Cols{0, 1}));
+  EXPECT_EQ(m.linked[98], (Cols{0, 98})) << "zone 99 acts on itself and on zone 01";
+}
+
+}  // namespace
+}  // namespace vostrel
