@@ -47,6 +47,10 @@ class Image {
   friend struct ImageAccess;
   explicit Image(sqlite3* db) : db_(db) {}
   sqlite3* db_;
+  // The file was in write-ahead-log mode: SQLite opens such an image only
+  // with the header's journal marks set back, and the new bytes get them
+  // again so that the file keeps its mode.
+  bool walMarks_ = false;
 };
 
 // Opening: either the image or the message box text saying why not.

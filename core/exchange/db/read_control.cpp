@@ -1,0 +1,41 @@
+// Reading a control's formulas and devices out of the image.
+#include "core/exchange/db/control_db.h"
+#include "core/exchange/db/statement.h"
+#include "core/exchange/db_texts.h"
+
+namespace vostrel::db {
+
+ControlContent readControl(const Image& image, const Control& control) {
+  sqlite3* db = image.handle();
+  ControlContent out;
+  {
+    Statement st(db, "select LinkageFormula from LinkageFormulaListInfo where ControlID=?");
+    if (!st.ok()) {
+      const std::string message = sqliteMessage(db);
+      out.failure = hasTable(db, "LinkageFormulaListInfo") ? dbFormulaReadFailureReading(message)
+                                                           : dbNoFormulaTableReading(message);
+      return out;
+    }
+    int rc = bindValue(st.get(), 1, control.id);
+    if (rc == SQLITE_OK) {
+      // NULL, a number or a blob is no formula text: the list holds texts only.
+      while ((rc = st.step()) == SQLITE_ROW)
+        if (sqlite3_column_type(st.get(), 0) == SQLITE_TEXT) out.formulas.push_back(columnText(st.get(), 0));
+    }
+    if (rc != SQLITE_DONE) return {{}, {}, dbFormulaReadFailureReading(sqliteMessage(db))};
+  }
+
+  // Devices are a bonus: without the loop tables, or when they cannot be
+  // read to the end, the formulas still come, with no device.
+  Statement st(db,
+               "select l.DeviceUC,l.DeviceCC from LoopListInfo l join LoopInfo li on l.LoopID=li.LoopID "
+               "where li.ControlID=?");
+  if (!st.ok() || bindValue(st.get(), 1, control.id) != SQLITE_OK) return out;
+  int rc;
+  while ((rc = st.step()) == SQLITE_ROW)
+    out.devices.emplace_back(columnText(st.get(), 0), columnText(st.get(), 1));
+  if (rc != SQLITE_DONE) out.devices.clear();
+  return out;
+}
+
+}  // namespace vostrel::db

@@ -1,0 +1,82 @@
+// Every text the ControlConfig database actions show: the results and
+// failures of writing formulas into data.db and of reading from it, and the
+// name of the backup file. Pure functions of their values; the page only
+// shows them. They belong to the core, not to the database engine: the
+// engine's own failure to start is told with them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vostrel {
+
+// The time stamp of a backup's name: "20250305_090703" for 5 March 2025 at
+// 09:07:03 (local time, as the page reads it).
+std::string dbStamp(int year, int month, int day, int hour, int minute, int second);
+
+// "data.db.backup_{stamp}" for the first try, "data.db.backup_{stamp}_{n}"
+// for the n-th: an existing backup is never overwritten, so a second write
+// in the same second takes the next free name.
+std::string backupName(std::string_view stamp, int n);
+
+// Writing in place into the chosen folder: the status line and the closing
+// message box. `renamed` says the backup could not take its first name.
+std::string dirDoneStatus(std::size_t added, std::size_t skipped);
+std::string dirDoneMessage(std::string_view controlName, std::size_t added, std::size_t skipped,
+                           std::string_view backupFileName, bool renamed);
+
+// Writing by download: the status line and the closing message box.
+std::string downloadDoneStatus(std::size_t added, std::size_t skipped);
+std::string downloadDoneMessage(std::size_t added, std::size_t skipped);
+
+// Failures of the page's side; `error` is the failure's kind, a colon, a
+// blank and its message.
+std::string writeFailureMessage(std::string_view error);   // backup or new file not written
+std::string engineFailureMessage(std::string_view error);  // engine start, writing
+std::string readEngineFailure(std::string_view error);     // engine start, reading
+std::string readFailure(std::string_view error);           // a chosen file not read
+std::string noDbInFolder();
+
+// The status line and notices of the database actions.
+inline constexpr std::string_view EMPTY_LIST_TOAST = "Список формул пуст";
+inline constexpr std::string_view ENGINE_LOADING = "Загрузка движка SQLite…";
+inline constexpr std::string_view ENGINE_FAILED = "Ошибка движка";
+inline constexpr std::string_view READING_DB = "Чтение базы…";
+inline constexpr std::string_view WRITING_DB = "Резервная копия и запись…";
+inline constexpr std::string_view WRITE_FAILED = "Ошибка записи";
+inline constexpr std::string_view NO_DIR_ACCESS_QUESTION =
+    "Прямой доступ к папке недоступен.\nСкачать обновлённый data.db файлом?";
+inline constexpr std::string_view NO_DIR_SUPPORT_QUESTION =
+    "Этот браузер не умеет писать прямо в папку.\nСкачать обновлённый data.db файлом?\n\n"
+    "Совет: откройте страницу в Microsoft Edge.";
+// The error text when the page holds no engine at all.
+inline constexpr std::string_view NO_ENGINE = "Error: движок не встроен";
+
+// The choice of a control (the prompt itself is controlPrompt's).
+inline constexpr std::string_view PROMPT_HEAD = "В базе несколько приборов — какой?\n\n";
+inline constexpr std::string_view PROMPT_TAIL = "\nНомер:";
+inline constexpr std::string_view PROMPT_DEFAULT = "1";
+inline constexpr std::string_view NOT_CONTROLCONFIG =
+    "Это не похоже на базу ControlConfig (нет таблицы ControlInfo).";
+inline constexpr std::string_view NO_CONTROL =
+    "В базе ControlConfig нет ни одного прибора.\n\nСначала откройте/создайте проект с прибором в "
+    "ControlConfig.";
+
+// Failures of the database image itself. `sqliteMessage` is SQLite's own
+// text, `firstProblem` the first line a check reported.
+std::string dbTooLarge(std::size_t bytes, std::size_t limit);
+std::string dbOpenFailure(std::string_view sqliteMessage);
+std::string dbDamaged(std::string_view firstProblem);
+// Writing: each ends in "Ничего не записано."
+std::string dbNoFormulaTable(std::string_view sqliteMessage);
+std::string dbFormulaReadFailure(std::string_view sqliteMessage);
+std::string dbTransactionFailure(std::string_view sqliteMessage);
+std::string dbInsertFailure(std::string_view formula, std::string_view sqliteMessage);
+std::string dbSerializeFailure(std::string_view sqliteMessage);
+std::string dbCheckFailure(std::string_view firstProblem);
+// Reading: the formula query failed; the working state stays as it was.
+std::string dbNoFormulaTableReading(std::string_view sqliteMessage);
+std::string dbFormulaReadFailureReading(std::string_view sqliteMessage);
+
+}  // namespace vostrel

@@ -1,0 +1,37 @@
+// The question for a control and the reading of its answer.
+#include <gtest/gtest.h>
+
+#include "core/exchange/db/control_db.h"
+
+namespace vostrel::db {
+namespace {
+
+TEST(DbControlChoice, PromptNumbersTheNamesInOrder) {
+  const std::vector<Control> controls{{std::int64_t{1}, "Корпус А"}, {std::string("x"), "<b>Б & В</b>"}};
+  EXPECT_EQ(controlPrompt(controls),
+            "В базе несколько приборов — какой?\n\n1) Корпус А\n2) <b>Б & В</b>\n\nНомер:");
+}
+
+TEST(DbControlChoice, AnswersReadAsANumberFromTheirStart) {
+  struct Case {
+    const char* answer;
+    std::optional<std::size_t> place;
+  };
+  const Case cases[] = {
+      {"1", 0},    {" 2", 1},   {"2abc", 1},    {"+2", 1},
+      {"\t3 ", 2}, {"3.9", 2},  {"\u00a02", 1}, {"0", {}},
+      {"", {}},    {"abc", {}}, {"4", {}},      {"-1", {}},
+      {"- 2", {}}, {"++2", {}}, {"a2", {}},     {"99999999999999999999999", {}},
+      {"-0", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pickControl(c.answer, 3), c.place) << '"' << c.answer << '"';
+  EXPECT_EQ(WRONG_NUMBER, "Неверный номер.");
+}
+
+TEST(DbControlChoice, NoPlaceAmongNoControls) {
+  EXPECT_EQ(pickControl("1", 0), std::nullopt);
+  EXPECT_EQ(pickControl("1000000", 1000000), 999999u);
+}
+
+}  // namespace
+}  // namespace vostrel::db

@@ -1,0 +1,58 @@
+// The texts of the database actions.
+#include "core/exchange/db_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace vostrel {
+namespace {
+
+TEST(DbTexts, StampAndBackupNames) {
+  EXPECT_EQ(dbStamp(2025, 3, 5, 9, 7, 3), "20250305_090703");
+  EXPECT_EQ(dbStamp(2026, 12, 31, 23, 59, 59), "20261231_235959");
+  EXPECT_EQ(dbStamp(999, 1, 1, 0, 0, 0), "09990101_000000");
+  EXPECT_EQ(backupName("20250305_090703", 1), "data.db.backup_20250305_090703");
+  EXPECT_EQ(backupName("20250305_090703", 0), "data.db.backup_20250305_090703");
+  EXPECT_EQ(backupName("20250305_090703", 2), "data.db.backup_20250305_090703_2");
+  EXPECT_EQ(backupName("20250305_090703", 12), "data.db.backup_20250305_090703_12");
+}
+
+TEST(DbTexts, WritingIntoTheFolder) {
+  EXPECT_EQ(dirDoneStatus(3, 0), "✔ Записано в базу: +3");
+  EXPECT_EQ(dirDoneStatus(0, 4), "✔ Записано в базу: +0 (дублей 4)");
+  const std::string tail =
+      "\n\nРядом создана резервная копия базы.\nОткройте ControlConfig и экспортируйте на панель.";
+  EXPECT_EQ(dirDoneMessage("Корпус <1> & 2", 5, 0, "data.db.backup_20250305_090703", false),
+            "Готово!\nПрибор: Корпус <1> & 2\nДобавлено формул: 5" + tail);
+  EXPECT_EQ(dirDoneMessage("П", 5, 2, "data.db.backup_20250305_090703", false),
+            "Готово!\nПрибор: П\nДобавлено формул: 5\nПропущено дублей: 2" + tail);
+  EXPECT_EQ(dirDoneMessage("П", 0, 2, "data.db.backup_20250305_090703_2", true),
+            "Готово!\nПрибор: П\nДобавлено формул: 0\nПропущено дублей: 2" + tail +
+                "\nРезервная копия: data.db.backup_20250305_090703_2");
+}
+
+TEST(DbTexts, WritingByDownload) {
+  EXPECT_EQ(downloadDoneStatus(7, 0), "✔ Готово: +7");
+  EXPECT_EQ(downloadDoneStatus(7, 1), "✔ Готово: +7 (дублей 1)");
+  const std::string tail =
+      "\n\nСкачаны 2 файла:\n• data.db — новый (замените им …\\ControlConfig…\\data\\data.db)\n"
+      "• data.db.backup_… — резервная копия.";
+  EXPECT_EQ(downloadDoneMessage(7, 0), "Готово! Добавлено: 7" + tail);
+  EXPECT_EQ(downloadDoneMessage(0, 3), "Готово! Добавлено: 0\nПропущено дублей: 3" + tail);
+  EXPECT_EQ(std::count(tail.begin(), tail.end(), '\\'), 3) << "one backslash each";
+}
+
+TEST(DbTexts, FailuresOfThePagesSide) {
+  const std::string error = "NotAllowedError: The request is not allowed";
+  EXPECT_EQ(writeFailureMessage(error),
+            "Не удалось записать в файл: NotAllowedError: The request is not allowed\n\n"
+            "Возможно, ControlConfig открыт. Закройте его и повторите.");
+  EXPECT_EQ(engineFailureMessage(NO_ENGINE), "Не удалось загрузить движок SQLite: Error: движок не встроен");
+  EXPECT_EQ(readEngineFailure(NO_ENGINE), "Движок SQLite: Error: движок не встроен");
+  EXPECT_EQ(readFailure(error), "Ошибка чтения: NotAllowedError: The request is not allowed");
+  EXPECT_EQ(noDbInFolder(),
+            "В выбранной папке нет data.db.\n\nВыберите папку ControlConfig (там есть подпапка data) или "
+            "саму data.");
+}
+
+}  // namespace
+}  // namespace vostrel
