@@ -10,6 +10,10 @@
 
 namespace vostrel {
 
+// A chosen file whose bytes the web view could not read: nothing is
+// compared and the output area keeps what it shows.
+inline constexpr std::string_view CFG_UNREADABLE = "Не удалось прочитать файл";
+
 // How many of the list's own formulas are listed by name under the counts.
 inline constexpr std::size_t ONLY_OURS_SHOWN = 80;
 

@@ -6,6 +6,7 @@ import { $ } from '../frame/dom.js';
 import { html, patchList, onListAction } from '../frame/list_dom.js';
 import { askYesNo } from '../services/dialogs.js';
 import { applyOutcome, registerView } from '../state/index.js';
+import { updateZoneInfo } from '../compose/wizard.js';
 
 // The device being edited in the form, or null.
 let editId = null;
@@ -47,6 +48,7 @@ export function renderDevices() {
     if ('empty' in l) return html`<li class="empty">${l.empty}</li>`;
     return devItemHTML(rows[l.row]);
   }));
+  updateZoneInfo();
 }
 
 export function libraryIsEmpty() {

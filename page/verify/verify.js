@@ -1,3 +1,82 @@
-// The verification card: link schema, zone link matrix, comparison with a
-// FLASH.cfg, and the object report.
-export function initVerify() {}
+// The verification card: link schema, zone link matrix and comparison with
+// a FLASH.cfg, each drawn into the output area as a whole; and the object
+// report. Core computes every view; these only read the working state, and
+// the comparison's import button is the one thing here that changes it.
+import { core } from '../core.js';
+import { $ } from '../frame/dom.js';
+import { html, setListMarkup } from '../frame/list_dom.js';
+import { toast } from '../frame/toast.js';
+import { onFileChosen, readBytes } from '../services/files.js';
+import { addFormulas } from '../compose/formula_list.js';
+import { doReport } from './report.js';
+
+// The formulas the last comparison found only in the panel, for its import
+// button; gone as soon as anything else is drawn into the area.
+let onlyInPanel = null;
+
+function show(markup, importable = null) {
+  onlyInPanel = importable;
+  setListMarkup($('verifyOut'), markup);
+}
+
+export function renderSchema() {
+  const schema = core.linkSchema();
+  if (schema.empty) show(html`<div class="empty">${schema.empty}</div>`);
+  else show(html`<ol class="schema">${schema.items.map((item) => html`<li>${item}</li>`)}</ol>`);
+}
+
+export function renderZoneMatrix() {
+  const m = core.zoneLinkMatrix();
+  if (m.empty) {
+    show(html`<div class="empty">${m.empty}</div>`);
+    return;
+  }
+  const mark = html`<td>${m.mark}</td>`;
+  const blank = html`<td></td>`;
+  const rows = m.zones.map((zone, r) => {
+    const linked = new Set(m.linked[r]);
+    return html`<tr><th>${zone}</th>${m.zones.map((_, c) => (linked.has(c) ? mark : blank))}</tr>`;
+  });
+  show(html`<div class="muted">${m.caption}</div><table class="mx"><tr><th>${m.corner}</th>${m.zones.map((z) => html`<th>${z}</th>`)}</tr>${rows}</table>`);
+}
+
+// `bytes`: the chosen file's content, or null when it could not be read.
+export function compareCfgBytes(bytes) {
+  const c = core.compareCfg(bytes);
+  if (c.toast) {
+    toast(c.toast);
+    return;
+  }
+  const button = c.importLabel
+    ? html`<div class="toolbar"><button class="ghost small" id="cmpImport">${c.importLabel}</button></div>`
+    : '';
+  const ours = c.onlyOurs > 0
+    ? html`<div class="muted cmp-head">Только у нас (нет в панели):</div><ul class="plain cmp-list mono">${c.oursShown.map((f) => html`<li>${f}</li>`)}</ul>`
+    : '';
+  show(html`<div><b>Совпадает:</b> ${c.matching} · <b>только у нас:</b> ${c.onlyOurs} · <b>только в панели:</b> ${c.onlyPanel.length}</div>${button}${ours}`,
+    c.onlyPanel);
+}
+
+async function compareFile(file) {
+  let bytes = null;
+  try {
+    bytes = await readBytes(file);
+  } catch {
+    bytes = null;
+  }
+  compareCfgBytes(bytes);
+}
+
+export function initVerify() {
+  $('btnSchema').addEventListener('click', renderSchema);
+  $('btnZoneMx').addEventListener('click', renderZoneMatrix);
+  $('btnCompare').addEventListener('click', () => $('fileCmp').click());
+  onFileChosen($('fileCmp'), compareFile);
+  $('btnReport').addEventListener('click', doReport);
+  $('verifyOut').addEventListener('click', (e) => {
+    const button = e.target instanceof Element ? e.target.closest('#cmpImport') : null;
+    // The area is not redrawn: the counts and the button stay, and a second
+    // press adds nothing new.
+    if (button && onlyInPanel) addFormulas(onlyInPanel);
+  });
+}

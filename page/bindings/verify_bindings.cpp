@@ -1,0 +1,144 @@
+// The verification card for the page: the link schema, the zone link
+// matrix, the comparison with a FLASH.cfg, and the object report, each as
+// plain values in one crossing. All of them only read the working state.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+#include <vector>
+
+#include "core/state/json_text.h"
+#include "core/verify/cfg_compare.h"
+#include "core/verify/link_schema.h"
+#include "core/verify/object_report.h"
+#include "page/bindings/expose.h"
+#include "page/bindings/file_bytes.h"
+#include "page/bindings/live_state.h"
+
+namespace vostrel {
+namespace {
+
+using emscripten::val;
+
+void appendTexts(std::string& out, const std::vector<std::string>& texts) {
+  out += '[';
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i) out += ',';
+    appendJsonString(out, texts[i]);
+  }
+  out += ']';
+}
+
+void appendMember(std::string& out, const char* key, std::string_view text) {
+  if (out.back() != '{') out += ',';
+  appendJsonString(out, key);
+  out += ':';
+  appendJsonString(out, text);
+}
+
+void appendKey(std::string& out, const char* key) {
+  if (out.back() != '{') out += ',';
+  appendJsonString(out, key);
+  out += ':';
+}
+
+// { empty, items: [text…] }
+val linkSchemaJs() {
+  const LinkSchema s = linkSchema(liveState().formulas(), liveState().devices());
+  std::string out = "{";
+  appendMember(out, "empty", s.empty);
+  appendKey(out, "items");
+  appendTexts(out, s.items);
+  out += '}';
+  return jsonTextToJs(out);
+}
+
+// { empty, caption, corner, mark, zones: [zone…], linked: [[column…]…] }
+val zoneLinkMatrixJs() {
+  const ZoneLinkMatrix m = zoneLinkMatrix(liveState().formulas());
+  std::string out = "{";
+  appendMember(out, "empty", m.empty);
+  appendMember(out, "caption", m.caption);
+  appendMember(out, "corner", m.corner);
+  appendMember(out, "mark", m.mark);
+  appendKey(out, "zones");
+  appendTexts(out, m.zones);
+  appendKey(out, "linked");
+  out += '[';
+  for (std::size_t r = 0; r < m.linked.size(); ++r) {
+    if (r) out += ',';
+    out += '[';
+    for (std::size_t c = 0; c < m.linked[r].size(); ++c) {
+      if (c) out += ',';
+      out += std::to_string(m.linked[r][c]);
+    }
+    out += ']';
+  }
+  out += "]}";
+  return jsonTextToJs(out);
+}
+
+// `bytes`: the chosen file's content, or null when it could not be read.
+// { toast, matching, onlyOurs, onlyPanel: [...], oursShown: [...],
+// importLabel }; with a toast nothing else.
+val compareCfgJs(val bytes) {
+  if (bytes.isNull() || bytes.isUndefined()) {
+    std::string out = "{";
+    appendMember(out, "toast", CFG_UNREADABLE);
+    out += '}';
+    return jsonTextToJs(out);
+  }
+  const FileBytes file(bytes);
+  const CfgComparison c = compareCfg(liveState().formulas(), file.view());
+  std::string out =
+      "{\"toast\":\"\",\"matching\":" + std::to_string(c.matching) + ",\"onlyOurs\":" + std::to_string(c.onlyOurs);
+  appendKey(out, "onlyPanel");
+  appendTexts(out, c.onlyPanel);
+  appendKey(out, "oursShown");
+  appendTexts(out, c.oursShown);
+  appendMember(out, "importLabel", c.importLabel);
+  out += '}';
+  return jsonTextToJs(out);
+}
+
+// { title, devicesHeading, columns: [...], devices: [{ number, name, code,
+// zone, type }…], formulasHeading, formulas: [{ text, words }…] }
+val objectReportJs() {
+  const ObjectReport r = objectReport(liveState().devices(), liveState().formulas());
+  std::string out = "{";
+  appendMember(out, "title", r.title);
+  appendMember(out, "devicesHeading", r.devicesHeading);
+  appendKey(out, "columns");
+  appendTexts(out, r.columns);
+  appendKey(out, "devices");
+  out += '[';
+  for (std::size_t i = 0; i < r.devices.size(); ++i) {
+    const ReportDevice& d = r.devices[i];
+    if (i) out += ',';
+    appendJsonObject(out,
+                     std::initializer_list<std::pair<std::string_view, std::string_view>>{
+                         {"number", d.number}, {"name", d.name}, {"code", d.code}, {"zone", d.zone}, {"type", d.type}});
+  }
+  out += ']';
+  appendMember(out, "formulasHeading", r.formulasHeading);
+  appendKey(out, "formulas");
+  out += '[';
+  for (std::size_t i = 0; i < r.formulas.size(); ++i) {
+    if (i) out += ',';
+    appendJsonObject(out, std::initializer_list<std::pair<std::string_view, std::string_view>>{
+                              {"text", r.formulas[i].text}, {"words", r.formulas[i].words}});
+  }
+  out += "]}";
+  return jsonTextToJs(out);
+}
+
+}  // namespace
+}  // namespace vostrel
+
+EMSCRIPTEN_BINDINGS(verify) {
+  using namespace vostrel;
+  expose("linkSchema", &linkSchemaJs);
+  expose("zoneLinkMatrix", &zoneLinkMatrixJs);
+  expose("compareCfg", &compareCfgJs);
+  expose("objectReport", &objectReportJs);
+}
