@@ -11,6 +11,7 @@ set(EMSCRIPTEN_NODE_PATH "/usr/share/nodejs" CACHE PATH "Where Emscripten's Java
 
 set(PAGE_OUT ${CMAKE_BINARY_DIR}/page)
 set(CORE_MODULE ${PAGE_OUT}/vostrel-core.mjs)
+set(DBENGINE_MODULE ${PAGE_OUT}/vostrel-dbengine.mjs)
 
 ExternalProject_Add(wasm_core
   SOURCE_DIR ${CMAKE_SOURCE_DIR}/page/bindings
@@ -20,7 +21,7 @@ ExternalProject_Add(wasm_core
   # Emscripten's JS tools find their modules through NODE_PATH (Debian's
   # packaging puts them under /usr/share/nodejs).
   BUILD_COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${EMSCRIPTEN_NODE_PATH} ${CMAKE_COMMAND} --build <BINARY_DIR>
-  BUILD_BYPRODUCTS ${CORE_MODULE}
+  BUILD_BYPRODUCTS ${CORE_MODULE} ${DBENGINE_MODULE}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
@@ -30,7 +31,7 @@ file(GLOB_RECURSE PAGE_SOURCES CONFIGURE_DEPENDS
 add_custom_command(
   OUTPUT ${PAGE_OUT}/index.html
   COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/build_page.mjs ${PAGE_OUT}
-  DEPENDS wasm_core ${CORE_MODULE} ${PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/build_page.mjs
+  DEPENDS wasm_core ${CORE_MODULE} ${DBENGINE_MODULE} ${PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/build_page.mjs
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   COMMENT "Bundling the page")
 add_custom_target(page ALL DEPENDS ${PAGE_OUT}/index.html)

@@ -1,6 +1,7 @@
 // Bundles the page into one self-contained index.html: the body, the style
-// rules and one inline module script that carries the WebAssembly core.
-//   node tools/build_page.mjs OUT_DIR        (OUT_DIR holds vostrel-core.mjs)
+// rules and one inline module script that carries the WebAssembly core and
+// the database engine.
+//   node tools/build_page.mjs OUT_DIR   (OUT_DIR holds vostrel-core.mjs and vostrel-dbengine.mjs)
 import * as esbuild from 'esbuild';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
@@ -17,7 +18,12 @@ const result = await esbuild.build({
   bundle: true,
   format: 'esm',
   target: ['chrome110', 'safari16'],
-  alias: { 'vostrel-core': path.join(outDir, 'vostrel-core.mjs') },
+  // The database engine is imported only when first needed; bundled without
+  // splitting, its module is still inside the page but runs only then.
+  alias: {
+    'vostrel-core': path.join(outDir, 'vostrel-core.mjs'),
+    'vostrel-dbengine': path.join(outDir, 'vostrel-dbengine.mjs'),
+  },
   outdir: outDir,
   write: false,
   minify: false,

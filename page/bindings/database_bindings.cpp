@@ -1,0 +1,62 @@
+// The core's side of ControlConfig's database: what was read merged into the
+// working state, and the texts of the write's results. The database itself
+// is the engine's (db_bindings.cpp), loaded only when first needed.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+
+#include "core/exchange/db/control_db.h"
+#include "core/exchange/db_read.h"
+#include "core/exchange/db_texts.h"
+#include "page/bindings/device_js.h"
+#include "page/bindings/expose.h"
+#include "page/bindings/live_state.h"
+#include "page/bindings/outcome_js.h"
+
+namespace vostrel {
+namespace {
+
+using emscripten::val;
+
+// The outcome plus { resultLine }.
+val mergeDbReadJs(const std::string& controlName, val formulas, val devices) {
+  DbMerge merged = mergeDbRead(liveState().lists(), controlName, stringsFromJs(formulas), stringsFromJs(devices));
+  val out = commit(std::move(merged.edit));
+  out.set("resultLine", merged.resultLine);
+  return out;
+}
+
+}  // namespace
+}  // namespace vostrel
+
+EMSCRIPTEN_BINDINGS(database_texts) {
+  using namespace vostrel;
+  expose("mergeDbRead", &mergeDbReadJs);
+  expose("dbStamp", &dbStamp);
+  expose("backupName", +[](const std::string& stamp, int n) { return backupName(stamp, n); });
+  expose("dirDoneStatus", +[](double added, double skipped) {
+    return dirDoneStatus(static_cast<std::size_t>(added), static_cast<std::size_t>(skipped));
+  });
+  expose("dirDoneMessage", +[](const std::string& name, double added, double skipped, const std::string& backup,
+                               bool renamed) {
+    return dirDoneMessage(name, static_cast<std::size_t>(added), static_cast<std::size_t>(skipped), backup, renamed);
+  });
+  expose("downloadDoneStatus", +[](double added, double skipped) {
+    return downloadDoneStatus(static_cast<std::size_t>(added), static_cast<std::size_t>(skipped));
+  });
+  expose("writeFailureMessage", +[](const std::string& error) { return writeFailureMessage(error); });
+  expose("engineFailureMessage", +[](const std::string& error) { return engineFailureMessage(error); });
+  expose("readEngineFailure", +[](const std::string& error) { return readEngineFailure(error); });
+  expose("readFailure", +[](const std::string& error) { return readFailure(error); });
+  expose("noDbInFolder", &noDbInFolder);
+  // The refusal of a file too large to be taken as a database, before it is
+  // read; empty when it may be read.
+  expose("dbSizeRefusal", +[](double bytes) {
+    return bytes > static_cast<double>(db::MAX_DB_BYTES) ? dbTooLarge(static_cast<std::size_t>(bytes), db::MAX_DB_BYTES)
+                                                         : std::string();
+  });
+  expose("downloadDoneMessage", +[](double added, double skipped) {
+    return downloadDoneMessage(static_cast<std::size_t>(added), static_cast<std::size_t>(skipped));
+  });
+}

@@ -1,0 +1,386 @@
+// ControlConfig's database through the page: the formula list written by
+// download and in place through a folder (the origin-private file system
+// stands in for the folder the user picks), the control's choice, the
+// failures that must write nothing, and the read with its merge and undo.
+// The databases are made and checked by SQLite itself (control_db.py).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { openBrowser } from './browser.mjs';
+import { startWith, device, stateOf, viewOf, toastText, clearToast } from './helpers.mjs';
+
+const HERE = path.dirname(fileURLToPath(import.meta.url));
+let browser;
+let dir;
+before(async () => {
+  browser = await openBrowser();
+  dir = mkdtempSync(path.join(tmpdir(), 'vostrel-db-'));
+});
+after(async () => { await browser?.close(); });
+
+let made = 0;
+// A database file made by SQLite from `sql`; its bytes.
+function makeDb(sql) {
+  const file = path.join(dir, `made-${(made += 1)}.db`);
+  execFileSync('python3', [path.join(HERE, 'control_db.py'), 'make', file], { input: sql });
+  return readFileSync(file);
+}
+// What SQLite finds in database bytes: integrity_check, controls, formulas
+// as [ControlID, typeof(ControlID), LinkageFormula, GasLinkage].
+function lookDb(bytes) {
+  const file = path.join(dir, `look-${(made += 1)}.db`);
+  writeFileSync(file, bytes);
+  return JSON.parse(execFileSync('python3', [path.join(HERE, 'control_db.py'), 'look', file], { encoding: 'utf8' }));
+}
+
+const TABLES = `
+create table ControlInfo (ControlID, ControlName text);
+create table LinkageFormulaListInfo (ID integer primary key, ControlID, LinkageFormula text,
+  GasLinkage integer, Enabled integer default 1);
+create table LoopInfo (LoopID integer, ControlID);
+create table LoopListInfo (LoopID integer, DeviceUC text, DeviceCC text);
+`;
+// Two controls: 7 (an integer) and 'B-2' (a text), each with formulas.
+const TWO_CONTROLS = `${TABLES}
+insert into ControlInfo values (7, 'Прибор <1> & Co'), ('B-2', 'Второй');
+insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) values
+  (7, '01203001010100=01203002050100', 0), ('B-2', '01203001010100=01203003050100', 0);
+insert into LoopInfo values (1, 7), (2, 'B-2');
+insert into LoopListInfo values (1, '0120300101', 'Датчик <b>'), (1, '0120300205', ''), (2, '0220300101', 'Чужой');
+`;
+const ONE_CONTROL = `${TABLES}
+insert into ControlInfo values (1, 'Единственный');
+insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) values (1, 'A=B', 0);
+`;
+const F1 = '01203001010100=01203002050100';
+const F2 = '01203001010100=01203003050100';
+const F3 = '01203001010100x01203002010100=01203004050100';
+
+const SITE = {
+  devices: [device('d1', 'Датчик', '03', '001', '01'), device('d2', 'Оповещатель', '03', '002', '05')],
+  formulas: [F1, F2, F3, F3],
+};
+
+// Answers the page's dialogs in turn: a function of the dialog's type and
+// text gives true (OK / yes), false (cancel / no) or a text for a prompt.
+// Every dialog's type and text is recorded.
+function dialogs(page, answer) {
+  const seen = [];
+  const handler = async (dialog) => {
+    seen.push([dialog.type(), dialog.message()]);
+    const a = answer(dialog.type(), dialog.message(), seen.length);
+    if (a === false || a === null) await dialog.dismiss();
+    else await dialog.accept(typeof a === 'string' ? a : undefined);
+  };
+  page.on('dialog', handler);
+  return { seen, stop: () => page.off('dialog', handler) };
+}
+
+const status = (page) => page.evaluate(() => [document.getElementById('dbStatus').className,
+  document.getElementById('dbStatus').textContent]);
+
+// Waits until the database action that runs has ended.
+const settled = (page) => page.waitForFunction(() => !document.documentElement.dataset.db);
+
+// The page without folder access, as the real window on Linux has it.
+const withoutFolders = (page) => page.evaluate(() => { delete window.showDirectoryPicker; });
+
+// Writes by download: the question answered yes, `bytes` chosen, `answer`
+// for the control's prompt. Gives the downloads in order and the dialogs.
+async function writeByDownload(page, bytes, prompt = '1') {
+  await withoutFolders(page);
+  const downloads = [];
+  page.on('download', (d) => downloads.push(d));
+  const d = dialogs(page, (type) => (type === 'prompt' ? prompt : true));
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#btnDb')]);
+  await chooser.setFiles({ name: 'data.db', mimeType: 'application/octet-stream', buffer: bytes });
+  await settled(page);
+  d.stop();
+  page.removeAllListeners('download');
+  const files = [];
+  for (const dl of downloads) files.push({ name: dl.suggestedFilename(), bytes: readFileSync(await dl.path()) });
+  return { files, seen: d.seen };
+}
+
+test('by download: the backup first, then the new data.db, written for the chosen control', async () => {
+  const { page, errors } = await startWith(browser, SITE);
+  const old = makeDb(TWO_CONTROLS);
+  const { files, seen } = await writeByDownload(page, old, ' 2');
+  assert.deepEqual(seen.map(([t]) => t), ['confirm', 'prompt', 'alert']);
+  assert.equal(seen[0][1], 'Этот браузер не умеет писать прямо в папку.\nСкачать обновлённый data.db файлом?\n\nСовет: откройте страницу в Microsoft Edge.');
+  assert.equal(seen[1][1], 'В базе несколько приборов — какой?\n\n1) Прибор <1> & Co\n2) Второй\n\nНомер:');
+  assert.equal(seen[2][1], 'Готово! Добавлено: 2\nПропущено дублей: 2\n\nСкачаны 2 файла:\n• data.db — новый (замените им …\\ControlConfig…\\data\\data.db)\n• data.db.backup_… — резервная копия.');
+  assert.deepEqual(files.map((f) => f.name.replace(/\d{8}_\d{6}/, 'STAMP')), ['data.db.backup_STAMP', 'data.db']);
+  assert.ok(files[0].bytes.equals(old), 'the backup is the old file, byte for byte');
+  const written = lookDb(files[1].bytes);
+  assert.equal(written.integrity, 'ok');
+  assert.deepEqual(written.formulas, [
+    [7, 'integer', F1, 0], ['B-2', 'text', F2, 0], ['B-2', 'text', F1, 0], ['B-2', 'text', F3, 0],
+  ]);
+  assert.deepEqual(await status(page), ['status ok', '✔ Готово: +2 (дублей 2)']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the control prompt: answers that name a control, answers that do not, and a cancel', async () => {
+  const { page } = await startWith(browser, SITE);
+  const old = makeDb(TWO_CONTROLS);
+  for (const [answer, expected] of [['2abc', 'second'], ['0', 'wrong'], ['', 'wrong'], ['abc', 'wrong'],
+    ['3', 'wrong'], [null, 'cancel'], ['1', 'first']]) {
+    const { files, seen } = await writeByDownload(page, old, answer);
+    const last = seen.at(-1);
+    if (expected === 'wrong') assert.deepEqual(last, ['alert', 'Неверный номер.'], `answer ${answer}`);
+    if (expected === 'cancel') assert.equal(last[0], 'prompt');
+    if (expected === 'wrong' || expected === 'cancel') {
+      assert.equal(files.length, 0, `answer ${answer}: nothing downloaded`);
+      assert.deepEqual(await status(page), ['status', '']);
+    } else {
+      const rows = lookDb(files[1].bytes).formulas;
+      const ids = rows.slice(2).map((r) => r[0]);
+      assert.deepEqual(ids, expected === 'second' ? ['B-2', 'B-2'] : [7, 7], `answer ${answer}`);
+    }
+  }
+  await page.close();
+});
+
+test('files that are no ControlConfig database, or have no control, write nothing', async () => {
+  const { page } = await startWith(browser, SITE);
+  const cases = [
+    [Buffer.from('Это текст, а не база\n'), 'Это не похоже на базу ControlConfig (нет таблицы ControlInfo).', ''],
+    [Buffer.alloc(0), 'Это не похоже на базу ControlConfig (нет таблицы ControlInfo).', ''],
+    [makeDb(TABLES), 'В базе ControlConfig нет ни одного прибора.\n\nСначала откройте/создайте проект с прибором в ControlConfig.', ''],
+    [makeDb('create table ControlInfo (ControlID, ControlName); insert into ControlInfo values (1, \'П\');'),
+      /LinkageFormulaListInfo/, 'bad'],
+  ];
+  for (const [bytes, message, kind] of cases) {
+    const before = await stateOf(page);
+    const { files, seen } = await writeByDownload(page, bytes);
+    assert.equal(files.length, 0);
+    const [type, text] = seen.at(-1);
+    assert.equal(type, 'alert');
+    if (typeof message === 'string') assert.equal(text, message);
+    else assert.match(text, message);
+    assert.equal((await status(page))[0], kind ? `status ${kind}` : 'status');
+    assert.deepEqual(await stateOf(page), before);
+  }
+  await page.close();
+});
+
+test('a damaged database is refused before anything is done', async () => {
+  const { page } = await startWith(browser, SITE);
+  const bytes = Buffer.from(makeDb(`${ONE_CONTROL}
+    insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage)
+      select 1, 'F' || value, 0 from generate_series(1, 2000);`.replace('generate_series(1, 2000)',
+    '(with recursive s(value) as (select 1 union all select value + 1 from s where value < 2000) select value from s)')));
+  // Overwrite the cell pointers of a page of formulas (the seventh).
+  bytes.fill(0x5a, 4096 * 6 + 100, 4096 * 6 + 900);
+  const { files, seen } = await writeByDownload(page, bytes);
+  assert.equal(files.length, 0);
+  assert.equal(seen.at(-1)[0], 'alert');
+  assert.match(seen.at(-1)[1], /^Файл базы повреждён, SQLite нашёл ошибки: Tree 3 page 7 cell \d+: Offset 23130 out of range [^\n]*\. Ничего не изменено\.$/);
+  assert.deepEqual(await status(page), ['status bad', 'Ошибка базы']);
+  await page.close();
+});
+
+test('an empty formula list writes nothing and says so', async () => {
+  const { page } = await startWith(browser, { devices: SITE.devices, formulas: [] });
+  await clearToast(page);
+  await page.click('#btnDb');
+  assert.equal(await toastText(page), 'Список формул пуст');
+  await page.close();
+});
+
+// ---- the folder road, through the origin-private file system
+
+// Lays out the folder `name` in the page's private file system: `files` maps
+// a path ("data.db", "data/data.db") to bytes. Then makes the folder chooser
+// hand out that folder.
+async function folderWith(page, name, files) {
+  await page.evaluate(async ([name, files]) => {
+    const root = await navigator.storage.getDirectory();
+    await root.removeEntry(name, { recursive: true }).catch(() => {});
+    const top = await root.getDirectoryHandle(name, { create: true });
+    for (const [p, bytes] of Object.entries(files)) {
+      const parts = p.split('/');
+      let folder = top;
+      for (const part of parts.slice(0, -1)) folder = await folder.getDirectoryHandle(part, { create: true });
+      const w = await (await folder.getFileHandle(parts.at(-1), { create: true })).createWritable();
+      await w.write(new Uint8Array(bytes));
+      await w.close();
+    }
+    window.showDirectoryPicker = async () => top;
+  }, [name, Object.fromEntries(Object.entries(files).map(([k, v]) => [k, [...v]]))]);
+}
+
+// Every file under the folder: path → bytes.
+async function folderFiles(page, name) {
+  const entries = await page.evaluate(async (name) => {
+    const out = {};
+    const walk = async (folder, prefix) => {
+      for await (const [n, h] of folder.entries()) {
+        if (h.kind === 'directory') await walk(h, `${prefix}${n}/`);
+        else out[prefix + n] = [...new Uint8Array(await (await h.getFile()).arrayBuffer())];
+      }
+    };
+    await walk(await (await navigator.storage.getDirectory()).getDirectoryHandle(name), '');
+    return out;
+  }, name);
+  return Object.fromEntries(Object.entries(entries).map(([k, v]) => [k, Buffer.from(v)]));
+}
+
+const stampless = (files) => Object.keys(files).map((n) => n.replace(/\d{8}_\d{6}/, 'STAMP')).sort();
+
+async function writeInPlace(page, answer = () => true) {
+  const d = dialogs(page, answer);
+  await page.click('#btnDb');
+  await settled(page);
+  d.stop();
+  return d.seen;
+}
+
+test('in place: data.db in the folder itself is used before data/data.db, and the backup lies beside it', async () => {
+  const { page, errors } = await startWith(browser, SITE);
+  const old = makeDb(ONE_CONTROL);
+  const other = makeDb(TWO_CONTROLS);
+  await folderWith(page, 'both', { 'data.db': old, 'data/data.db': other });
+  const seen = await writeInPlace(page);
+  assert.deepEqual(seen, [['alert', 'Готово!\nПрибор: Единственный\nДобавлено формул: 3\nПропущено дублей: 1\n\nРядом создана резервная копия базы.\nОткройте ControlConfig и экспортируйте на панель.']]);
+  assert.deepEqual(await status(page), ['status ok', '✔ Записано в базу: +3 (дублей 1)']);
+  const files = await folderFiles(page, 'both');
+  assert.deepEqual(stampless(files), ['data.db', 'data.db.backup_STAMP', 'data/data.db']);
+  assert.ok(files['data/data.db'].equals(other), 'the subfolder is not touched');
+  const backup = Object.keys(files).find((n) => n.startsWith('data.db.backup_'));
+  assert.ok(files[backup].equals(old));
+  const written = lookDb(files['data.db']);
+  assert.equal(written.integrity, 'ok');
+  assert.deepEqual(written.formulas.map((r) => r[2]), ['A=B', F1, F2, F3]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('in place: data.db in the subfolder data, every formula already there, a second write the same second', async () => {
+  const { page } = await startWith(browser, { devices: [], formulas: ['A=B'] });
+  const old = makeDb(ONE_CONTROL);
+  await folderWith(page, 'sub', { 'data/data.db': old });
+  // The clock stands still, so that both writes take the same stamp.
+  await page.evaluate(() => {
+    const fixed = new Date(2025, 2, 5, 9, 7, 3).getTime();
+    const RealDate = Date;
+    window.Date = class extends RealDate { constructor(...a) { super(...(a.length ? a : [fixed])); } static now() { return fixed; } };
+  });
+  const first = await writeInPlace(page);
+  assert.deepEqual(await status(page), ['status ok', '✔ Записано в базу: +0 (дублей 1)']);
+  assert.match(first[0][1], /^Готово!\nПрибор: Единственный\nДобавлено формул: 0\nПропущено дублей: 1\n\nРядом/);
+  const second = await writeInPlace(page);
+  assert.match(second[0][1], /\nРезервная копия: data\.db\.backup_20250305_090703_2$/);
+  const files = await folderFiles(page, 'sub');
+  assert.deepEqual(Object.keys(files).sort(), ['data/data.db', 'data/data.db.backup_20250305_090703',
+    'data/data.db.backup_20250305_090703_2']);
+  assert.ok(files['data/data.db.backup_20250305_090703'].equals(old));
+  await page.close();
+});
+
+test('in place: a folder without data.db, and a write that fails part-way, leave every file as it was', async () => {
+  const { page } = await startWith(browser, SITE);
+  await folderWith(page, 'empty', { 'other.txt': Buffer.from('x') });
+  const seen = await writeInPlace(page);
+  assert.deepEqual(seen, [['alert', 'В выбранной папке нет data.db.\n\nВыберите папку ControlConfig (там есть подпапка data) или саму data.']]);
+
+  const old = makeDb(ONE_CONTROL);
+  await folderWith(page, 'failing', { 'data.db': old });
+  // The second file written (the new data.db) fails after half its bytes.
+  await page.evaluate(() => {
+    const proto = FileSystemWritableFileStream.prototype;
+    const write = proto.write;
+    let n = 0;
+    proto.write = async function (data) {
+      n += 1;
+      if (n === 2) {
+        await write.call(this, data.slice(0, data.length >> 1));
+        throw new DOMException('Диск переполнен', 'QuotaExceededError');
+      }
+      return write.call(this, data);
+    };
+  });
+  const failed = await writeInPlace(page);
+  assert.deepEqual(failed, [['alert', 'Не удалось записать в файл: QuotaExceededError: Диск переполнен\n\nВозможно, ControlConfig открыт. Закройте его и повторите.']]);
+  assert.deepEqual(await status(page), ['status bad', 'Ошибка записи']);
+  const files = await folderFiles(page, 'failing');
+  assert.ok(files['data.db'].equals(old), 'data.db is whole and unchanged');
+  assert.deepEqual(stampless(files), ['data.db', 'data.db.backup_STAMP']);
+  await page.close();
+});
+
+// ---- reading
+
+test('reading: the chosen control\'s devices and formulas merged, literal names, one undo step', async () => {
+  const { page, errors } = await startWith(browser, { devices: [device('d1', 'Датчик', '03', '001', '01')], formulas: [F1] });
+  await folderWith(page, 'read', { 'data/data.db': makeDb(TWO_CONTROLS) });
+  const before = await stateOf(page);
+  const d = dialogs(page, (type) => (type === 'prompt' ? '1' : true));
+  await clearToast(page);
+  await page.click('#btnReadDb');
+  await settled(page);
+  d.stop();
+  const line = await page.evaluate(() => [document.querySelector('#verifyOut > *').className,
+    document.getElementById('verifyOut').innerHTML]);
+  assert.deepEqual(line, ['status ok', '<div class="status ok">✔ Из прибора «Прибор &lt;1&gt; &amp; Co»: устройств +1, формул +0</div>']);
+  assert.equal(await toastText(page), 'Из базы: устройств +1, формул +0');
+  const after = await stateOf(page);
+  assert.equal(after.devices.length, 2);
+  assert.equal(after.devices[1].name, 'оповещатель 002');
+  assert.equal(after.steps, before.steps + 1);
+  assert.deepEqual(JSON.parse(after.stored.devices), after.devices);
+  await page.click('#btnUndo');
+  const undone = await stateOf(page);
+  assert.deepEqual(undone.devices, before.devices);
+  assert.deepEqual(undone.stored, before.stored);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('reading a database without loop tables still takes its formulas; a folder without data.db opens the file chooser', async () => {
+  const { page } = await startWith(browser, { devices: [], formulas: [] });
+  await folderWith(page, 'nothing', {});
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#btnReadDb')]);
+  await chooser.setFiles({ name: 'data.db', mimeType: 'application/octet-stream',
+    buffer: makeDb(`create table ControlInfo (ControlID, ControlName);
+      create table LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage);
+      insert into ControlInfo values ('x', 'П');
+      insert into LinkageFormulaListInfo values ('x', 'A=B', 0), ('x', null, 0), ('x', 'A=b', 0), ('y', 'C=D', 0);`) });
+  await settled(page);
+  assert.equal(await page.textContent('#verifyOut'), '✔ Из прибора «П»: устройств +0, формул +2');
+  assert.deepEqual((await stateOf(page)).formulas, ['A=B', 'A=b']);
+  await page.close();
+});
+
+test('the engine starts once for the page, and a failed start stays failed', async () => {
+  const { page } = await startWith(browser, SITE);
+  await page.evaluate(() => {
+    window.__instances = 0;
+    const real = WebAssembly.instantiate;
+    WebAssembly.instantiate = function (...a) { window.__instances += 1; return real.apply(this, a); };
+  });
+  for (let i = 0; i < 2; i += 1) await writeByDownload(page, makeDb(ONE_CONTROL));
+  assert.equal(await page.evaluate(() => window.__instances), 1);
+  await page.close();
+
+  const second = await startWith(browser, SITE);
+  await second.page.evaluate(() => {
+    WebAssembly.instantiate = () => Promise.reject(new Error('нет памяти'));
+  });
+  for (let i = 0; i < 2; i += 1) {
+    const d = dialogs(second.page, () => true);
+    await second.page.click('#btnDb');
+    await settled(second.page);
+    d.stop();
+    assert.deepEqual(await status(second.page), ['status bad', 'Ошибка движка']);
+    assert.match(d.seen[0][1], /^Не удалось загрузить движок SQLite: .+: /);
+    await second.page.evaluate(() => { document.getElementById('dbStatus').textContent = ''; });
+  }
+  await second.page.close();
+});
