@@ -1,0 +1,239 @@
+// The verification card: the link schema, the zone link matrix and the
+// comparison with a FLASH.cfg drawn into the output area, the import of the
+// panel's missing formulas, and the object report as Chromium prints it.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { openBrowser } from './browser.mjs';
+import { startWith, device, toastOf, stateOf } from './helpers.mjs';
+
+let browser;
+let dir;
+before(async () => {
+  browser = await openBrowser();
+  dir = mkdtempSync(path.join(tmpdir(), 'vostrel-verify-'));
+});
+after(async () => { await browser?.close(); });
+
+const A = '01203001010100+01203002030100=01203010050100+01204011090100';
+const B = '012*****010100=01205***05011E';
+const C = '01204001010100=01204011090100';
+const D = '01206001010100x01206002020100=0120600305000A';
+const LIBRARY = [device('d1', 'Дым <b>1</b> & Co', '03', '001', '01'), device('d2', 'ИПР 1', '03', '002', '03'),
+  device('d3', 'Опов 1', '03', '010', '05'), device('d4', 'Модуль', '04', '011', '09'), device('d5', 'Датчик 08', '04', '012', '08')];
+
+// What the output area shows, read as the user reads it.
+const verifyOut = (page) => page.evaluate(() => {
+  const out = document.getElementById('verifyOut');
+  return {
+    html: out.innerHTML,
+    text: out.textContent,
+    empty: [...out.querySelectorAll('.empty')].map((e) => e.textContent),
+    items: [...out.querySelectorAll('ol.schema > li')].map((li) => li.textContent),
+    table: [...out.querySelectorAll('table.mx tr')].map((tr) => [...tr.children].map((c) => c.textContent)),
+    caption: out.querySelector('.muted')?.textContent ?? null,
+    buttons: [...out.querySelectorAll('button')].map((b) => `${b.id} ${b.className} ${b.textContent}`),
+    ours: [...out.querySelectorAll('ul.cmp-list > li')].map((li) => li.textContent),
+  };
+});
+
+test('the schema and the zone matrix of a small site, and of an empty list', async () => {
+  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: [A, B, 'a<b>=', C, A] });
+  await page.click('#btnSchema');
+  let v = await verifyOut(page);
+  const a = 'Дым <b>1</b> & Co ИЛИ ИПР 1 → Опов 1 ИЛИ Модуль';
+  assert.deepEqual(v.items, [a, 'дымовой зона ∗∗ адр ∗∗∗ → оповещатель зона 05 адр ∗∗∗ +30с', ' → ',
+    'дымовой зона 04 адр 001 → Модуль', a]);
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#verifyOut b').length), 0, 'names as plain text');
+  await page.click('#btnZoneMx');
+  v = await verifyOut(page);
+  assert.equal(v.caption, 'Строка — зона датчика, столбец — зона оповещателя. ● есть связь.');
+  assert.deepEqual(v.table, [
+    ['дат.\\опов.', '**', '03', '04', '05'],
+    ['**', '', '', '', '●'],
+    ['03', '', '●', '●', ''],
+    ['04', '', '', '●', ''],
+    ['05', '', '', '', ''],
+  ]);
+
+  // The area keeps the old view after the list changes, until pressed again.
+  await page.click('#list > li:nth-child(1) [data-act="del"]');
+  assert.deepEqual((await verifyOut(page)).table.length, 5);
+  page.once('dialog', (d) => d.accept());
+  await page.click('#btnClearList');
+  assert.deepEqual((await stateOf(page)).formulas, []);
+  assert.equal((await verifyOut(page)).table.length, 5, 'still the old matrix');
+  for (const button of ['#btnSchema', '#btnZoneMx']) {
+    await page.click(button);
+    v = await verifyOut(page);
+    assert.deepEqual([v.empty, v.items, v.table], [['Список формул пуст.'], [], []], button);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+const ascii = (text) => [...Buffer.from(text, 'latin1')];
+// A panel's file: a device entry, then formulas as printable text between
+// bytes that are not.
+const panelFile = (...formulas) => ({
+  name: 'FLASH.cfg', mimeType: 'application/octet-stream',
+  buffer: Buffer.from([5, 0, 0, 0, 0x0a, ...ascii('0120300101'), 0, ...formulas.flatMap((f) => [...ascii(f), 0x00])]),
+});
+
+async function compare(page, file) {
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#btnCompare')]);
+  assert.deepEqual(await chooser.element().evaluate((input) => [input.id, input.accept]), ['fileCmp', '.cfg']);
+  const drawn = page.evaluate(() => new Promise((resolve) => {
+    new MutationObserver((_, o) => { o.disconnect(); resolve(); }).observe($('verifyOut'), { childList: true });
+  }));
+  await chooser.setFiles(file);
+  await drawn;
+  assert.equal(await page.evaluate(() => $('fileCmp').value), '', 'the chooser is cleared for the next file');
+  return verifyOut(page);
+}
+
+const countsLine = (v) => v.text.split(/(?=Добавить недостающие)|(?=Только у нас)/)[0];
+
+test('the comparison counts, lists our own first 80, and imports the panel\'s missing formulas in one step', async () => {
+  const ours = Array.from({ length: 100 }, (_, i) => `01203${String(i).padStart(3, '0')}010100=01203999050100`);
+  const { page, errors } = await startWith(browser, { formulas: [A, A, ...ours, C] });
+  const v = await compare(page, panelFile(A, B, C, D, A));
+  assert.equal(countsLine(v), 'Совпадает: 3 · только у нас: 100 · только в панели: 2');
+  assert.ok(v.html.startsWith('<div><b>Совпадает:</b> 3 · <b>только у нас:</b> 100 · <b>только в панели:</b> 2</div>'));
+  assert.deepEqual(v.buttons, ['cmpImport ghost small Добавить недостающие из панели (2)']);
+  assert.equal(await page.textContent('#verifyOut .cmp-head'), 'Только у нас (нет в панели):');
+  assert.deepEqual(v.ours, ours.slice(0, 80), 'the first 80, with nothing said of the rest');
+
+  const before = await stateOf(page);
+  assert.equal(await toastOf(page, () => page.click('#cmpImport')), 'Добавлено формул: 2');
+  const added = await stateOf(page);
+  assert.deepEqual([added.formulas, added.steps], [[...before.formulas, B, D], before.steps + 1]);
+  assert.deepEqual(await verifyOut(page), v, 'the area is not redrawn');
+  assert.equal(await toastOf(page, () => page.click('#cmpImport')), 'Добавлено формул: 0 · дублей 2');
+  await page.click('#btnUndo');
+  await page.click('#btnUndo');
+  assert.deepEqual((await stateOf(page)).formulas, before.formulas, 'each press was one undo step');
+
+  // Another view replaces the area, button and all.
+  await page.click('#btnSchema');
+  assert.deepEqual((await verifyOut(page)).buttons, []);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('files without formulas compare as no error, an unreadable one changes nothing', async () => {
+  const { page, errors } = await startWith(browser, { formulas: [A, C] });
+  const random = Buffer.alloc(65536);
+  let s = 1025;
+  for (let i = 0; i < random.length; i++) random[i] = (s = (s * 1103515245 + 12345) >>> 0) >>> 24;
+  const cut = panelFile(C).buffer;
+  const cases = [
+    ['empty', Buffer.alloc(0)],
+    ['random bytes', random],
+    ['cut inside its formula', cut.subarray(0, cut.length - 3)],
+  ];
+  for (const [what, buffer] of cases) {
+    const v = await compare(page, { name: 'FLASH.cfg', mimeType: 'application/octet-stream', buffer });
+    assert.equal(countsLine(v), 'Совпадает: 0 · только у нас: 2 · только в панели: 0', what);
+    assert.deepEqual([v.buttons, v.ours], [[], [A, C]], what);
+  }
+  const steps = (await stateOf(page)).steps;
+
+  // The web view fails to read the file: a notice, and the area as it was.
+  const shown = await verifyOut(page);
+  await page.evaluate(() => { File.prototype.arrayBuffer = () => Promise.reject(new DOMException('gone', 'NotReadableError')); });
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#btnCompare')]);
+  assert.equal(await toastOf(page, async () => {
+    await chooser.setFiles(panelFile(A));
+    await page.waitForFunction(() => document.getElementById('toast')?.textContent);
+  }), 'Не удалось прочитать файл');
+  assert.deepEqual(await verifyOut(page), shown);
+  assert.deepEqual([(await stateOf(page)).formulas, (await stateOf(page)).steps], [[A, C], steps], 'nothing changed');
+
+  // An empty list: the panel's formulas are all only in the panel.
+  await page.evaluate(() => { delete File.prototype.arrayBuffer; });
+  page.once('dialog', (d) => d.accept());
+  await page.click('#btnClearList');
+  const v = await compare(page, panelFile(A, B));
+  assert.equal(countsLine(v), 'Совпадает: 0 · только у нас: 0 · только в панели: 2');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Presses the report button with the web view's printing counted instead of
+// run (headless Chromium would hold the page in its print preview; the real
+// window's print dialog is the shell's test), then prints the page as
+// Chromium prints it: the PDF and its text. The screen must look as it did.
+async function printedReport(page, name) {
+  await page.evaluate(() => {
+    window.__printed = 0;
+    window.print = () => { window.__printed++; };
+  });
+  await page.mouse.move(0, 0);
+  const screenBefore = await page.screenshot({ fullPage: true });
+  await page.click('#btnReport');
+  assert.equal(await page.evaluate(() => window.__printed), 1, 'printing started once');
+  assert.equal(await page.evaluate(() => getComputedStyle($('printArea')).display), 'none');
+  // The pointer leaves the button and its hover shade fades before the look.
+  await page.mouse.move(0, 0);
+  await page.evaluate(() => document.activeElement?.blur());
+  await page.waitForTimeout(300);
+  assert.ok(screenBefore.equals(await page.screenshot({ fullPage: true })), 'on screen nothing changed');
+  const file = path.join(dir, `${name}.pdf`);
+  await page.pdf({ path: file, format: 'A4' });
+  return { file, text: execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }) };
+}
+
+// Lines of the PDF's text with runs of blanks made one.
+const lines = (text) => text.split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter(Boolean);
+
+const SCREEN_TEXTS = ['Vostrel', 'Мастер формул', 'Список формул', 'Проверка и отчёт', 'Триггеры', 'Как это работает',
+  'Добавить вручную', 'Копировать'];
+
+test('the report of an empty site prints its title and both headings with 0, and nothing of the screen', async () => {
+  const { page, errors } = await startWith(browser);
+  const { text } = await printedReport(page, 'report-empty');
+  assert.deepEqual(lines(text), ['Отчёт по объекту — Dahua АПС', 'Устройства (0)', 'Формулы связей (0)']);
+  assert.deepEqual(await page.evaluate(() => [...$('printArea').children].map((e) => e.tagName)), ['H1', 'H2', 'H2']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the report of a site prints every device and formula as plain text, and nothing of the screen', async () => {
+  const devices = [...LIBRARY, device('d6', 'Зона <04> целиком', '04', '*', '05')];
+  const formulas = [A, B, 'a<b>&amp;=', A];
+  const { page, errors } = await startWith(browser, { devices, formulas });
+  await page.click('#btnSchema');
+  const { text } = await printedReport(page, 'report-site');
+  const got = lines(text);
+  assert.deepEqual(got.slice(0, 9), [
+    'Отчёт по объекту — Dahua АПС', 'Устройства (6)', '# Имя Код Зона Тип',
+    '1 Дым <b>1</b> & Co 0120300101 03 дымовой', '2 ИПР 1 0120300203 03 ИПР', '3 Опов 1 0120301005 03 оповещатель',
+    '4 Модуль 0120401109 04 модуль (выход)', '5 Датчик 08 0120401208 04 08', '6 Зона <04> целиком 01204***05 04 оповещатель',
+  ]);
+  const a = 'Дым <b>1</b> & Co ИЛИ ИПР 1 → Опов 1 ИЛИ Модуль';
+  // Long formula lines may wrap; the formula items are read as one text.
+  const rest = got.slice(9).join(' ');
+  assert.equal(rest, `Формулы связей (4) 1. ${A} ${a} 2. ${B} дымовой зона ∗∗ адр ∗∗∗ → оповещатель зона 05 адр ∗∗∗ +30с `
+    + `3. a<b>&amp;= → 4. ${A} ${a}`);
+  for (const t of SCREEN_TEXTS) assert.ok(!text.includes(t), `the screen's "${t}" is not printed`);
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#printArea b').length), 0, 'names as plain text');
+
+  // Black on white paper in either theme, also where backgrounds are printed.
+  for (const theme of ['light', 'dark']) {
+    await page.evaluate((t) => document.documentElement.setAttribute('data-theme', t), theme);
+    await page.emulateMedia({ media: 'print' });
+    const colours = await page.evaluate(() => {
+      const css = (sel, prop) => getComputedStyle(document.querySelector(sel))[prop];
+      return [css('body', 'backgroundColor'), css('#printArea', 'color'), css('#printArea code', 'backgroundColor'),
+        css('#printArea code', 'color'), css('#printArea td', 'color')];
+    });
+    assert.deepEqual(colours, ['rgb(255, 255, 255)', 'rgb(0, 0, 0)', 'rgb(238, 240, 246)', 'rgb(0, 0, 0)', 'rgb(0, 0, 0)'], theme);
+    await page.emulateMedia({ media: 'screen' });
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
