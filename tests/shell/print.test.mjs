@@ -1,0 +1,119 @@
+// The report button in the real window: the web view's print dialog opens
+// over the program, the program keeps answering, and cancelling the dialog
+// changes nothing. WebKit's automation (WebDriver) never opens a print
+// dialog, so the press itself is made in a program started plainly and
+// driven by mouse and keys alone; WebDriver prepares the site before and
+// reads the state after, in the same per-user folders.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import {
+  HERE, PYTHON, SHOTS, sleep, isolatedCopy, until, visibleWindows, waitExit, xdotool, xwin, sessionBus, accessibleEnv,
+  a11y, Driven,
+} from './program.mjs';
+
+let bus, copy, env;
+
+before(async () => {
+  bus = await sessionBus();
+  copy = isolatedCopy();
+  env = accessibleEnv(copy, bus);
+});
+
+after(() => bus?.stop());
+
+// The working state as stored and as core holds it after a start.
+const STATE = `return JSON.stringify({ devices: core.devices(), formulas: core.formulas(),
+  stored: [localStorage.getItem('dahua_devices_v1'), localStorage.getItem('dahua_formulas_v1')] })`;
+
+// Where the buttons stand in the window once the page is scrolled to its
+// end: the same for every start with the same stored state.
+const AT_END = `window.scrollTo(0, document.documentElement.scrollHeight);
+  const at = (id) => { const r = document.getElementById(id).getBoundingClientRect();
+                       return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]; };
+  return { report: at('btnReport'), schema: at('btnSchema') };`;
+
+async function withDriven(work) {
+  const app = new Driven(copy, env);
+  await app.open();
+  try {
+    return await work(app);
+  } finally {
+    await app.close();
+  }
+}
+
+function shot(id, name) {
+  const file = path.join(SHOTS || copy.dir, name);
+  xwin('shot', id, file);
+  return readFileSync(file);
+}
+
+test('the report opens the print dialog, the program stays responsive, and cancelling changes nothing', async () => {
+  const { before: stateBefore, buttons } = await withDriven(async (app) => {
+    await app.run(`localStorage.setItem('dahua_devices_v1', JSON.stringify([
+        { name: 'Дым <1>', ppkp: '01', shs: '2', zone: '03', addr: '001', type: '01', id: 'd1' },
+        { name: 'Опов 1', ppkp: '01', shs: '2', zone: '03', addr: '002', type: '05', id: 'd2' }]));
+      localStorage.setItem('dahua_formulas_v1', JSON.stringify(['01203001010100=01203002050100']))`);
+    await app.run('location.reload()').catch(() => {});
+    await until('the reloaded page', async () => (await app.run('return document.documentElement.dataset.state')) === 'ready');
+    return { before: await app.run(STATE), buttons: await app.run(AT_END) };
+  });
+  assert.equal(JSON.parse(stateBefore).formulas.length, 1);
+
+  const program = spawn(copy.exe, [], { env, stdio: 'ignore' });
+  const exited = waitExit(program);
+  try {
+    const [main] = await until('the main window', async () => {
+      const ids = visibleWindows('^Vostrel$');
+      return ids.length ? ids : null;
+    });
+    await until('the page on screen', async () => xwin('pixels', main, '500,40')[0] === '#d0021b', 60000);
+    // Into the page beside the cards, then to its end, as a user scrolls.
+    xdotool('mousemove', '--window', main, 985, 300);
+    xdotool('click', 1);
+    xdotool('key', 'End');
+    await sleep(1000);
+    assert.deepEqual(a11y(env, 'dialogs'), []);
+    xdotool('mousemove', '--window', main, ...buttons.report);
+    xdotool('click', 1);
+
+    const [dialog] = await until('the print dialog', async () => {
+      const found = a11y(env, 'dialogs');
+      return found.length ? found : null;
+    }, 60000);
+    const id = await until('the print dialog\'s window', async () => visibleWindows('.').find((w) => w !== main
+      && xwin('hints', w).transientFor === parseInt(main, 10)));
+    if (SHOTS) xwin('shot', id, path.join(SHOTS, 'print-dialog.png'));
+    assert.deepEqual(xwin('hints', id), { transientFor: parseInt(main, 10), modal: true }, 'modal to the main window');
+    assert.ok(dialog.buttons.length >= 2, `the print dialog offers its choices: ${JSON.stringify(dialog.buttons)}`);
+
+    // Escape is the dialog's cancel; the program hears it and goes on.
+    xdotool('windowfocus', '--sync', id);
+    xdotool('key', 'Escape');
+    await until('the dialog to close', async () => a11y(env, 'dialogs').length === 0);
+    assert.equal(program.exitCode, null, 'still running');
+
+    // Still answering: the schema button draws into the page.
+    const plain = shot(main, 'print-after-cancel.png');
+    xdotool('mousemove', '--window', main, ...buttons.schema);
+    xdotool('click', 1);
+    await until('the schema drawn', async () => !shot(main, 'print-schema.png').equals(plain));
+
+    // A normal close still ends it with 0 (a second request if the first is
+    // not heard under Xvfb, as in the window tests).
+    execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), main]);
+    let result = await Promise.race([exited, sleep(10000).then(() => 'still running')]);
+    if (result === 'still running') {
+      execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), main]);
+      result = await Promise.race([exited, sleep(10000).then(() => 'still running')]);
+    }
+    assert.deepEqual(result, { code: 0, signal: null });
+  } finally {
+    if (program.exitCode === null) program.kill('SIGKILL');
+  }
+
+  assert.equal(await withDriven((app) => app.run(STATE)), stateBefore, 'nothing of the working state changed');
+});
