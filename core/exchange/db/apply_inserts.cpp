@@ -1,6 +1,7 @@
 // Writing formulas for a control: one transaction, one prepared insert, and
 // the new file checked whole before it is given.
 #include <unordered_set>
+#include <utility>
 
 #include "core/exchange/db/control_db.h"
 #include "core/exchange/db/image_access.h"
@@ -99,7 +100,7 @@ Inserted applyInserts(Image& image, const Control& control, const std::vector<st
   // after the commit: a failed call leaves the image as it found it.
   SqliteBytes before;
   before.data = sqlite3_serialize(db, "main", &before.size, 0);
-  if (before.data == nullptr) return failed(dbSerializeFailure(sqliteMessage(db)));
+  if (before.data == nullptr) return failed(dbSerializeFailure(sqlite3_errstr(SQLITE_NOMEM)));
 
   Inserted r;
   r.controlName = control.name;
@@ -112,7 +113,7 @@ Inserted applyInserts(Image& image, const Control& control, const std::vector<st
   }
 
   const std::span<const std::uint8_t> now = liveBytes(db);
-  const Check check = now.empty() ? Check{SQLITE_NOMEM, sqliteMessage(db)} : checkBytes(now);
+  const Check check = now.empty() ? Check{SQLITE_NOMEM, sqlite3_errstr(SQLITE_NOMEM)} : checkBytes(now);
   if (!check.ok()) {
     const auto size = static_cast<std::size_t>(before.size);
     adoptImage(db, before.release(), size, size);
