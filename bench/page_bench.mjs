@@ -217,6 +217,32 @@ async function measureActions(reps) {
   await run('delete a formula (✕ in the list)', null, delFormula);
   await run('undo', delFormula, () => $('btnUndo').click());
 
+  // The wizard: each press adds the same formulas again, after the previous
+  // press was undone (unmeasured), so every press merges as the first did.
+  const undoLast = (r) => { if (r > 0) $('btnUndo').click(); };
+  const press = async (name, button, wild) => {
+    $('genWild').checked = wild;
+    await run(name, undoLast, () => $(button).click());
+    $('btnUndo').click();
+  };
+  $('genDelay').value = '16';
+  await press('wizard: each zone → own outputs (compact)', 'btnGenZones', true);
+  await press('wizard: zone → neighbours (device by device)', 'btnGenNeighbors', false);
+  await press('wizard: all sensors → all outputs (device by device)', 'btnGenAll', false);
+  await run('wizard: open the zone matrix (every zone × every zone)', null, () => $('btnMatrix').click());
+  await run('wizard: matrix diagonal → create formulas', (r) => {
+    undoLast(r);
+    $('mxDiag').click();
+  }, () => $('mxGen').click());
+  $('btnUndo').click();
+
+  // The verification card and the report over the whole list. Printing is
+  // left out: the report is built into its area, which only paper shows.
+  window.print = () => {};
+  await run('link schema', null, () => $('btnSchema').click());
+  await run('zone link matrix', null, () => $('btnZoneMx').click());
+  await run('object report (built for printing)', null, () => $('btnReport').click());
+
   return out;
 }
 
