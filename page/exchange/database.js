@@ -169,8 +169,10 @@ export async function writeViaDir(engine, folder) {
   messageBox(core.dirDoneMessage(done.controlName, done.added, done.skipped, backup.name, backup.renamed));
 }
 
-export async function writeViaDownload(engine) {
-  const file = await pickFile(DB_ACCEPT);
+// `file`: the database the user has already chosen, or nothing to ask for
+// it now.
+export async function writeViaDownload(engine, file = null) {
+  file ??= await pickFile(DB_ACCEPT);
   if (!file) return;
   const bytes = await readDbFile(() => readDbBytes(file));
   if (!bytes) return;
@@ -182,10 +184,23 @@ export async function writeViaDownload(engine) {
   messageBox(core.downloadDoneMessage(done.added, done.skipped));
 }
 
+const NO_FOLDER_ACCESS = 'Этот браузер не умеет писать прямо в папку.\nСкачать обновлённый data.db файлом?\n\nСовет: откройте страницу в Microsoft Edge.';
+
+// A web view opens a file chooser only while the user's click still counts
+// (WebKit: within the click's own task; Chromium: a few seconds), and the
+// engine's start is no part of that. Where there is no folder access, the
+// question is asked and the file chosen first, at once, and the engine
+// started after.
 export async function writeToDb() {
   if (core.formulas().length === 0) {
     toast('Список формул пуст');
     return;
+  }
+  let file = null;
+  if (!hasFolderAccess()) {
+    if (!askYesNo(NO_FOLDER_ACCESS)) return;
+    file = await pickFile(DB_ACCEPT);
+    if (!file) return;
   }
   setDbStatus('Загрузка движка SQLite…');
   let engine;
@@ -197,10 +212,8 @@ export async function writeToDb() {
     return;
   }
   setDbStatus('');
-  if (!hasFolderAccess()) {
-    if (askYesNo('Этот браузер не умеет писать прямо в папку.\nСкачать обновлённый data.db файлом?\n\nСовет: откройте страницу в Microsoft Edge.')) {
-      await writeViaDownload(engine);
-    }
+  if (file) {
+    await writeViaDownload(engine, file);
     return;
   }
   let folder;
@@ -230,7 +243,11 @@ export async function getDbBytes() {
   return file ? readDbBytes(file) : null;
 }
 
+// As for writing, a web view without folder access has the file chosen at
+// once, before the engine starts.
 export async function readFromDb() {
+  const file = hasFolderAccess() ? null : await pickFile(DB_ACCEPT);
+  if (!hasFolderAccess() && !file) return;
   let engine;
   try {
     engine = await ensureSql();
@@ -240,7 +257,7 @@ export async function readFromDb() {
   }
   let bytes;
   try {
-    bytes = await getDbBytes();
+    bytes = file ? await readDbBytes(file) : await getDbBytes();
   } catch (error) {
     messageBox(error instanceof TooLarge ? error.message : core.readFailure(errorText(error)));
     return;

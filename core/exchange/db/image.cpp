@@ -1,5 +1,7 @@
 // Opening a file's bytes as a database image.
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "core/exchange/db/control_db.h"
 #include "core/exchange/db/image_access.h"
@@ -68,7 +70,21 @@ Check runCheck(sqlite3* db, const char* pragma) {
   Check check;
   int rc = st.step();
   if (rc == SQLITE_ROW) {
-    check.firstLine = columnText(st.get(), 0);
+    // One row may carry several problems, one per line, under a heading
+    // naming the schema ("*** in database main ***"): the first problem is
+    // the first line that is not such a heading.
+    const std::string report = columnText(st.get(), 0);
+    std::size_t at = 0;
+    while (at < report.size()) {
+      const std::size_t end = std::min(report.find('\n', at), report.size());
+      const std::string_view line(report.data() + at, end - at);
+      if (!line.empty() && !line.starts_with("*** ")) {
+        check.firstLine = line;
+        break;
+      }
+      at = end + 1;
+    }
+    if (check.firstLine.empty()) check.firstLine = report;
     // The report goes on while the check finds more; only its end tells
     // whether it ran through.
     while ((rc = st.step()) == SQLITE_ROW) {
