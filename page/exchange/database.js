@@ -10,6 +10,7 @@ import { setStatus } from '../frame/status.js';
 import { pickFile, dlBytes } from '../frame/transfer.js';
 import { errorText } from '../frame/error_text.js';
 import { messageBox, askYesNo, promptText } from '../services/dialogs.js';
+import { after } from '../services/timers.js';
 import { readBytes } from '../services/files.js';
 import {
   hasFolderAccess, chooseFolder, getFile, getFolder, createFile, writeFileBytes,
@@ -17,6 +18,8 @@ import {
 import { applyOutcome } from '../state/index.js';
 
 const DB_ACCEPT = '.db,.sqlite,application/octet-stream';
+const DOWNLOAD_START_MS = 400;
+const pause = (ms) => new Promise((resolve) => after(ms, resolve));
 
 // The engine is started at most once per page life; a failed start stays
 // failed until the page is loaded again.
@@ -178,8 +181,13 @@ export async function writeViaDownload(engine, file = null) {
   if (!bytes) return;
   const done = applyInserts(engine, bytes);
   if (!done) return;
+  // Each download is given a moment to begin before the next: WebKit lets a
+  // second download that starts at once replace the first, and starts none
+  // while a message box holds the page.
   dlBytes(bytes, core.backupName(dbStamp(), 1));
+  await pause(DOWNLOAD_START_MS);
   dlBytes(done.bytes, 'data.db');
+  await pause(DOWNLOAD_START_MS);
   setDbStatus(core.downloadDoneStatus(done.added, done.skipped), 'ok');
   messageBox(core.downloadDoneMessage(done.added, done.skipped));
 }

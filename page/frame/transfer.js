@@ -9,8 +9,10 @@ export function pickFile(accept) {
 }
 
 // The temporary address stays valid long enough for the web view to take
-// the data before it is released.
-const RELEASE_AFTER_MS = 1500;
+// the data before it is released. The real window starts a download only
+// once the page is free again (after a message box the page shows next,
+// however long the user reads it), so the wait is generous: a minute.
+export const RELEASE_AFTER_MS = 60000;
 
 // Offers `bytes` (a Uint8Array, ArrayBuffer, Blob or text) as a file saved
 // under `name`. Nothing is reported back.

@@ -4,12 +4,9 @@ import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { toast } from '../frame/toast.js';
 import { download } from '../services/download.js';
+import { RELEASE_AFTER_MS } from '../frame/transfer.js';
 import { onFileChosen, readBytes } from '../services/files.js';
 import { applyOutcome } from '../state/index.js';
-
-// The temporary handle on the file's text is released a second after the
-// download has started.
-const RELEASE_AFTER_MS = 1000;
 
 export function exportDevices() {
   const file = core.exportDevices();

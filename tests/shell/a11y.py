@@ -50,7 +50,9 @@ def app_windows():
 def dialogs():
     out = []
     for window in app_windows():
-        if window.get_role_name() != "dialog":
+        # Message boxes are dialogs; the open and save choosers are file
+        # choosers.
+        if window.get_role_name() not in ("dialog", "file chooser"):
             continue
         found = {}
         walk(window, found, {"label", "push button", "text"})

@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <deque>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -176,24 +177,67 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
 }
 
 // Downloads the page starts (device lists, database copies) are saved where
-// the user says, under the name the page suggests.
-gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer window) {
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Сохранить файл", GTK_WINDOW(window),
-                                                              GTK_FILE_CHOOSER_ACTION_SAVE, "_Сохранить", "_Отмена");
-  GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
-  gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
-  gtk_file_chooser_set_current_name(files, suggested && *suggested ? suggested : "download");
-  const gchar* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  if (downloads) gtk_file_chooser_set_current_folder(files, downloads);
-  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
-    gchar* path = gtk_file_chooser_get_filename(files);
+// the user says, under the name the page suggests. A page that starts two at
+// once (a database's backup, then the new file) gets one save dialog after
+// the other, in that order, rather than the second over the first.
+struct PendingSave {
+  WebKitDownload* download;  // a reference held until the dialog is answered
+  std::string suggested;
+};
+
+struct SaveDialogs {
+  GtkWindow* window = nullptr;
+  std::deque<PendingSave> pending;
+  bool showing = false;
+};
+
+SaveDialogs& saveDialogs() {
+  static SaveDialogs dialogs;
+  return dialogs;
+}
+
+void showNextSaveDialog();
+
+void onSaveAnswered(GtkNativeDialog* chooser, gint response, gpointer data) {
+  WebKitDownload* download = WEBKIT_DOWNLOAD(data);
+  if (response == GTK_RESPONSE_ACCEPT) {
+    gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
     webkit_download_set_allow_overwrite(download, TRUE);
     webkit_download_set_destination(download, path);
     g_free(path);
   } else {
     webkit_download_cancel(download);
   }
+  g_object_unref(download);
   g_object_unref(chooser);
+  saveDialogs().showing = false;
+  showNextSaveDialog();
+}
+
+void showNextSaveDialog() {
+  SaveDialogs& dialogs = saveDialogs();
+  if (dialogs.showing || dialogs.pending.empty()) return;
+  PendingSave next = std::move(dialogs.pending.front());
+  dialogs.pending.pop_front();
+  dialogs.showing = true;
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Сохранить файл", dialogs.window,
+                                                              GTK_FILE_CHOOSER_ACTION_SAVE, "_Сохранить", "_Отмена");
+  GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+  gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
+  gtk_file_chooser_set_current_name(files, next.suggested.empty() ? "download" : next.suggested.c_str());
+  const gchar* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  if (downloads) gtk_file_chooser_set_current_folder(files, downloads);
+  g_signal_connect(chooser, "response", G_CALLBACK(onSaveAnswered), next.download);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+// The download waits (WebKit holds it) until its dialog has been answered.
+gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer window) {
+  SaveDialogs& dialogs = saveDialogs();
+  dialogs.window = GTK_WINDOW(window);
+  dialogs.pending.push_back({WEBKIT_DOWNLOAD(g_object_ref(download)), suggested ? suggested : ""});
+  showNextSaveDialog();
   return TRUE;
 }
 
