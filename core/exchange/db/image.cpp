@@ -1,5 +1,6 @@
 // Opening a file's bytes as a database image.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string_view>
 
@@ -12,6 +13,16 @@ namespace vostrel::db {
 namespace {
 
 constexpr std::size_t HEADER_SIZE = 100;
+
+// Every action on one image (open, check, choose, write or read, check the
+// new bytes) must be done in this time. A ControlConfig database takes well
+// under a second; a file built to keep SQLite busy (a trigger that loops,
+// a query without end) is stopped and reported.
+constexpr auto WORK_LIMIT = std::chrono::seconds(60);
+
+int pastDeadline(void* deadline) {
+  return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point*>(deadline);
+}
 constexpr char MAGIC[] = "SQLite format 3";  // with its zero byte, 16 bytes
 
 }  // namespace
@@ -26,6 +37,15 @@ sqlite3* openConnection() {
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  // ControlConfig's tables are tables. A view in their place (one that
+  // never ends, say) is as good as a missing table.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  // A connection lives no longer than one action, so one deadline for it,
+  // kept with the connection and freed with it.
+  auto* deadline = new std::chrono::steady_clock::time_point(std::chrono::steady_clock::now() + WORK_LIMIT);
+  sqlite3_set_clientdata(db, "vostrel-deadline", deadline,
+                         [](void* p) { delete static_cast<std::chrono::steady_clock::time_point*>(p); });
+  sqlite3_progress_handler(db, 100000, pastDeadline, deadline);
   execute(db, "PRAGMA temp_store=MEMORY");
   execute(db, "PRAGMA cell_size_check=ON");
   return db;
