@@ -117,13 +117,20 @@ test('the download road in the real window: the question, the file chooser, two 
   // the page gives; both are saved into the folder the test says.
   const names = [];
   for (let i = 0; i < 2; i += 1) {
-    const save = await nextDialog('Сохранить файл');
-    const name = save.dialog.entries.find((e) => e.startsWith('data.db'));
+    // The dialog with a name of the page's in its name field: the next one,
+    // not the one just answered while it closes.
+    const [dialog] = await until('a save dialog', async () => {
+      const found = a11y(env, 'dialogs').filter((d) => d.title === 'Сохранить файл'
+        && d.entries.some((e) => e.startsWith('data.db') && !names.includes(e)));
+      return found.length ? found : null;
+    }, 30000);
+    const id = await until('its window', async () => visibleWindows('^Сохранить файл$')[0]);
+    const name = dialog.entries.find((e) => e.startsWith('data.db'));
     names.push(name);
-    await keys(save.id, ['key', 'ctrl+a'], ['type', '--delay', '20', path.join(saved, name)]);
+    await keys(id, ['key', 'ctrl+a'], ['type', '--delay', '20', path.join(saved, name)]);
     await sleep(300);
-    await keys(save.id, ['key', 'Return']);
-    await until('the save dialog to close', async () => !a11y(env, 'dialogs').some((d) => d.title === 'Сохранить файл' && d.entries.includes(name)));
+    await keys(id, ['key', 'Return']);
+    await until('the save dialog to close', async () => !visibleWindows('^Сохранить файл$').includes(id));
   }
   assert.match(names[0], /^data\.db\.backup_\d{8}_\d{6}$/);
   assert.equal(names[1], 'data.db');
