@@ -22,8 +22,13 @@ function showStartFailure(error) {
   document.body.prepend(box);
 }
 
+// The start-up's steps are marked in the page's own clock (performance
+// marks "vostrel-…"), for whoever measures where its time goes.
+const mark = (name) => performance.mark(`vostrel-${name}`);
+
 async function start() {
   const core = await loadCore();
+  mark('core');
   // For checking a formula by hand from the developer console, and for the
   // tests: the one core object, the web view's services, and the merge the
   // later cards hand their formulas to.
@@ -41,14 +46,18 @@ async function start() {
 
   applyPrefs();
   load();
+  mark('loaded');
   renderDevices();
+  mark('devices');
   renderFormulas();
+  mark('formulas');
   updatePreview();
   if (libraryIsEmpty()) openAdd();
   addRow($('triggers'), false);
   addRow($('actions'), true);
   update();
   document.documentElement.dataset.state = 'ready';
+  mark('ready');
 }
 
 start().catch((error) => {
