@@ -16,29 +16,54 @@ std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 
 std::string memberText(const Json& v) { return v.is_string() ? v.get<std::string>() : dump(v); }
 
-std::vector<Device> devicesFrom(const Json& list) {
-  std::vector<Device> out;
-  if (!list.is_array()) return out;
-  for (const Json& rec : list) {
-    if (!rec.is_object()) continue;
-    Device d;
-    for (const auto& [key, value] : rec.items()) d.set(key, memberText(value));
-    out.push_back(std::move(d));
+bool blank(const std::string& text) {
+  return text.find_first_not_of(" \t\n\r") == std::string::npos;
+}
+
+// The values the page has always counted as empty: null, false, 0 and "".
+bool emptyValue(const Json& j) {
+  return j.is_null() || (j.is_boolean() && !j.get<bool>()) || (j.is_number() && j == 0) ||
+         (j.is_string() && j.get_ref<const std::string&>().empty());
+}
+
+// Reads `text` as a list, taking each element `take` accepts; elements it
+// refuses are counted and passed over.
+template <class Item, class Take>
+StoredList<Item> readList(const std::optional<std::string>& text, Take take) {
+  StoredList<Item> out;
+  if (!text || blank(*text)) return out;
+  const Json j = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded()) {
+    out.fault = StoredFault::notJson;
+    return out;
   }
+  if (emptyValue(j)) return out;
+  if (!j.is_array()) {
+    out.fault = StoredFault::notList;
+    return out;
+  }
+  out.elements = j.size();
+  out.items.reserve(j.size());
+  for (const Json& element : j) {
+    if (auto item = take(element))
+      out.items.push_back(std::move(*item));
+    else
+      ++out.skipped;
+  }
+  if (out.skipped) out.fault = StoredFault::records;
   return out;
 }
 
-std::vector<std::string> formulasFrom(const Json& list) {
-  std::vector<std::string> out;
-  if (!list.is_array()) return out;
-  for (const Json& f : list)
-    if (f.is_string()) out.push_back(f.get<std::string>());
-  return out;
+std::optional<Device> takeDevice(const Json& rec) {
+  if (!rec.is_object()) return std::nullopt;
+  Device d;
+  for (const auto& [key, value] : rec.items()) d.set(key, memberText(value));
+  return d;
 }
 
-Json parse(const std::optional<std::string>& text) {
-  if (!text) return nullptr;
-  return Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+std::optional<std::string> takeFormula(const Json& f) {
+  if (!f.is_string()) return std::nullopt;
+  return f.get<std::string>();
 }
 
 }  // namespace
@@ -67,10 +92,20 @@ std::string formulasToStored(const std::vector<std::string>& formulas) {
   return out;
 }
 
-std::vector<Device> devicesFromStored(const std::optional<std::string>& text) { return devicesFrom(parse(text)); }
+StoredList<Device> readStoredDevices(const std::optional<std::string>& text) {
+  return readList<Device>(text, takeDevice);
+}
+
+StoredList<std::string> readStoredFormulas(const std::optional<std::string>& text) {
+  return readList<std::string>(text, takeFormula);
+}
+
+std::vector<Device> devicesFromStored(const std::optional<std::string>& text) {
+  return readStoredDevices(text).items;
+}
 
 std::vector<std::string> formulasFromStored(const std::optional<std::string>& text) {
-  return formulasFrom(parse(text));
+  return readStoredFormulas(text).items;
 }
 
 }  // namespace vostrel

@@ -3,6 +3,7 @@
 // order.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,12 +18,29 @@ inline constexpr const char* FORMULAS_KEY = "dahua_formulas_v1";
 std::string devicesToStored(const std::vector<Device>& devices);
 std::string formulasToStored(const std::vector<std::string>& formulas);
 
-// Reading is forgiving: a missing value, text that is no JSON, an empty value
-// (null, false, 0, "") and anything that is not a list give an empty list.
-// Elements are taken as they are: members that are not texts are kept in
-// their JSON text form; elements of the wrong kind (a device that is no
-// object, a formula that is no text) are passed over, since nothing the page
-// writes has them.
+// How a stored text read as its list. A text that is missing, empty or only
+// blanks, or whose JSON value is empty (null, false, 0, "") reads as an empty
+// list without a fault: nothing is lost by starting empty. Any other text
+// that is no JSON, or whose value is not a list, reads as an empty list with
+// a fault; so does a list with elements of the wrong kind (a device that is
+// no object, a formula that is no text), whose other elements are kept.
+// A faulty text holds something the program could not take, and the next
+// save of that list would replace it.
+enum class StoredFault { none, notJson, notList, records };
+
+template <class Item>
+struct StoredList {
+  std::vector<Item> items;
+  StoredFault fault = StoredFault::none;
+  std::size_t elements = 0;  // elements of the stored list, taken or not
+  std::size_t skipped = 0;   // elements of the wrong kind, passed over
+};
+
+// Members that are not texts are kept in their JSON text form.
+StoredList<Device> readStoredDevices(const std::optional<std::string>& text);
+StoredList<std::string> readStoredFormulas(const std::optional<std::string>& text);
+
+// The lists alone, for texts the program wrote itself (snapshots).
 std::vector<Device> devicesFromStored(const std::optional<std::string>& text);
 std::vector<std::string> formulasFromStored(const std::optional<std::string>& text);
 

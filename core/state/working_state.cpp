@@ -3,7 +3,6 @@
 #include <new>
 
 #include "core/model/identifiers.h"
-#include "core/state/stored_form.h"
 
 namespace vostrel {
 
@@ -18,13 +17,35 @@ std::optional<std::string> write(KeyValueStore& store, const char* key, const st
 
 }  // namespace
 
-void WorkingState::load() {
-  lists_.devices = devicesFromStored(store_->get(DEVICES_KEY));
-  lists_.formulas = formulasFromStored(store_->get(FORMULAS_KEY));
+template <class Item>
+std::string WorkingState::loadList(const char* key, StoredListKind kind,
+                                   StoredList<Item> (*read)(const std::optional<std::string>&),
+                                   std::vector<Item>& into, Text& held) {
+  const std::optional<std::string> text = store_->get(key);
+  StoredList<Item> got = read(text);
+  into = std::move(got.items);
+  held.reset();
+  if (got.fault == StoredFault::none) return {};
+  const KeptCopy copy = keepUnreadable(*store_, key, *text);
+  // The same text kept by an earlier start has been told about then.
+  if (copy.earlier) return {};
+  if (!copy.refusal.empty())
+    held = std::make_shared<const std::string>(kind == StoredListKind::devices ? devicesToStored(lists_.devices)
+                                                                             : formulasToStored(lists_.formulas));
+  return unreadableNotice(kind, got.fault, got.elements, got.skipped, key, copy);
+}
+
+std::string WorkingState::load() {
+  std::string notice = loadList(DEVICES_KEY, StoredListKind::devices, readStoredDevices, lists_.devices, heldDevices_);
+  const std::string formulasNotice =
+      loadList(FORMULAS_KEY, StoredListKind::formulas, readStoredFormulas, lists_.formulas, heldFormulas_);
+  if (!notice.empty() && !formulasNotice.empty()) notice += "\n\n";
+  notice += formulasNotice;
   lists_.seq = continueSeq(lists_.devices, lists_.seq);
   devicesText_.reset();
   formulasText_.reset();
   ++version_;
+  return notice;
 }
 
 const WorkingState::Text& WorkingState::devicesText() {
@@ -38,8 +59,15 @@ const WorkingState::Text& WorkingState::formulasText() {
 }
 
 std::optional<std::string> WorkingState::store(Stored which) {
-  if (which == Stored::devices) return write(*store_, DEVICES_KEY, *devicesText(), "Список устройств");
-  return write(*store_, FORMULAS_KEY, *formulasText(), "Список формул");
+  const bool devices = which == Stored::devices;
+  Text& held = devices ? heldDevices_ : heldFormulas_;
+  const Text& text = devices ? devicesText() : formulasText();
+  if (held) {
+    if (*held == *text) return std::nullopt;
+    held.reset();
+  }
+  if (devices) return write(*store_, DEVICES_KEY, *text, "Список устройств");
+  return write(*store_, FORMULAS_KEY, *text, "Список формул");
 }
 
 void WorkingState::snapshot() {

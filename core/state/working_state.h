@@ -19,6 +19,8 @@
 #include "core/state/key_value_store.h"
 #include "core/state/lists.h"
 #include "core/state/outcome.h"
+#include "core/state/stored_form.h"
+#include "core/state/unreadable_copy.h"
 
 namespace vostrel {
 
@@ -29,8 +31,12 @@ class WorkingState {
   explicit WorkingState(KeyValueStore& store) : store_(&store) {}
 
   // Reads both lists from the store and continues the identifier sequence.
-  // Writes nothing back.
-  void load();
+  // Writes neither list back. A stored list that could not be read whole is
+  // copied under a side key first (see unreadable_copy.h); the result is what
+  // the user must be told about it, empty when there is nothing new to tell.
+  // When the copy is refused, that list's key is left unwritten until the
+  // list changes, so that its text outlives this run.
+  std::string load();
 
   // Carries out what an operation decided (see Edit).
   Outcome apply(Edit edit);
@@ -63,6 +69,11 @@ class WorkingState {
 
   void snapshot();
   std::optional<std::string> store(Stored which);
+  // Reads one stored list, keeping its text aside when it could not be read
+  // whole; gives the notice for the user, if any.
+  template <class Item>
+  std::string loadList(const char* key, StoredListKind kind, StoredList<Item> (*read)(const std::optional<std::string>&),
+                       std::vector<Item>& into, Text& held);
   // The stored form of the present list, made when not known.
   const Text& devicesText();
   const Text& formulasText();
@@ -70,6 +81,9 @@ class WorkingState {
   KeyValueStore* store_;
   Lists lists_;
   Text devicesText_, formulasText_;  // empty while not known
+  // The stored form of a list as read from a text that could not be kept
+  // aside: while the list still has this form, its key is not written.
+  Text heldDevices_, heldFormulas_;
   std::deque<Snapshot> hist_;        // oldest first
   std::uint64_t version_ = 0;
 };

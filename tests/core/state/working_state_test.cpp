@@ -62,7 +62,7 @@ TEST(WorkingState, StoredFormIsCompactKeepsLettersAndMemberOrder) {
   EXPECT_EQ(devicesToStored(again.devices()), store.values[DEVICES_KEY]);
 }
 
-TEST(WorkingState, UnreadableStoredValuesGiveEmptyListsSilently) {
+TEST(WorkingState, UnreadableStoredValuesGiveEmptyListsWhileTheOtherLoads) {
   for (const char* bad : {"not json", "[1,", "null", "false", "0", "\"\"", "{}", "{\"a\":1}", "5", "\"text\""}) {
     MemoryStore store;
     store.values[DEVICES_KEY] = bad;
