@@ -57,7 +57,9 @@ WorkingState& liveState() {
 EMSCRIPTEN_BINDINGS(state) {
   using namespace vostrel;
   expose("useStore", +[](emscripten::val store) { jsStore().use(std::move(store)); });
-  expose("load", +[] { liveState().load(); });
+  // What the user must be told about stored lists that could not be read
+  // (kept aside under side keys), or an empty text.
+  expose("load", +[] { return liveState().load(); });
   // The outcome of the header's undo button.
   expose("undo", +[] { return outcomeToJs(liveState().undo()); });
   // Raised by every load, change and undo: what a view computed for one

@@ -3,6 +3,7 @@
 // out.
 import { core } from '../core.js';
 import { coreStore } from './store_adapter.js';
+import { messageBox } from '../services/dialogs.js';
 import { initUndo, undo } from './undo.js';
 
 export { registerView, redraw } from './views.js';
@@ -10,9 +11,12 @@ export { reportRefusals } from './report.js';
 export { applyOutcome } from './apply.js';
 export { undo };
 
+// A stored list that could not be read has been kept aside by core; what it
+// says about that is shown before the page draws the lists.
 export function load() {
   core.useStore(coreStore);
-  core.load();
+  const notice = core.load();
+  if (notice) messageBox(notice);
 }
 
 export function initState() {

@@ -3,8 +3,17 @@
 import { storeGet, storeSet } from '../services/store.js';
 import { errorText } from '../frame/error_text.js';
 
+// The store takes any string, so a text left there by hand may hold a lone
+// surrogate, which has no UTF-8 form: the core is handed U+FFFD in its place,
+// so that it reads the same bytes at every start (and a copy it keeps of the
+// text compares equal to the text the next time).
+const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+
 export const coreStore = {
-  get: (key) => storeGet(key),
+  get: (key) => {
+    const value = storeGet(key);
+    return value === null ? null : value.replace(LONE_SURROGATE, '\uFFFD');
+  },
   set: (key, value) => {
     try {
       storeSet(key, value);
