@@ -6,12 +6,72 @@ import * as esbuild from 'esbuild';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants as zlib } from 'node:zlib';
 
 const outDir = path.resolve(process.argv[2] || 'build/page');
 // fileURLToPath, not URL.pathname: a folder named with a space or Cyrillic
 // letters stays itself, and on Windows the drive letter has no leading slash.
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const pageDir = path.join(root, 'page');
+
+// Each module as it is built carries its WebAssembly as a base64 data URI,
+// which is what lets Node load the module file on its own. Inside the page
+// the same bytes travel as a string literal instead, one character per byte:
+// base64 makes the bytes a third larger and hides their repetitions from the
+// compression the shell packs the page with, which then costs about a third
+// more; bytes written as themselves compress almost as well as the binary.
+//
+// The character for byte b is U+00b, except for the few bytes that cannot
+// stand for themselves inside a double-quoted string in an inline script:
+// NUL (the HTML parser replaces it), LF and CR (line ends; the parser also
+// rewrites CR), '"' and '\' (they end or escape the string) and '<' (no
+// "</script" or "<!--" can form). Those become U+0100 + b, so that every
+// character's low eight bits are its byte.
+const MODULES = { 'vostrel-core': 'vostrel-core.mjs', 'vostrel-dbengine': 'vostrel-dbengine.mjs' };
+const WASM_URI = /"data:application\/octet-stream;base64,([A-Za-z0-9+/]+={0,2})"/g;
+const EMPTY_URI = '"data:application/octet-stream;base64,"';
+const RAISED = new Set([0x00, 0x0a, 0x0d, 0x22, 0x3c, 0x5c]);
+
+function bytesLiteral(bytes) {
+  const chars = new Array(bytes.length);
+  for (let i = 0; i < bytes.length; i++) {
+    const b = bytes[i];
+    chars[i] = String.fromCharCode(RAISED.has(b) ? 0x100 + b : b);
+  }
+  return `"${chars.join('')}"`;
+}
+
+// The text of the page's copy of a module: the loader without its data URI
+// (an empty one, so it neither decodes nor fetches anything), and a front
+// that hands it the bytes as its wasmBinary.
+const wasmOf = new Map();
+const placeholder = (name) => `__VOSTREL_WASM_${name.replace(/\W/g, '_')}__`;
+const inlineWasm = {
+  name: 'inline-wasm',
+  setup(build) {
+    build.onResolve({ filter: /^vostrel-(core|dbengine)$/ }, (args) => ({ path: args.path, namespace: 'front' }));
+    build.onResolve({ filter: /^loader:/ }, (args) => ({ path: args.path.slice(7), namespace: 'loader' }));
+    build.onLoad({ filter: /.*/, namespace: 'front' }, (args) => ({
+      contents: `import load from 'loader:${args.path}';
+const bytes = (text) => {
+  const out = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) out[i] = text.charCodeAt(i) & 255;
+  return out;
+};
+export default (settings) => load({ ...settings, wasmBinary: bytes(${JSON.stringify(placeholder(args.path))}) });
+`,
+      loader: 'js',
+    }));
+    build.onLoad({ filter: /.*/, namespace: 'loader' }, (args) => {
+      const file = path.join(outDir, MODULES[args.path]);
+      const text = readFileSync(file, 'utf8');
+      const found = [...text.matchAll(WASM_URI)];
+      if (found.length !== 1) throw new Error(`${file}: expected one WebAssembly data URI, found ${found.length}`);
+      wasmOf.set(args.path, Buffer.from(found[0][1], 'base64'));
+      return { contents: text.replace(found[0][0], () => EMPTY_URI), loader: 'js' };
+    });
+  },
+};
 
 const result = await esbuild.build({
   entryPoints: [path.join(pageDir, 'main.js')],
@@ -20,21 +80,29 @@ const result = await esbuild.build({
   target: ['chrome110', 'safari16'],
   // The database engine is imported only when first needed; bundled without
   // splitting, its module is still inside the page but runs only then.
-  alias: {
-    'vostrel-core': path.join(outDir, 'vostrel-core.mjs'),
-    'vostrel-dbengine': path.join(outDir, 'vostrel-dbengine.mjs'),
-  },
+  plugins: [inlineWasm],
   outdir: outDir,
   write: false,
-  minify: false,
+  // Names the tests and the developer console reach are set on window by
+  // string (main.js), so renaming the rest is safe.
+  minify: true,
+  // The page is UTF-8: letters stay themselves instead of \u escapes.
+  charset: 'utf8',
   legalComments: 'none',
   logLevel: 'warning',
 });
 
 const pick = (ext) => result.outputFiles.filter((f) => f.path.endsWith(ext)).map((f) => f.text).join('\n');
 // Inside an inline element the text must not close the element early.
-const script = pick('.js').replace(/<\/(script)/gi, '<\\/$1');
+let script = pick('.js').replace(/<\/(script)/gi, '<\\/$1');
 const style = pick('.css').replace(/<\/(style)/gi, '<\\/$1');
+for (const [name, bytes] of wasmOf) {
+  const mark = JSON.stringify(placeholder(name));
+  const at = script.indexOf(mark);
+  if (at < 0 || script.indexOf(mark, at + 1) >= 0) throw new Error(`the bundle should hold ${mark} once`);
+  script = script.slice(0, at) + bytesLiteral(bytes) + script.slice(at + mark.length);
+}
+if (wasmOf.size !== Object.keys(MODULES).length) throw new Error('a module is missing from the bundle');
 
 const template = readFileSync(path.join(pageDir, 'index.html'), 'utf8');
 const body = readFileSync(path.join(pageDir, 'frame', 'body.html'), 'utf8');
@@ -45,4 +113,15 @@ const html = template
 
 mkdirSync(outDir, { recursive: true });
 writeFileSync(path.join(outDir, 'index.html'), html);
-console.log(`page: ${path.join(outDir, 'index.html')} (${html.length} bytes)`);
+
+// Sizes, plain and as the shell packs them (Brotli at its highest quality).
+const packed = (data) => brotliCompressSync(data, {
+  params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_LGWIN]: 24, [zlib.BROTLI_PARAM_SIZE_HINT]: data.length },
+}).length;
+const line = (label, data) => console.log(`  ${label.padEnd(28)} ${String(data.length).padStart(9)} bytes, ${String(packed(data)).padStart(8)} packed`);
+console.log(`page: ${path.join(outDir, 'index.html')}`);
+line('index.html', Buffer.from(html));
+for (const [name, file] of Object.entries(MODULES)) {
+  line(file, readFileSync(path.join(outDir, file)));
+  line(`  its WebAssembly`, wasmOf.get(name));
+}
