@@ -31,4 +31,17 @@ void appendJsonObject(std::string& out, const Members& members) {
   out += '}';
 }
 
+// Appends a JSON array of texts (any range of texts).
+template <class Texts>
+void appendJsonStrings(std::string& out, const Texts& texts) {
+  out += '[';
+  bool first = true;
+  for (const auto& text : texts) {
+    if (!first) out += ',';
+    first = false;
+    appendJsonString(out, text);
+  }
+  out += ']';
+}
+
 }  // namespace vostrel

@@ -115,7 +115,9 @@ class DbImage {
       return out;
     }
     out.set("controlName", textToJs(controls_[index].name));
-    out.set("formulas", textsToJs(content.formulas.size(), [&](std::size_t i) { return content.formulas[i]; }));
+    std::string formulas;
+    appendJsonStrings(formulas, content.formulas);
+    out.set("formulas", jsonTextToJs(formulas));
     // [uc, cc, uc, cc, …]: one list for the core's merge.
     out.set("devices", textsToJs(content.devices.size() * 2, [&](std::size_t i) {
               const auto& d = content.devices[i / 2];

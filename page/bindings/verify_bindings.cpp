@@ -20,15 +20,6 @@ namespace {
 
 using emscripten::val;
 
-void appendTexts(std::string& out, const std::vector<std::string>& texts) {
-  out += '[';
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i) out += ',';
-    appendJsonString(out, texts[i]);
-  }
-  out += ']';
-}
-
 void appendMember(std::string& out, const char* key, std::string_view text) {
   if (out.back() != '{') out += ',';
   appendJsonString(out, key);
@@ -48,7 +39,7 @@ val linkSchemaJs() {
   std::string out = "{";
   appendMember(out, "empty", s.empty);
   appendKey(out, "items");
-  appendTexts(out, s.items);
+  appendJsonStrings(out, s.items);
   out += '}';
   return jsonTextToJs(out);
 }
@@ -62,7 +53,7 @@ val zoneLinkMatrixJs() {
   appendMember(out, "corner", m.corner);
   appendMember(out, "mark", m.mark);
   appendKey(out, "zones");
-  appendTexts(out, m.zones);
+  appendJsonStrings(out, m.zones);
   appendKey(out, "linked");
   out += '[';
   for (std::size_t r = 0; r < m.linked.size(); ++r) {
@@ -93,9 +84,9 @@ val compareCfgJs(val bytes) {
   std::string out =
       "{\"toast\":\"\",\"matching\":" + std::to_string(c.matching) + ",\"onlyOurs\":" + std::to_string(c.onlyOurs);
   appendKey(out, "onlyPanel");
-  appendTexts(out, c.onlyPanel);
+  appendJsonStrings(out, c.onlyPanel);
   appendKey(out, "oursShown");
-  appendTexts(out, c.oursShown);
+  appendJsonStrings(out, c.oursShown);
   appendMember(out, "importLabel", c.importLabel);
   out += '}';
   return jsonTextToJs(out);
@@ -109,7 +100,7 @@ val objectReportJs() {
   appendMember(out, "title", r.title);
   appendMember(out, "devicesHeading", r.devicesHeading);
   appendKey(out, "columns");
-  appendTexts(out, r.columns);
+  appendJsonStrings(out, r.columns);
   appendKey(out, "devices");
   out += '[';
   for (std::size_t i = 0; i < r.devices.size(); ++i) {

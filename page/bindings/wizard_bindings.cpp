@@ -18,19 +18,10 @@ namespace {
 
 using emscripten::val;
 
-void appendTexts(std::string& out, const std::vector<std::string>& texts) {
-  out += '[';
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i) out += ',';
-    appendJsonString(out, texts[i]);
-  }
-  out += ']';
-}
-
 // A list of texts in one crossing, however long.
 val textsToJs(const std::vector<std::string>& texts) {
   std::string out;
-  appendTexts(out, texts);
+  appendJsonStrings(out, texts);
   return jsonTextToJs(out);
 }
 
@@ -44,7 +35,7 @@ val generated(bool wild, val delay) {
 val matrixSetupJs() {
   const MatrixSetup m = matrixSetup(liveState().devices());
   std::string out = "{\"zones\":";
-  appendTexts(out, m.zones);
+  appendJsonStrings(out, m.zones);
   out += ",\"toast\":";
   appendJsonString(out, m.toast);
   out += '}';
@@ -61,7 +52,7 @@ val matrixFormulasJs(val pairs, bool wild, val delay) {
   }
   const MatrixFormulas m = matrixFormulas(liveState().devices(), list, wild, jsString(delay));
   std::string out = "{\"formulas\":";
-  appendTexts(out, m.formulas);
+  appendJsonStrings(out, m.formulas);
   out += ",\"toast\":";
   appendJsonString(out, m.toast);
   out += '}';
