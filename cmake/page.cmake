@@ -32,6 +32,7 @@ add_custom_command(
   OUTPUT ${PAGE_OUT}/index.html
   COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/build_page.mjs ${PAGE_OUT}
   DEPENDS wasm_core ${CORE_MODULE} ${DBENGINE_MODULE} ${PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/build_page.mjs
+          ${CMAKE_SOURCE_DIR}/tools/wasm_literal.mjs
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   COMMENT "Bundling the page")
 add_custom_target(page ALL DEPENDS ${PAGE_OUT}/index.html)

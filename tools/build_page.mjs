@@ -7,6 +7,7 @@ import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants as zlib } from 'node:zlib';
+import { bytesLiteral, BYTES_FROM_LITERAL } from './wasm_literal.mjs';
 
 const outDir = path.resolve(process.argv[2] || 'build/page');
 // fileURLToPath, not URL.pathname: a folder named with a space or Cyrillic
@@ -14,32 +15,12 @@ const outDir = path.resolve(process.argv[2] || 'build/page');
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const pageDir = path.join(root, 'page');
 
-// Each module as it is built carries its WebAssembly as a base64 data URI,
-// which is what lets Node load the module file on its own. Inside the page
-// the same bytes travel as a string literal instead, one character per byte:
-// base64 makes the bytes a third larger and hides their repetitions from the
-// compression the shell packs the page with, which then costs about a third
-// more; bytes written as themselves compress almost as well as the binary.
-//
-// The character for byte b is U+00b, except for the few bytes that cannot
-// stand for themselves inside a double-quoted string in an inline script:
-// NUL (the HTML parser replaces it), LF and CR (line ends; the parser also
-// rewrites CR), '"' and '\' (they end or escape the string) and '<' (no
-// "</script" or "<!--" can form). Those become U+0100 + b, so that every
-// character's low eight bits are its byte.
 const MODULES = { 'vostrel-core': 'vostrel-core.mjs', 'vostrel-dbengine': 'vostrel-dbengine.mjs' };
+// Each module as it is built carries its WebAssembly as a base64 data URI,
+// which is what lets Node load the module file on its own; the page's copy
+// carries the same bytes as a string literal (wasm_literal.mjs says why).
 const WASM_URI = /"data:application\/octet-stream;base64,([A-Za-z0-9+/]+={0,2})"/g;
 const EMPTY_URI = '"data:application/octet-stream;base64,"';
-const RAISED = new Set([0x00, 0x0a, 0x0d, 0x22, 0x3c, 0x5c]);
-
-function bytesLiteral(bytes) {
-  const chars = new Array(bytes.length);
-  for (let i = 0; i < bytes.length; i++) {
-    const b = bytes[i];
-    chars[i] = String.fromCharCode(RAISED.has(b) ? 0x100 + b : b);
-  }
-  return `"${chars.join('')}"`;
-}
 
 // The text of the page's copy of a module: the loader without its data URI
 // (an empty one, so it neither decodes nor fetches anything), and a front
@@ -53,11 +34,7 @@ const inlineWasm = {
     build.onResolve({ filter: /^loader:/ }, (args) => ({ path: args.path.slice(7), namespace: 'loader' }));
     build.onLoad({ filter: /.*/, namespace: 'front' }, (args) => ({
       contents: `import load from 'loader:${args.path}';
-const bytes = (text) => {
-  const out = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) out[i] = text.charCodeAt(i) & 255;
-  return out;
-};
+const bytes = ${BYTES_FROM_LITERAL};
 export default (settings) => load({ ...settings, wasmBinary: bytes(${JSON.stringify(placeholder(args.path))}) });
 `,
       loader: 'js',

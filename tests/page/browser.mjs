@@ -5,7 +5,9 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-export const PAGE_URL = pathToFileURL(path.resolve(process.env.VOSTREL_BUILD_DIR || 'build', 'page/index.html')).href;
+// The build under test: build/ unless VOSTREL_BUILD_DIR names another.
+export const BUILD_DIR = path.resolve(process.env.VOSTREL_BUILD_DIR || 'build');
+export const PAGE_URL = pathToFileURL(path.join(BUILD_DIR, 'page/index.html')).href;
 
 const ARGS = [
   '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',

@@ -8,7 +8,7 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { openBrowser } from './browser.mjs';
+import { openBrowser, BUILD_DIR } from './browser.mjs';
 import { startWith, device, clearToast, toastText, stateOf, viewOf } from './helpers.mjs';
 
 let browser;
@@ -214,7 +214,7 @@ test('100 MB of random bytes with one entry and one formula at the end is read w
 
 // The built core module, as a check from outside loads it.
 test('the core module offers both scans by name, taking a Uint8Array and giving plain values', async () => {
-  const { default: createVostrelCore } = await import(pathToFileURL(path.resolve('build/page/vostrel-core.mjs')).href);
+  const { default: createVostrelCore } = await import(pathToFileURL(path.join(BUILD_DIR, 'page/vostrel-core.mjs')).href);
   const core = await createVostrelCore();
   const bytes = new Uint8Array(SMALL_PANEL);
   assert.deepEqual(core.parseCfgDevices(bytes), [{ uc: '0120300101', cc: 'Датчик' }, { uc: '0120300205', cc: '' }]);

@@ -7,7 +7,7 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { openBrowser } from './browser.mjs';
+import { openBrowser, BUILD_DIR } from './browser.mjs';
 import { startWith, device, stateOf, viewOf } from './helpers.mjs';
 
 let browser;
@@ -43,7 +43,7 @@ test('core is frozen, hands out copies, and nothing else on the page holds the s
 // The page's own view registry, loaded as a module beside the built core.
 test('the view registry refuses a name core does not give and a view not registered', async () => {
   const dir = mkdtempSync(path.join(tmpdir(), 'vostrel-views-'));
-  const imports = { 'vostrel-core': pathToFileURL(path.resolve('build/page/vostrel-core.mjs')).href };
+  const imports = { 'vostrel-core': pathToFileURL(path.join(BUILD_DIR, 'page/vostrel-core.mjs')).href };
   writeFileSync(path.join(dir, 'views.html'), `<!doctype html><meta charset="utf-8"><script type="importmap">${JSON.stringify({ imports })}</script>`);
   const page = await browser.newPage();
   const errors = [];

@@ -1,14 +1,16 @@
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { openBrowser, openPage } from './browser.mjs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { openBrowser, openPage, BUILD_DIR } from './browser.mjs';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
 after(async () => { await browser?.close(); });
 
 test('the page is one self-contained file with the head of the document', () => {
-  const html = readFileSync('build/page/index.html', 'utf8');
+  const html = readFileSync(path.join(BUILD_DIR, 'page/index.html'), 'utf8');
   assert.match(html, /^<!doctype html>\s*<html lang="ru">/);
   assert.match(html, /<meta charset="utf-8">/);
   assert.match(html, /<meta name="viewport" content="width=device-width, initial-scale=1">/);
@@ -52,7 +54,7 @@ test('opened from disk, the page starts without errors and reaches the core', as
 });
 
 test('the core module loads in Node on its own', async () => {
-  const { default: createVostrelCore } = await import('../../build/page/vostrel-core.mjs');
+  const { default: createVostrelCore } = await import(pathToFileURL(path.join(BUILD_DIR, 'page/vostrel-core.mjs')).href);
   const core = await createVostrelCore();
   assert.equal(core.devCode({ ppkp: '1', shs: '2', zone: '3', addr: '5', type: '1' }), '0120300501');
   assert.deepEqual(Object.keys(core.ucToDevice('0120300101')), ['ppkp', 'shs', 'zone', 'addr', 'type', 'name']);
