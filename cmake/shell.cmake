@@ -38,3 +38,7 @@ else()
   target_link_libraries(vostrel PRIVATE vostrel_shell_front PkgConfig::WEBKIT)
 endif()
 set_target_properties(vostrel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/shell)
+# The executable's size, printed with every build that changes it.
+add_custom_command(TARGET vostrel POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:vostrel> -P ${CMAKE_SOURCE_DIR}/cmake/print_size.cmake
+  VERBATIM)
