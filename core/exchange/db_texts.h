@@ -45,6 +45,8 @@ inline constexpr std::string_view ENGINE_FAILED = "Ошибка движка";
 inline constexpr std::string_view READING_DB = "Чтение базы…";
 inline constexpr std::string_view WRITING_DB = "Резервная копия и запись…";
 inline constexpr std::string_view WRITE_FAILED = "Ошибка записи";
+inline constexpr std::string_view READ_FAILED = "Ошибка чтения";
+inline constexpr std::string_view DB_FAILED = "Ошибка базы";
 inline constexpr std::string_view NO_DIR_ACCESS_QUESTION =
     "Прямой доступ к папке недоступен.\nСкачать обновлённый data.db файлом?";
 inline constexpr std::string_view NO_DIR_SUPPORT_QUESTION =

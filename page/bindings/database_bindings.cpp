@@ -4,11 +4,15 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/exchange/db/control_db.h"
 #include "core/exchange/db_read.h"
 #include "core/exchange/db_texts.h"
+#include "core/state/json_text.h"
 #include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
 #include "page/bindings/live_state.h"
@@ -27,12 +31,32 @@ val mergeDbReadJs(const std::string& controlName, val formulas, val devices) {
   return out;
 }
 
+// The fixed texts of the database actions, by name, for the page.
+val dbTextsJs() {
+  std::string out;
+  appendJsonObject(out, std::initializer_list<std::pair<std::string_view, std::string_view>>{
+                            {"emptyList", EMPTY_LIST_TOAST},
+                            {"engineLoading", ENGINE_LOADING},
+                            {"engineFailed", ENGINE_FAILED},
+                            {"readingDb", READING_DB},
+                            {"writingDb", WRITING_DB},
+                            {"writeFailed", WRITE_FAILED},
+                            {"readFailed", READ_FAILED},
+                            {"dbFailed", DB_FAILED},
+                            {"noDirAccess", NO_DIR_ACCESS_QUESTION},
+                            {"noDirSupport", NO_DIR_SUPPORT_QUESTION},
+                            {"promptDefault", PROMPT_DEFAULT},
+                        });
+  return jsonTextToJs(out);
+}
+
 }  // namespace
 }  // namespace vostrel
 
 EMSCRIPTEN_BINDINGS(database_texts) {
   using namespace vostrel;
   expose("mergeDbRead", &mergeDbReadJs);
+  expose("dbTexts", &dbTextsJs);
   expose("dbStamp", &dbStamp);
   expose("backupName", +[](const std::string& stamp, int n) { return backupName(stamp, n); });
   expose("dirDoneStatus", +[](double added, double skipped) {

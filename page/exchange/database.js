@@ -21,6 +21,10 @@ const DB_ACCEPT = '.db,.sqlite,application/octet-stream';
 const DOWNLOAD_START_MS = 400;
 const pause = (ms) => new Promise((resolve) => after(ms, resolve));
 
+// The fixed texts of these actions, as core gives them (read once).
+let fixedTexts = null;
+const texts = () => (fixedTexts ??= core.dbTexts());
+
 // The engine is started at most once per page life; a failed start stays
 // failed until the page is loaded again.
 let engineStart = null;
@@ -51,7 +55,7 @@ export function dbStamp(now = new Date()) {
 // insert or check): told in a message box, marked on the status line; the
 // image is already closed and nothing was written or changed.
 function dbFailure(text) {
-  setDbStatus('Ошибка базы', 'bad');
+  setDbStatus(texts().dbFailed, 'bad');
   messageBox(text);
 }
 
@@ -66,7 +70,7 @@ export function chooseControl(engine, image) {
   }
   const count = image.controlCount();
   if (count === 1) return 0;
-  const answer = promptText(image.prompt(), '1');
+  const answer = promptText(image.prompt(), texts().promptDefault);
   if (answer === null) return -1;
   const index = engine.pickControl(answer, count);
   if (index < 0) messageBox(engine.wrongNumber());
@@ -136,7 +140,7 @@ async function readDbFile(read) {
   try {
     return await read();
   } catch (error) {
-    setDbStatus('Ошибка чтения', 'bad');
+    setDbStatus(texts().readFailed, 'bad');
     messageBox(error instanceof TooLarge ? error.message : core.readFailure(errorText(error)));
     return null;
   }
@@ -148,7 +152,7 @@ export async function writeViaDir(engine, folder) {
     messageBox(core.noDbInFolder());
     return;
   }
-  setDbStatus('Чтение базы…');
+  setDbStatus(texts().readingDb);
   const bytes = await readDbFile(async () => readDbBytes(await found.file.getFile()));
   if (!bytes) return;
   const done = applyInserts(engine, bytes);
@@ -156,7 +160,7 @@ export async function writeViaDir(engine, folder) {
     if (!$('dbStatus').classList.contains('bad')) setDbStatus('');
     return;
   }
-  setDbStatus('Резервная копия и запись…');
+  setDbStatus(texts().writingDb);
   let backup;
   try {
     backup = await freeBackupName(found.folder, dbStamp());
@@ -164,7 +168,7 @@ export async function writeViaDir(engine, folder) {
     await writeFileBytes(handle, bytes);
     await writeFileBytes(found.file, done.bytes);
   } catch (error) {
-    setDbStatus('Ошибка записи', 'bad');
+    setDbStatus(texts().writeFailed, 'bad');
     messageBox(core.writeFailureMessage(errorText(error)));
     return;
   }
@@ -192,8 +196,6 @@ export async function writeViaDownload(engine, file = null) {
   messageBox(core.downloadDoneMessage(done.added, done.skipped));
 }
 
-const NO_FOLDER_ACCESS = 'Этот браузер не умеет писать прямо в папку.\nСкачать обновлённый data.db файлом?\n\nСовет: откройте страницу в Microsoft Edge.';
-
 // A web view opens a file chooser only while the user's click still counts
 // (WebKit: within the click's own task; Chromium: a few seconds), and the
 // engine's start is no part of that. Where there is no folder access, the
@@ -201,21 +203,21 @@ const NO_FOLDER_ACCESS = 'Этот браузер не умеет писать �
 // started after.
 export async function writeToDb() {
   if (core.formulas().length === 0) {
-    toast('Список формул пуст');
+    toast(texts().emptyList);
     return;
   }
   let file = null;
   if (!hasFolderAccess()) {
-    if (!askYesNo(NO_FOLDER_ACCESS)) return;
+    if (!askYesNo(texts().noDirSupport)) return;
     file = await pickFile(DB_ACCEPT);
     if (!file) return;
   }
-  setDbStatus('Загрузка движка SQLite…');
+  setDbStatus(texts().engineLoading);
   let engine;
   try {
     engine = await ensureSql();
   } catch (error) {
-    setDbStatus('Ошибка движка', 'bad');
+    setDbStatus(texts().engineFailed, 'bad');
     messageBox(core.engineFailureMessage(errorText(error)));
     return;
   }
@@ -228,7 +230,7 @@ export async function writeToDb() {
   try {
     folder = await chooseFolder('readwrite');
   } catch {
-    if (askYesNo('Прямой доступ к папке недоступен.\nСкачать обновлённый data.db файлом?')) await writeViaDownload(engine);
+    if (askYesNo(texts().noDirAccess)) await writeViaDownload(engine);
     return;
   }
   if (folder) await writeViaDir(engine, folder);
@@ -254,8 +256,11 @@ export async function getDbBytes() {
 // As for writing, a web view without folder access has the file chosen at
 // once, before the engine starts.
 export async function readFromDb() {
-  const file = hasFolderAccess() ? null : await pickFile(DB_ACCEPT);
-  if (!hasFolderAccess() && !file) return;
+  let file = null;
+  if (!hasFolderAccess()) {
+    file = await pickFile(DB_ACCEPT);
+    if (!file) return;
+  }
   let engine;
   try {
     engine = await ensureSql();
