@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/state/json_text.h"
+#include "core/state/stored_scan.h"
 
 namespace vostrel {
 
@@ -92,12 +93,37 @@ std::string formulasToStored(const std::vector<std::string>& formulas) {
   return out;
 }
 
-StoredList<Device> readStoredDevices(const std::optional<std::string>& text) {
+StoredList<Device> readStoredDevicesGeneral(const std::optional<std::string>& text) {
   return readList<Device>(text, takeDevice);
 }
 
-StoredList<std::string> readStoredFormulas(const std::optional<std::string>& text) {
+StoredList<std::string> readStoredFormulasGeneral(const std::optional<std::string>& text) {
   return readList<std::string>(text, takeFormula);
+}
+
+// The program's own form by the quick reader; anything else by the general one.
+StoredList<Device> readStoredDevices(const std::optional<std::string>& text) {
+  if (text) {
+    if (auto items = scanStoredDevices(*text)) {
+      StoredList<Device> out;
+      out.elements = items->size();
+      out.items = std::move(*items);
+      return out;
+    }
+  }
+  return readStoredDevicesGeneral(text);
+}
+
+StoredList<std::string> readStoredFormulas(const std::optional<std::string>& text) {
+  if (text) {
+    if (auto items = scanStoredFormulas(*text)) {
+      StoredList<std::string> out;
+      out.elements = items->size();
+      out.items = std::move(*items);
+      return out;
+    }
+  }
+  return readStoredFormulasGeneral(text);
 }
 
 std::vector<Device> devicesFromStored(const std::optional<std::string>& text) {

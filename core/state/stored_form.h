@@ -40,6 +40,12 @@ struct StoredList {
 StoredList<Device> readStoredDevices(const std::optional<std::string>& text);
 StoredList<std::string> readStoredFormulas(const std::optional<std::string>& text);
 
+// The same by the general JSON reader alone, which the two above use for
+// any text not in the program's own form (and which they are checked
+// against).
+StoredList<Device> readStoredDevicesGeneral(const std::optional<std::string>& text);
+StoredList<std::string> readStoredFormulasGeneral(const std::optional<std::string>& text);
+
 // The lists alone, for texts the program wrote itself (snapshots).
 std::vector<Device> devicesFromStored(const std::optional<std::string>& text);
 std::vector<std::string> formulasFromStored(const std::optional<std::string>& text);
