@@ -1,5 +1,7 @@
 #include "core/library/device_json.h"
 
+#include <new>
+
 #include <nlohmann/json.hpp>
 
 #include "core/library/device_file_text.h"
@@ -44,12 +46,16 @@ std::optional<std::string> exportDevices(const std::vector<Device>& devices) {
   return list.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-Edit importDevices(const Lists& now, std::string_view bytes) {
+namespace {
+
+constexpr const char* NOT_READ = "Не удалось прочитать файл";
+
+Edit appendRecords(const Lists& now, std::string_view bytes) {
   const std::optional<std::string> text = deviceFileText(bytes);
-  if (!text) return refuse("Не удалось прочитать файл");
+  if (!text) return refuse(NOT_READ);
   // The reader keeps its own stack, so deep nesting cannot overflow it.
   const Json file = Json::parse(text->begin(), text->end(), nullptr, /*allow_exceptions=*/false);
-  if (!file.is_array()) return refuse("Не удалось прочитать файл");
+  if (!file.is_array()) return refuse(NOT_READ);
 
   Edit e;
   Lists next = now;
@@ -74,6 +80,21 @@ Edit importDevices(const Lists& now, std::string_view bytes) {
   e.redraw = {View::renderDevices, View::refreshSelects};
   e.toast = "Импортировано: " + std::to_string(taken);
   return e;
+}
+
+}  // namespace
+
+Edit importDevices(const Lists& now, std::string_view bytes) {
+  // Reading takes several times the file's size (each byte that is not
+  // UTF-8 grows to three as it is decoded, and the parsed tree is larger
+  // still), so a file of a few hundred megabytes can exhaust the memory the
+  // page's module may have. Nothing is changed before the end, so such a
+  // file is refused as any other that cannot be read.
+  try {
+    return appendRecords(now, bytes);
+  } catch (const std::bad_alloc&) {
+    return refuse(NOT_READ);
+  }
 }
 
 }  // namespace vostrel

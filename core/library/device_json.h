@@ -26,7 +26,8 @@ std::optional<std::string> exportDevices(const std::vector<Device>& devices);
 // and a `type` that are not empty and a `ppkp` that is not null becomes a
 // new record (members `id`, `name`, `ppkp`, `shs`, `zone`, `addr`, `type`);
 // other elements are passed over. One undo step, also when nothing was
-// taken; "Импортировано: {n}".
+// taken; "Импортировано: {n}". A file that takes more memory to read than
+// the module can have is refused as unreadable too.
 Edit importDevices(const Lists& now, std::string_view bytes);
 
 }  // namespace vostrel
