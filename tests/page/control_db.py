@@ -29,7 +29,8 @@ def look(path):
             "select ControlID, typeof(ControlID), LinkageFormula, GasLinkage from LinkageFormulaListInfo order by rowid"
         ).fetchall()
     con.close()
-    json.dump(out, sys.stdout, ensure_ascii=False)
+    # A blob (no text a formula can be) as its bytes in hex.
+    json.dump(out, sys.stdout, ensure_ascii=False, default=lambda b: {"blob": b.hex()})
 
 
 if __name__ == "__main__":
