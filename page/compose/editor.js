@@ -61,10 +61,31 @@ function syncOptions(select) {
   select._keys = keys;
 }
 
+// A device list not yet opened holds the empty entry and the chosen one
+// alone: thousands of entries in every row cost the web view more to lay out
+// than the rest of the page. The whole list is put in when the user comes to
+// it (a press of the mouse, a touch, a key, the focus), before the web view
+// opens it or moves its choice.
+function chosenOnly(select, selectedId) {
+  const { entries } = optionEntries();
+  const picked = entries.filter((e, i) => i === 0 || (selectedId && e.value === selectedId));
+  select.replaceChildren(...picked.slice(0, 2).map((e) => new Option(e.text, e.value)));
+}
+
+function fillDeviceList(e) {
+  const select = e.target;
+  if (!(select instanceof HTMLSelectElement) || !select.classList.contains('dev') || select._keys) return;
+  const value = select.value;
+  syncOptions(select);
+  select.value = value;
+  if (select.selectedIndex < 0) select.selectedIndex = 0;
+}
+
 // `devOptions`: fills one device list and chooses `selectedId`, or the empty
 // entry when no device has that identifier.
 export function devOptions(select, selectedId) {
-  syncOptions(select);
+  if (select._keys) syncOptions(select);
+  else chosenOnly(select, selectedId);
   select.value = selectedId ?? '';
   if (select.selectedIndex < 0) select.selectedIndex = 0;
 }
@@ -149,6 +170,9 @@ export function setRows(rows) {
 }
 
 function wireSide(container) {
+  for (const type of ['pointerdown', 'mousedown', 'touchstart', 'keydown', 'focusin']) {
+    container.addEventListener(type, fillDeviceList, { capture: true, passive: true });
+  }
   container.addEventListener('input', update);
   container.addEventListener('change', update);
   container.addEventListener('click', (e) => {

@@ -2,7 +2,8 @@
 // formula's edit, copy and delete, copying and clearing the whole list.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
-import { html, patchList, onListAction } from '../frame/list_dom.js';
+import { html, onListAction } from '../frame/list_dom.js';
+import { drawWindowed, itemIndex } from '../frame/window_list.js';
 import { toast } from '../frame/toast.js';
 import { copyText } from '../frame/copy.js';
 import { setStatus } from '../frame/status.js';
@@ -12,7 +13,7 @@ import { setRows, update } from './editor.js';
 
 // The texts as last drawn. An item's buttons address it by its position in
 // the list, read when it is clicked, so an item's markup holds its text alone
-// and a change redraws only the items it touched.
+// and a change redraws only the drawn items it touched.
 let drawn = [];
 
 const itemHTML = (f) => html`<li><span class="ftext">${f}</span><span class="fbtns"><button class="ghost small" data-act="edit" title="Редактировать">✎</button> <button class="ghost small" data-act="copy">📋</button> <button class="rm small" data-act="del">✕</button></span></li>`;
@@ -26,7 +27,7 @@ export function renderFormulas() {
   const view = core.formulaList();
   drawn = view.items;
   $('listCount').textContent = String(view.count);
-  patchList($('list'), drawn.map(itemHTML));
+  drawWindowed($('list'), drawn.length, (start, end) => drawn.slice(start, end).map(itemHTML));
   listIssues();
 }
 
@@ -56,8 +57,7 @@ function clearList() {
 export function initFormulaList() {
   registerView('renderFormulas', renderFormulas);
   onListAction($('list'), (act, data, button) => {
-    const item = button.closest('li');
-    const i = Array.prototype.indexOf.call($('list').children, item);
+    const i = itemIndex($('list'), button.closest('li'));
     if (i < 0) return;
     if (act === 'edit') editFormula(i);
     else if (act === 'copy') copyText(drawn[i]);

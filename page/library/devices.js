@@ -3,7 +3,8 @@
 // rule and text comes from core; this module reads the fields and draws.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
-import { html, patchList, onListAction } from '../frame/list_dom.js';
+import { html, onListAction } from '../frame/list_dom.js';
+import { drawWindowed } from '../frame/window_list.js';
 import { askYesNo } from '../services/dialogs.js';
 import { applyOutcome, registerView } from '../state/index.js';
 import { updateZoneInfo } from '../compose/wizard.js';
@@ -43,7 +44,7 @@ export function renderDevices() {
   const matched = [];
   rows.forEach((d, i) => deviceMatches(d, q) && matched.push(i));
   const lines = core.deviceListLines(matched, $('devGroup').checked);
-  patchList($('devlist'), lines.map((l) => {
+  drawWindowed($('devlist'), lines.length, (start, end) => lines.slice(start, end).map((l) => {
     if ('header' in l) return html`<li class="grouphdr">${l.header}</li>`;
     if ('empty' in l) return html`<li class="empty">${l.empty}</li>`;
     return devItemHTML(rows[l.row]);

@@ -7,12 +7,17 @@ import { errorText } from '../frame/error_text.js';
 // surrogate, which has no UTF-8 form: the core is handed U+FFFD in its place,
 // so that it reads the same bytes at every start (and a copy it keeps of the
 // text compares equal to the text the next time).
+// The web view's own `toWellFormed` does that at memory speed; the pattern is
+// for a web view without it, and is slow (tens of milliseconds for a site's
+// lists in WebKit).
 const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+const wellFormed = (text) => (typeof text.toWellFormed === 'function'
+  ? text.toWellFormed() : text.replace(LONE_SURROGATE, '\uFFFD'));
 
 export const coreStore = {
   get: (key) => {
     const value = storeGet(key);
-    return value === null ? null : value.replace(LONE_SURROGATE, '\uFFFD');
+    return value === null ? null : wellFormed(value);
   },
   set: (key, value) => {
     try {

@@ -31,7 +31,10 @@ async function compose(page, { triggers = [], actions = [] }) {
       await page.click(add);
       const row = rowSel(side, i + 1);
       if (op && i > 0) await page.selectOption(`${row} select.opsel`, op);
-      if (dev) await page.selectOption(`${row} select.dev`, dev);
+      if (dev) {
+        await page.focus(`${row} select.dev`);
+        await page.selectOption(`${row} select.dev`, dev);
+      }
       if (act) await page.selectOption(`${row} select.zz`, act);
       if (delay !== undefined) await page.fill(`${row} input.del`, delay);
     }

@@ -61,7 +61,9 @@ export const viewOf = (page) => page.evaluate(() => {
     op: row.querySelector('select.opsel').value,
     dev: row.querySelector('select.dev').value,
     shown: row.querySelector('select.dev').selectedOptions[0]?.textContent ?? null,
-    options: [...row.querySelector('select.dev').options].map((o) => o.textContent),
+    // What the list offers once the user comes to it.
+    options: (row.querySelector('select.dev').dispatchEvent(new FocusEvent('focusin', { bubbles: true })),
+      [...row.querySelector('select.dev').options].map((o) => o.textContent)),
     act: row.querySelector('select.zz')?.value,
     delay: row.querySelector('input.del')?.value,
   }));
@@ -110,7 +112,11 @@ export function questionsAsked(page) {
 
 // Editor rows: `side` is 'triggers' or 'actions', `n` counts from 1.
 export const rowSel = (side, n) => `#${side} > .row:nth-child(${n})`;
-export const pickDevice = (page, side, n, id) => page.selectOption(`${rowSel(side, n)} select.dev`, id);
+// A device list is filled when the user comes to it, so it is focused first.
+export async function pickDevice(page, side, n, id) {
+  await page.focus(`${rowSel(side, n)} select.dev`);
+  await page.selectOption(`${rowSel(side, n)} select.dev`, id);
+}
 
 // Fills the device form; `type` null leaves the type list with no choice
 // (as a record whose type is none of the choices does).

@@ -1,0 +1,167 @@
+// Long lists drawn only where they are seen. A list of up to WHOLE items is
+// drawn whole; a longer one holds the items on screen and a screen's height
+// either side of them, and stands in for the rest with its own top and bottom
+// padding, so that the page keeps its height and its scroll bar stays true.
+// Scrolling, a resized window, or anything above the list changing its height
+// draws the items that came into view. Drawing 5,000 formulas in full took
+// the real window's web view over a second of layout; a window of them takes
+// a few milliseconds, whatever the list's length.
+import { patchList } from './list_dom.js';
+
+export const WHOLE = 300;
+// The height of an item not yet drawn in a list none of whose items has
+// been measured (a device or formula item on one line, with its margin).
+const FIRST_ESTIMATE = 46;
+// The most items a window holds, however tall the screen.
+const MOST = 600;
+
+const windowed = new Set();
+let scheduled = false;
+
+// `items(start, end)`: the markup of items start…end-1, one element each.
+export function drawWindowed(list, count, items) {
+  let s = list._window;
+  const first = !s;
+  if (first) {
+    s = { heights: new Float64Array(0), estimate: FIRST_ESTIMATE, start: 0, end: 0 };
+    list._window = s;
+    list.style.overflowAnchor = 'none';
+    listenOnce();
+  }
+  // A change of the list's length moves the items after it; their measured
+  // heights are kept for the positions, as items are alike in height.
+  if (s.heights.length !== count) {
+    const heights = new Float64Array(count).fill(s.estimate);
+    heights.set(s.heights.subarray(0, Math.min(count, s.heights.length)));
+    s.heights = heights;
+  }
+  s.count = count;
+  s.items = items;
+  if (count > WHOLE) windowed.add(list);
+  else windowed.delete(list);
+  // The first draw (at start-up) reads nothing of the layout, which would
+  // make the web view lay the page out there and then: it draws the leading
+  // screens' worth of items, and the next frame's check, when the page is
+  // laid out anyway, puts the window where the screen is.
+  if (first && count > WHOLE) {
+    drawRange(list, s, 0, Math.min(count, Math.ceil((2 * window.innerHeight) / s.estimate)));
+    schedule();
+    return;
+  }
+  place(list, s);
+}
+
+// The absolute position in the list of one of its drawn items.
+export function itemIndex(list, item) {
+  const at = Array.prototype.indexOf.call(list.children, item);
+  return at < 0 ? -1 : (list._window?.start ?? 0) + at;
+}
+
+function sum(heights, from, to) {
+  let total = 0;
+  for (let i = from; i < to; i++) total += heights[i];
+  return total;
+}
+
+// The items between `above` and `below` pixels of the screen's top and
+// bottom edges.
+function rangeInView(list, s, above, below) {
+  const top = list.getBoundingClientRect().top;
+  const from = -top - above;
+  const to = window.innerHeight - top + below;
+  let y = 0;
+  let start = 0;
+  while (start < s.count && y + s.heights[start] <= from) y += s.heights[start++];
+  let end = start;
+  while (end < s.count && y < to && end - start < MOST) y += s.heights[end++];
+  return [start, Math.max(end, Math.min(start + 1, s.count))];
+}
+
+function place(list, s) {
+  let [start, end] = [0, s.count];
+  if (s.count > WHOLE) [start, end] = rangeInView(list, s, window.innerHeight, window.innerHeight);
+  // An item on screen stays where it was on screen, whatever the items
+  // measured above it turned out to be.
+  const anchor = firstOnScreen(list, s);
+  drawRange(list, s, start, end);
+  if (s.count > WHOLE) measure(list, s);
+  if (anchor) {
+    const now = list.children[anchor.index - s.start];
+    if (now) {
+      const shift = now.getBoundingClientRect().top - anchor.top;
+      if (Math.abs(shift) >= 1) window.scrollBy(0, shift);
+    }
+  }
+}
+
+function drawRange(list, s, start, end) {
+  patchList(list, s.items(start, end));
+  s.start = start;
+  s.end = end;
+  list.style.paddingTop = `${sum(s.heights, 0, start)}px`;
+  list.style.paddingBottom = `${sum(s.heights, end, s.count)}px`;
+}
+
+function firstOnScreen(list, s) {
+  if (s.count <= WHOLE || s.end <= s.start) return null;
+  const children = list.children;
+  for (let k = 0; k < children.length; k++) {
+    const rect = children[k].getBoundingClientRect();
+    if (rect.bottom > 0) return rect.top < window.innerHeight ? { index: s.start + k, top: rect.top } : null;
+  }
+  return null;
+}
+
+// Each drawn item's height is the distance to the next one's top, margins
+// included; the last one is taken as the others' mean. The first measure
+// sets the estimate for the items not yet drawn.
+function measure(list, s) {
+  const children = list.children;
+  const n = children.length;
+  if (n < 2) return;
+  const tops = [];
+  for (let k = 0; k < n; k++) tops.push(children[k].getBoundingClientRect().top);
+  let total = 0;
+  for (let k = 0; k + 1 < n; k++) total += tops[k + 1] - tops[k];
+  // A list not laid out (not shown) has nothing to measure.
+  if (!(total > 0)) return;
+  for (let k = 0; k + 1 < n; k++) s.heights[s.start + k] = tops[k + 1] - tops[k];
+  s.heights[s.start + n - 1] = total / (n - 1);
+  if (!s.measured) {
+    s.measured = true;
+    s.estimate = total / (n - 1);
+    for (let i = s.end; i < s.count; i++) s.heights[i] = s.estimate;
+    for (let i = 0; i < s.start; i++) s.heights[i] = s.estimate;
+    list.style.paddingTop = `${sum(s.heights, 0, s.start)}px`;
+    list.style.paddingBottom = `${sum(s.heights, s.end, s.count)}px`;
+  }
+}
+
+// One check per frame, after a scroll, a resize, or a change of the page's
+// height: a list whose screen's worth of items is not all drawn is drawn
+// again around what is now on screen.
+function check() {
+  scheduled = false;
+  for (const list of windowed) {
+    if (!list.isConnected) continue;
+    const s = list._window;
+    if (!s.measured) measure(list, s);
+    const margin = window.innerHeight / 4;
+    const [start, end] = rangeInView(list, s, margin, margin);
+    if (start < s.start || end > s.end) place(list, s);
+  }
+}
+
+function schedule() {
+  if (scheduled || windowed.size === 0) return;
+  scheduled = true;
+  requestAnimationFrame(check);
+}
+
+function listenOnce() {
+  if (listenOnce.done) return;
+  listenOnce.done = true;
+  window.addEventListener('scroll', schedule, { passive: true });
+  window.addEventListener('resize', schedule);
+  new ResizeObserver(schedule).observe(document.body);
+}

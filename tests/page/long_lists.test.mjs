@@ -1,0 +1,147 @@
+// A site's size: the device and formula lists draw what is on screen and
+// keep the page's height, scrolling brings the rest, each item's buttons act
+// on that item wherever it is in the list; the editor's device lists are
+// filled when the user comes to them.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openBrowser } from './browser.mjs';
+import { startWith, stateOf, pickDevice, rowSel } from './helpers.mjs';
+import { makeDevices, makeFormulas } from '../../bench/site.mjs';
+
+let browser;
+before(async () => { browser = await openBrowser(); });
+after(async () => { await browser?.close(); });
+
+const devices = makeDevices(2000, 99);
+const formulas = makeFormulas(5000, devices, 1025);
+
+// A few frames, in which the page draws what scrolling brought into view.
+const frames = (page) => page.evaluate(() => new Promise((resolve) => {
+  let n = 0;
+  const next = () => (++n === 4 ? setTimeout(resolve) : requestAnimationFrame(next));
+  requestAnimationFrame(next);
+}));
+
+// The drawn items of a list, with their texts.
+const drawn = async (page, id) => {
+  await frames(page);
+  return page.evaluate((listId) => {
+    const list = document.getElementById(listId);
+    return {
+      count: list.children.length,
+      texts: [...list.children].map((li) => li.querySelector('.ftext, .dnm')?.textContent ?? li.textContent),
+      height: list.getBoundingClientRect().height,
+    };
+  }, id);
+};
+
+// Scrolls the point `fraction` down the list to the middle of the screen.
+const scrollTo = (page, id, fraction) => page.evaluate(([listId, f]) => {
+  const r = document.getElementById(listId).getBoundingClientRect();
+  window.scrollTo(0, window.scrollY + r.top + r.height * f - window.innerHeight / 2);
+}, [id, fraction]);
+
+test('a list of thousands draws a screen of items, keeps its height, and scrolling brings the rest', async () => {
+  const { page, errors } = await startWith(browser, { devices, formulas });
+  for (const [id, all, first, last] of [
+    ['devlist', devices.length, devices[0].name, devices[devices.length - 1].name],
+    ['list', formulas.length, formulas[0], formulas[formulas.length - 1]],
+  ]) {
+    await scrollTo(page, id, 0);
+    const top = await drawn(page, id);
+    assert.ok(top.count > 5 && top.count < 300, `${id}: ${top.count} items drawn`);
+    assert.equal(top.texts[0], first);
+    // About the height of every item: 30 px at the least.
+    assert.ok(top.height > all * 30, `${id}: ${top.height}px for ${all} items`);
+    await scrollTo(page, id, 1);
+    const bottom = await drawn(page, id);
+    assert.equal(bottom.texts.at(-1), last, id);
+    assert.ok(bottom.count < 300);
+  }
+  const count = await page.textContent('#listCount');
+  assert.equal(count, String(formulas.length));
+  assert.deepEqual(errors, []);
+});
+
+test('an item deep in a long list is the one its buttons act on', async () => {
+  const { page, errors } = await startWith(browser, { devices, formulas });
+  await scrollTo(page, 'list', 0.6);
+  await frames(page);
+  const [index, text] = await page.evaluate(() => {
+    const list = document.getElementById('list');
+    const li = [...list.children].find((e) => e.getBoundingClientRect().top > 100);
+    const at = [list._window.start + [...list.children].indexOf(li), li.querySelector('.ftext').textContent];
+    li.querySelector('[data-act="del"]').click();
+    return at;
+  });
+  assert.ok(index > 2000, `item ${index}`);
+  const { formulas: after } = await stateOf(page);
+  assert.deepEqual(after, [...formulas.slice(0, index), ...formulas.slice(index + 1)]);
+  assert.equal(text, formulas[index]);
+
+  // A device's ✎ far down the library fills the form with that device.
+  await scrollTo(page, 'devlist', 0.9);
+  await frames(page);
+  const d = await page.evaluate(() => {
+    const li = [...document.querySelectorAll('#devlist > li.dev')].find((e) => e.getBoundingClientRect().top > 100);
+    li.querySelector('[data-act="edit"]').click();
+    return [li.querySelector('[data-act="edit"]').dataset.id, document.getElementById('fName').value];
+  });
+  const record = devices.find((x) => x.id === d[0]);
+  assert.ok(devices.indexOf(record) > 1500);
+  assert.equal(d[1], record.name);
+  assert.deepEqual(errors, []);
+});
+
+test('a search that leaves few devices draws them all; a short list is drawn whole', async () => {
+  const { page } = await startWith(browser, { devices, formulas: formulas.slice(0, 300) });
+  await page.fill('#devSearch', 'зона 07');
+  const found = await drawn(page, 'devlist');
+  const expected = devices.filter((x) => x.zone === '07').map((x) => x.name);
+  assert.deepEqual(found.texts, expected);
+  assert.equal((await drawn(page, 'list')).count, 300);
+});
+
+test('a device list in the editor holds the chosen device until the user comes to it, then every device', async () => {
+  const { page, errors } = await startWith(browser, { devices: devices.slice(0, 400) });
+  const select = (n) => `${rowSel('triggers', n)} select.dev`;
+  const options = (n) => page.evaluate((sel) => [...document.querySelector(sel).options].map((o) => o.value), select(n));
+  assert.deepEqual(await options(1), ['']);
+  await pickDevice(page, 'triggers', 1, 'd7');
+  assert.equal((await options(1)).length, 401);
+  assert.equal(await page.inputValue(select(1)), 'd7');
+
+  // Rows moved in from a formula hold their devices in lists not yet
+  // opened; renaming a device renames its entry there, deleting it empties
+  // the choice.
+  await pickDevice(page, 'actions', 1, 'd5');
+  await page.click('#btnAddF');
+  await page.click('#list > li:nth-child(1) [data-act="edit"]');
+  assert.deepEqual(await options(1), ['', 'd7']);
+  const shown = () => page.evaluate((sel) => document.querySelector(sel).selectedOptions[0].textContent, select(1));
+  assert.match(await shown(), new RegExp(`^${devices[6].name} · `));
+  // (The editor has scrolled to the formula; the library is above.)
+  await page.evaluate(() => window.scrollTo({ top: 0, behavior: 'instant' }));
+  await frames(page);
+  await page.click('#devlist [data-act="edit"][data-id="d7"]');
+  await page.fill('#fName', 'Переименованный');
+  await page.click('#btnAddDev');
+  assert.deepEqual(await options(1), ['', 'd7']);
+  assert.match(await shown(), /^Переименованный · /);
+  await page.evaluate(() => window.scrollTo({ top: 0, behavior: 'instant' }));
+  await frames(page);
+  await page.click('#devlist [data-act="del"][data-id="d7"]');
+  assert.deepEqual(await options(1), ['']);
+
+  // Keyboard and mouse both open a list in full before they move its choice.
+  await page.click('#btnAddTrig');
+  assert.deepEqual(await options(2), ['']);
+  await page.focus(select(2));
+  await page.keyboard.press('ArrowDown');
+  assert.equal((await options(2)).length, 400);
+  assert.equal(await page.inputValue(select(2)), 'd1');
+  await page.click('#btnAddTrig');
+  await page.dispatchEvent(select(3), 'mousedown');
+  assert.equal((await options(3)).length, 400);
+  assert.deepEqual(errors, []);
+});

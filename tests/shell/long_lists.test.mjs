@@ -1,0 +1,82 @@
+// A site's size in the real window: the program started with 2,000 devices
+// and 5,000 formulas stored draws a screen's worth of each list, the mouse
+// wheel brings the rest, and the ✕ under the pointer deletes that formula.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import { isolatedCopy, Driven, until, sleep, xdotool, HERE, PYTHON } from './program.mjs';
+import { makeDevices, makeFormulas } from '../../bench/site.mjs';
+
+const devices = makeDevices(2000, 99);
+const formulas = makeFormulas(5000, devices, 1025);
+
+// What is at the middle of the window: the first formula item that reaches
+// there, by its place in the whole list, with its text and its ✕ in window
+// coordinates.
+const AT_MIDDLE = `const list = document.getElementById('list');
+  const li = [...list.children].find((e) => e.getBoundingClientRect().bottom >= window.innerHeight / 2);
+  if (!li || li.getBoundingClientRect().top > window.innerHeight) return null;
+  const del = li.querySelector('[data-act="del"]').getBoundingClientRect();
+  return { index: list._window.start + [...list.children].indexOf(li), text: li.querySelector('.ftext').textContent,
+           drawn: list.children.length, del: [Math.round(del.x + del.width / 2), Math.round(del.y + del.height / 2)] };`;
+
+test('long lists: drawn where they are seen, scrolled by the wheel, acted on under the pointer', async () => {
+  const app = new Driven(isolatedCopy());
+  await app.open();
+  try {
+    await app.run(`localStorage.setItem('dahua_devices_v1', arguments[0]);
+      localStorage.setItem('dahua_formulas_v1', arguments[1]);`, JSON.stringify(devices), JSON.stringify(formulas));
+    // Closed as the user closes it, the site kept, and started again.
+    execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
+    await app.end();
+    await app.start();
+    assert.deepEqual(await app.run('return [core.devices().length, core.formulas().length]'), [2000, 5000]);
+    await until('the first frame', () => app.run(`return performance.getEntriesByName('vostrel-shown').length > 0`));
+    const top = await app.run(`return [document.getElementById('devlist').children.length,
+      document.querySelector('#devlist .dnm').textContent, document.getElementById('listCount').textContent]`);
+    assert.ok(top[0] < 300, `${top[0]} devices drawn`);
+    assert.deepEqual(top.slice(1), [devices[0].name, '5000']);
+
+    // The middle of the formula list on screen, then twenty notches of the
+    // wheel down: the items under the pointer are drawn, and are the ones
+    // at their place in the list.
+    await app.run(`const r = document.getElementById('list').getBoundingClientRect();
+      window.scrollTo(0, window.scrollY + r.top + r.height / 2 - window.innerHeight / 2);`);
+    await sleep(300);
+    const middle = await until('a formula under the pointer', () => app.run(AT_MIDDLE));
+    assert.equal(middle.text, formulas[middle.index]);
+    assert.ok(middle.index > 1500 && middle.index < 3500, `item ${middle.index}`);
+    const [w, h] = await app.run('return [window.innerWidth, window.innerHeight]');
+    const from = await app.run('return window.scrollY');
+    xdotool('mousemove', '--window', app.window, Math.round(w / 2), Math.round(h / 2));
+    for (let i = 0; i < 20; i++) xdotool('click', 5);
+    // The web view scrolls smoothly: the list is read once it has come to rest.
+    const seen = [];
+    await until('the wheel to move the page and stop', async () => {
+      seen.push(await app.run('return window.scrollY'));
+      const last = seen.slice(-5);
+      return last.length === 5 && last[0] !== from && last.every((y) => y === last[0]);
+    });
+    // The pointer on the ✕ of the item at the middle, as long as it stays there.
+    let scrolled = await app.run(AT_MIDDLE);
+    for (;;) {
+      xdotool('mousemove', '--window', app.window, ...scrolled.del);
+      await sleep(200);
+      const now = await app.run(AT_MIDDLE);
+      if (now.index === scrolled.index && now.del.join() === scrolled.del.join()) break;
+      scrolled = now;
+    }
+    assert.ok(scrolled.index > middle.index + 10, `from ${middle.index} to ${scrolled.index}`);
+    assert.equal(scrolled.text, formulas[scrolled.index]);
+    assert.ok(scrolled.drawn < 300, `${scrolled.drawn} formulas drawn`);
+
+    // The ✕ under the pointer deletes that formula and no other.
+    xdotool('click', 1);
+    await until('the deletion', async () => (await app.run('return core.formulas().length')) === formulas.length - 1);
+    assert.deepEqual(await app.run('return core.formulas()'),
+      [...formulas.slice(0, scrolled.index), ...formulas.slice(scrolled.index + 1)]);
+  } finally {
+    await app.close();
+  }
+});
