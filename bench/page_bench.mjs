@@ -61,7 +61,9 @@ async function measureActions(reps) {
     el.value = value;
     el.dispatchEvent(new Event('input', { bubbles: true }));
   };
+  // A device list is filled when the user comes to it.
   const choose = (select, value) => {
+    select.dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
     select.value = value;
     select.dispatchEvent(new Event('input', { bubbles: true }));
     select.dispatchEvent(new Event('change', { bubbles: true }));
@@ -127,17 +129,23 @@ async function measureActions(reps) {
 
   const editButton = (id) => $('devlist').querySelector(`button[data-act="edit"][data-id="${id}"]`);
   const delButton = (id) => $('devlist').querySelector(`button[data-act="del"][data-id="${id}"]`);
-  // Devices from the middle of the library, none of them in the editor.
-  const middle = (r) => deviceIds()[Math.floor(deviceIds().length / 2) + r];
-  await run('edit a device (✎ fills the form)', null, (r) => editButton(middle(r)).click());
+  // Devices near the top of the library, where the list is on screen, none
+  // of them in the editor.
+  $('devlist').scrollIntoView();
+  await settle();
+  const nearTop = (r) => deviceIds()[10 + r];
+  await run('edit a device (✎ fills the form)', null, (r) => editButton(nearTop(r)).click());
   $('btnCancelEdit').click();
   await run('save an edited device', (r) => {
-    editButton(middle(r)).click();
+    editButton(nearTop(r)).click();
     input($('fName'), `Изменённый датчик ${r}`);
   }, () => $('btnAddDev').click());
-  await run('delete a device (✕ in the list)', null, (r) => delButton(middle(r)).click());
+  await run('delete a device (✕ in the list)', null, (r) => delButton(nearTop(r)).click());
 
-  // Each added formula differs from the others by its delay.
+  // Each added formula differs from the others by its delay. The list is
+  // brought on screen, as the user would scroll to it.
+  $('list').scrollIntoView();
+  await settle();
   await run('add a formula', (r) => input(delayField(), String(200 + r)), () => $('btnAddF').click());
   const delFormula = () => $('list').children[5].querySelector('button[data-act="del"]').click();
   await run('delete a formula (✕ in the list)', null, delFormula);

@@ -1,10 +1,10 @@
 // Start to interactive with a site's size stored (2,000 devices, 5,000
 // formulas) against an empty start, in the same run: in headless Chromium,
 // and in the real window (WebKit, through its WebDriver) when a display and
-// the built program are there. "Interactive" is the page's own mark: the
-// core loaded, the stored lists read, every view drawn, the editor's status
-// shown; in Chromium also the layout of all that. Prints figures, judges
-// nothing.
+// the built program are there. "Interactive" is the page's own mark of the
+// first frame after the start-up: the core loaded, the stored lists read,
+// every view drawn, the editor's status shown, and all of that laid out and
+// painted. Prints figures, judges nothing.
 //
 //   node bench/startup_bench.mjs [STARTS]      (from the repository's root;
 //   the real window needs a display, e.g. under xvfb-run)
@@ -24,10 +24,10 @@ const STORE = `localStorage.clear();
 const site = [JSON.stringify(devices), JSON.stringify(formulas)];
 
 // The page's marks of its start-up steps, as times since navigation began.
-const STEPS = ['core', 'loaded', 'devices', 'formulas', 'ready'];
+const STEPS = ['core', 'loaded', 'devices', 'formulas', 'ready', 'shown'];
 const MARKS = `return ${JSON.stringify(STEPS)}.map((s) => performance.getEntriesByName('vostrel-' + s)[0]?.startTime ?? null)`;
 
-// `empty`, `large`: per start, [ready, marks…].
+// `empty`, `large`: per start, [shown, marks…].
 function report(where, empty, large) {
   const e = median(empty.map((r) => r[0]));
   const l = median(large.map((r) => r[0]));
@@ -43,14 +43,6 @@ async function chromium() {
   const context = await openBrowser();
   try {
     const page = await context.newPage();
-    // The ready moment after the layout of what the start-up drew.
-    await page.addInitScript(() => {
-      new MutationObserver(() => {
-        if (document.documentElement.dataset.state !== 'ready' || window.__readyAt) return;
-        void document.body.offsetHeight;
-        window.__readyAt = performance.now();
-      }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-state'] });
-    });
     await page.goto(PAGE_URL);
     const start = async (lists) => {
       await page.evaluate(({ d, f }) => {
@@ -59,8 +51,9 @@ async function chromium() {
         if (f) localStorage.setItem('dahua_formulas_v1', f);
       }, { d: lists[0], f: lists[1] });
       await page.reload();
-      await page.waitForFunction(() => window.__readyAt, null, { timeout: 60000 });
-      return [await page.evaluate(() => window.__readyAt), await page.evaluate(new Function(MARKS))];
+      const shown = await page.waitForFunction(() => performance.getEntriesByName('vostrel-shown')[0]?.startTime,
+        null, { timeout: 60000 });
+      return [await shown.jsonValue(), await page.evaluate(new Function(MARKS))];
     };
     const empty = [];
     const large = [];
@@ -74,32 +67,41 @@ async function chromium() {
   }
 }
 
+// Each start is the program started afresh, as the user starts it: one
+// copy of it with nothing stored, one with the site stored. (Reloading the
+// page in a running program measures something else: WebKit then spends
+// seconds on the previous page's memory before the new page's core loads.)
 async function realWindow() {
   if (!process.env.DISPLAY || !existsSync(path.join(process.env.VOSTREL_BUILD_DIR ?? 'build', 'shell/vostrel'))) {
     console.log('real window: skipped (no display or no built program)');
     return;
   }
   const { isolatedCopy, Driven, until } = await import('../tests/shell/program.mjs');
-  const app = new Driven(isolatedCopy());
-  await app.open();
+  const copies = [];
   try {
-    const start = async (lists) => {
+    for (const lists of [[null, null], site]) {
+      const app = new Driven(isolatedCopy());
+      copies.push(app);
+      await app.open();
       await app.run(STORE, ...lists);
-      // The old page marks itself, so that its own mark is not taken.
-      await app.run('window.__old = true; location.reload()').catch(() => {});
-      const ready = await until('the mark', async () => app.run(`const m = performance.getEntriesByName('vostrel-ready')[0];
-        return !window.__old && m ? m.startTime : null`), 60000);
-      return [ready, await app.run(MARKS)];
+      await app.end();
+    }
+    const start = async (app) => {
+      await app.start();
+      await until('the mark', async () => app.run(`return performance.getEntriesByName('vostrel-shown')[0]?.startTime ?? null`), 60000);
+      const marks = await app.run(MARKS);
+      await app.end();
+      return [marks[marks.length - 1], marks];
     };
     const empty = [];
     const large = [];
     for (let i = 0; i < STARTS; i++) {
-      empty.push(await start([null, null]));
-      large.push(await start(site));
+      empty.push(await start(copies[0]));
+      large.push(await start(copies[1]));
     }
     report('real window (WebKitGTK)', empty, large);
   } finally {
-    await app.close();
+    for (const app of copies) await app.close();
   }
 }
 

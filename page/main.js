@@ -58,6 +58,8 @@ async function start() {
   update();
   document.documentElement.dataset.state = 'ready';
   mark('ready');
+  // The first frame that shows all of it, laid out and painted.
+  requestAnimationFrame(() => setTimeout(() => mark('shown')));
 }
 
 start().catch((error) => {

@@ -6,6 +6,8 @@
 # changed; every target links what it uses from there.
 #   scripts/fuzz.sh [SECONDS_EACH [TARGET...]]   (default 60, every target)
 #   FUZZ_OUT=DIR scripts/fuzz.sh ...             (build there, not build/fuzz)
+#   FUZZ_RUNS=N scripts/fuzz.sh ...              (stop each at N runs or the time,
+#                                                 whichever comes first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -83,9 +85,12 @@ for target in fuzz/*_fuzz.cpp; do
   mkdir -p "$corpus"
   echo "fuzz: $name for ${seconds}s"
   status=0
-  "$out/$name" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -print_final_stats=1 \
+  runs=()
+  if [ -n "${FUZZ_RUNS:-}" ]; then runs=(-runs="$FUZZ_RUNS"); fi
+  "$out/$name" -max_total_time="$seconds" "${runs[@]}" -max_len="$max_len" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$out/" "$corpus" "$seeds" >"$out/$name.log" 2>&1 || status=$?
-  grep -E "^(stat::number_of_executed_units|stat::new_units_added)" "$out/$name.log" || true
+  grep -E "^(stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb)" "$out/$name.log" || true
+  grep -E "^Done [0-9]+ runs in [0-9]+ second" "$out/$name.log" || true
   if [ "$status" -ne 0 ]; then
     tail -40 "$out/$name.log"
     echo "fuzz: $name found a failing input (saved under $out/)"
