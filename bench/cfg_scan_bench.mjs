@@ -118,5 +118,7 @@ try {
   await browser.close();
 }
 
-const { default: createVostrelCore } = await import(pathToFileURL(path.resolve('build/page/vostrel-core.mjs')).href);
+// The core as the build under measure has it (build/, or VOSTREL_BUILD_DIR).
+const built = path.resolve(process.env.VOSTREL_BUILD_DIR || 'build', 'page/vostrel-core.mjs');
+const { default: createVostrelCore } = await import(pathToFileURL(built).href);
 report('Node', measure(await createVostrelCore(), REPS));
