@@ -95,7 +95,7 @@ async function measureActions(reps) {
   const run = async (name, prepare, act) => {
     const times = [];
     for (let r = 0; r < reps; r++) {
-      prepare?.(r);
+      await prepare?.(r);
       await settle();
       times.push(timed(() => act(r)));
     }
@@ -129,22 +129,34 @@ async function measureActions(reps) {
 
   const editButton = (id) => $('devlist').querySelector(`button[data-act="edit"][data-id="${id}"]`);
   const delButton = (id) => $('devlist').querySelector(`button[data-act="del"][data-id="${id}"]`);
-  // Devices near the top of the library, where the list is on screen, none
-  // of them in the editor.
-  $('devlist').scrollIntoView();
-  await settle();
+  // Devices near the top of the library, none of them in the editor; the
+  // list is brought back on screen before each (✎ and saving scroll to the
+  // form), and drawn there.
+  // The page's smooth scrolls (to the form, to the formula) would go on
+  // under the next action; here they jump.
+  const scrollIntoView = Element.prototype.scrollIntoView;
+  Element.prototype.scrollIntoView = function (options) {
+    return scrollIntoView.call(this, typeof options === 'object' ? { ...options, behavior: 'instant' } : options);
+  };
+  const toLibrary = async () => {
+    $('devlist').scrollIntoView({ behavior: 'instant' });
+    await settle();
+    await settle();
+  };
   const nearTop = (r) => deviceIds()[10 + r];
-  await run('edit a device (✎ fills the form)', null, (r) => editButton(nearTop(r)).click());
+  await run('edit a device (✎ fills the form)', toLibrary, (r) => editButton(nearTop(r)).click());
   $('btnCancelEdit').click();
-  await run('save an edited device', (r) => {
+  await run('save an edited device', async (r) => {
+    await toLibrary();
     editButton(nearTop(r)).click();
     input($('fName'), `Изменённый датчик ${r}`);
   }, () => $('btnAddDev').click());
-  await run('delete a device (✕ in the list)', null, (r) => delButton(nearTop(r)).click());
+  await run('delete a device (✕ in the list)', toLibrary, (r) => delButton(nearTop(r)).click());
 
   // Each added formula differs from the others by its delay. The list is
   // brought on screen, as the user would scroll to it.
-  $('list').scrollIntoView();
+  $('list').scrollIntoView({ behavior: 'instant' });
+  await settle();
   await settle();
   await run('add a formula', (r) => input(delayField(), String(200 + r)), () => $('btnAddF').click());
   const delFormula = () => $('list').children[5].querySelector('button[data-act="del"]').click();
