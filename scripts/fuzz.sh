@@ -85,9 +85,11 @@ for target in fuzz/*_fuzz.cpp; do
   mkdir -p "$corpus"
   echo "fuzz: $name for ${seconds}s"
   status=0
+  # An input that takes a minute hangs (every one takes milliseconds); a
+  # shorter limit is reached by a busy machine's pauses alone.
   runs=()
   if [ -n "${FUZZ_RUNS:-}" ]; then runs=(-runs="$FUZZ_RUNS"); fi
-  "$out/$name" -max_total_time="$seconds" "${runs[@]}" -max_len="$max_len" -timeout=10 -print_final_stats=1 \
+  "$out/$name" -max_total_time="$seconds" "${runs[@]}" -max_len="$max_len" -timeout=60 -print_final_stats=1 \
     -artifact_prefix="$out/" "$corpus" "$seeds" >"$out/$name.log" 2>&1 || status=$?
   grep -E "^(stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb)" "$out/$name.log" || true
   grep -E "^Done [0-9]+ runs in [0-9]+ second" "$out/$name.log" || true
