@@ -67,6 +67,20 @@ std::optional<std::string> takeFormula(const Json& f) {
   return f.get<std::string>();
 }
 
+// The program's own form by the quick reader; anything else by the general one.
+template <class Item, class Scan, class General>
+StoredList<Item> quickOrGeneral(const std::optional<std::string>& text, Scan scan, General general) {
+  if (text) {
+    if (auto items = scan(*text)) {
+      StoredList<Item> out;
+      out.elements = items->size();
+      out.items = std::move(*items);
+      return out;
+    }
+  }
+  return general(text);
+}
+
 }  // namespace
 
 // Written by hand rather than through a JSON tree: the same text, made at
@@ -101,29 +115,12 @@ StoredList<std::string> readStoredFormulasGeneral(const std::optional<std::strin
   return readList<std::string>(text, takeFormula);
 }
 
-// The program's own form by the quick reader; anything else by the general one.
 StoredList<Device> readStoredDevices(const std::optional<std::string>& text) {
-  if (text) {
-    if (auto items = scanStoredDevices(*text)) {
-      StoredList<Device> out;
-      out.elements = items->size();
-      out.items = std::move(*items);
-      return out;
-    }
-  }
-  return readStoredDevicesGeneral(text);
+  return quickOrGeneral<Device>(text, scanStoredDevices, readStoredDevicesGeneral);
 }
 
 StoredList<std::string> readStoredFormulas(const std::optional<std::string>& text) {
-  if (text) {
-    if (auto items = scanStoredFormulas(*text)) {
-      StoredList<std::string> out;
-      out.elements = items->size();
-      out.items = std::move(*items);
-      return out;
-    }
-  }
-  return readStoredFormulasGeneral(text);
+  return quickOrGeneral<std::string>(text, scanStoredFormulas, readStoredFormulasGeneral);
 }
 
 std::vector<Device> devicesFromStored(const std::optional<std::string>& text) {
