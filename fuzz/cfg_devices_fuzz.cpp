@@ -4,7 +4,6 @@
 // the import built on it adds exactly the entries whose code is new.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,14 +14,11 @@
 #include "core/exchange/windows_1251.h"
 #include "core/model/device_code.h"
 #include "core/model/trim.h"
+#include "fuzz/require.h"
 
 namespace {
 
 using vostrel::CfgRecord;
-
-void require(bool ok) {
-  if (!ok) std::abort();
-}
 
 // The entries read position by position, nothing skipped.
 std::vector<CfgRecord> plainReading(std::string_view s) {

@@ -6,18 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/exchange/db/control_db.h"
+#include "fuzz/require.h"
 
 namespace {
-
-void require(bool ok) {
-  if (!ok) std::abort();
-}
 
 std::vector<std::uint8_t> imageBytes(const vostrel::db::Image& image) {
   sqlite3_int64 size = 0;

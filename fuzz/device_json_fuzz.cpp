@@ -5,21 +5,17 @@
 // result exports reads back as the same records.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/library/device_json.h"
+#include "fuzz/require.h"
 
 namespace {
 
 using vostrel::Device;
 using vostrel::Lists;
-
-void require(bool ok) {
-  if (!ok) std::abort();
-}
 
 // A library as the program keeps one: records from the form and from a
 // range (their members in different orders), a zone-wide address, a name

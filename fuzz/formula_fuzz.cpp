@@ -2,7 +2,6 @@
 // what they give holds together.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,12 +9,9 @@
 #include "core/model/describe_formula.h"
 #include "core/model/formula_pattern.h"
 #include "core/model/parse_formula.h"
+#include "fuzz/require.h"
 
 namespace {
-
-void require(bool ok) {
-  if (!ok) std::abort();
-}
 
 void checkTerms(const std::vector<vostrel::Term>& side) {
   for (const auto& t : side) {
