@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state/key_value_store.h"
 #include "core/state/stored_form.h"
 #include "core/state/unreadable_copy.h"
 #include "core/state/working_state.h"
@@ -14,23 +15,19 @@
 namespace vostrel {
 namespace {
 
-// An in-memory store that records every write and can refuse the writes of
+// The in-memory store, recording every write and refusing the writes of
 // chosen keys.
 class RecordingStore final : public KeyValueStore {
  public:
-  std::optional<std::string> get(std::string_view key) override {
-    const auto it = values.find(std::string(key));
-    if (it == values.end()) return std::nullopt;
-    return it->second;
-  }
+  std::optional<std::string> get(std::string_view key) override { return memory.get(key); }
   std::string set(std::string_view key, const std::string& value) override {
     writes.emplace_back(key);
     if (refused.contains(std::string(key))) return "QuotaExceededError: The quota has been exceeded.";
-    values[std::string(key)] = value;
-    return {};
+    return memory.set(key, value);
   }
 
-  std::map<std::string, std::string> values;
+  MemoryStore memory;
+  std::map<std::string, std::string>& values = memory.values;
   std::vector<std::string> writes;
   std::set<std::string> refused;
 };
