@@ -86,12 +86,9 @@ val deviceOptionsJs() {
 // { count, items: [text…] }: the list as it is drawn.
 val formulaListJs() {
   const auto& formulas = liveState().formulas();
-  std::string out = "{\"count\":" + std::to_string(formulas.size()) + ",\"items\":[";
-  for (std::size_t i = 0; i < formulas.size(); ++i) {
-    if (i) out += ',';
-    appendJsonString(out, formulas[i]);
-  }
-  out += "]}";
+  std::string out = "{\"count\":" + std::to_string(formulas.size()) + ",\"items\":";
+  appendJsonStrings(out, formulas);
+  out += '}';
   return jsonTextToJs(out);
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,19 +20,6 @@ namespace vostrel {
 namespace {
 
 using emscripten::val;
-
-// A list of texts as one JSON array, decoded once on the JavaScript side
-// (text that is not valid UTF-8 shows replacement characters).
-template <class Each>
-val textsToJs(std::size_t count, Each each) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i) out += ',';
-    appendJsonString(out, each(i));
-  }
-  out += ']';
-  return jsonTextToJs(out);
-}
 
 val textToJs(const std::string& text) {
   std::string out;
@@ -115,14 +103,15 @@ class DbImage {
       return out;
     }
     out.set("controlName", textToJs(controls_[index].name));
-    std::string formulas;
-    appendJsonStrings(formulas, content.formulas);
-    out.set("formulas", jsonTextToJs(formulas));
+    out.set("formulas", textsToJs(content.formulas));
     // [uc, cc, uc, cc, …]: one list for the core's merge.
-    out.set("devices", textsToJs(content.devices.size() * 2, [&](std::size_t i) {
-              const auto& d = content.devices[i / 2];
-              return i % 2 ? d.second : d.first;
-            }));
+    std::vector<std::string_view> devices;
+    devices.reserve(content.devices.size() * 2);
+    for (const auto& [uc, cc] : content.devices) {
+      devices.push_back(uc);
+      devices.push_back(cc);
+    }
+    out.set("devices", textsToJs(devices));
     return out;
   }
 

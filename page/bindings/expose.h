@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/state/json_text.h"
+
 namespace vostrel {
 
 std::vector<std::string>& coreNames();
@@ -31,6 +33,16 @@ emscripten::val jsonToJs(const nlohmann::ordered_json& j);
 // The same for JSON text already written (with appendJsonString and the
 // like), which is far quicker than a JSON tree for lists of thousands.
 emscripten::val jsonTextToJs(const std::string& text);
+
+// A list of texts (any range of texts) as one JavaScript array, in one
+// crossing however long; text that is not valid UTF-8 shows replacement
+// characters.
+template <class Texts>
+emscripten::val textsToJs(const Texts& texts) {
+  std::string out;
+  appendJsonStrings(out, texts);
+  return jsonTextToJs(out);
+}
 
 // A JSON object of text members, written in the given order.
 void appendTextObject(std::string& out, std::initializer_list<std::pair<const char*, std::string_view>> members);

@@ -18,13 +18,6 @@ namespace {
 
 using emscripten::val;
 
-// A list of texts in one crossing, however long.
-val textsToJs(const std::vector<std::string>& texts) {
-  std::string out;
-  appendJsonStrings(out, texts);
-  return jsonTextToJs(out);
-}
-
 // `delay` is the delay field as the page reads it, in its text form.
 template <auto Gen>
 val generated(bool wild, val delay) {
