@@ -77,7 +77,12 @@ function fillDeviceList(e) {
   if (!(select instanceof HTMLSelectElement) || !select.classList.contains('dev') || select._keys) return;
   const value = select.value;
   syncOptions(select);
-  select.value = value;
+  choose(select, value);
+}
+
+// Chooses `id`, or the empty entry when the list has no such device.
+function choose(select, id) {
+  select.value = id ?? '';
   if (select.selectedIndex < 0) select.selectedIndex = 0;
 }
 
@@ -86,8 +91,7 @@ function fillDeviceList(e) {
 export function devOptions(select, selectedId) {
   if (select._keys) syncOptions(select);
   else chosenOnly(select, selectedId);
-  select.value = selectedId ?? '';
-  if (select.selectedIndex < 0) select.selectedIndex = 0;
+  choose(select, selectedId);
 }
 
 export function refreshSelects() {

@@ -98,8 +98,13 @@ function drawRange(list, s, start, end) {
   patchList(list, s.items(start, end));
   s.start = start;
   s.end = end;
-  list.style.paddingTop = `${sum(s.heights, 0, start)}px`;
-  list.style.paddingBottom = `${sum(s.heights, end, s.count)}px`;
+  pad(list, s);
+}
+
+// The padding that stands in for the items before and after the window.
+function pad(list, s) {
+  list.style.paddingTop = `${sum(s.heights, 0, s.start)}px`;
+  list.style.paddingBottom = `${sum(s.heights, s.end, s.count)}px`;
 }
 
 function firstOnScreen(list, s) {
@@ -132,8 +137,7 @@ function measure(list, s) {
     s.estimate = total / (n - 1);
     for (let i = s.end; i < s.count; i++) s.heights[i] = s.estimate;
     for (let i = 0; i < s.start; i++) s.heights[i] = s.estimate;
-    list.style.paddingTop = `${sum(s.heights, 0, s.start)}px`;
-    list.style.paddingBottom = `${sum(s.heights, s.end, s.count)}px`;
+    pad(list, s);
   }
 }
 
