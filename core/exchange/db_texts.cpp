@@ -66,6 +66,10 @@ std::string downloadDoneMessage(std::size_t added, std::size_t skipped) {
          "• data.db.backup_… — резервная копия.";
 }
 
+std::string newFileNotSaved(std::string_view reason, std::string_view backupPath) {
+  return "Новый data.db не сохранён: " + str(reason) + "\n\nРезервная копия сохранена: " + str(backupPath);
+}
+
 std::string writeFailureMessage(std::string_view error) {
   return "Не удалось записать в файл: " + str(error) +
          "\n\nВозможно, ControlConfig открыт. Закройте его и повторите.";

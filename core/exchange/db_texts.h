@@ -30,6 +30,16 @@ std::string dirDoneMessage(std::string_view controlName, std::size_t added, std:
 std::string downloadDoneStatus(std::size_t added, std::size_t skipped);
 std::string downloadDoneMessage(std::size_t added, std::size_t skipped);
 
+// Writing by download where the program learns how each save ended: the
+// backup not saved (cancelled or failed), so the new file is not offered;
+// the backup saved and the new file not (`reason` says why, `backupPath`
+// where the backup went).
+inline constexpr std::string_view BACKUP_NOT_SAVED =
+    "Резервная копия не сохранена, поэтому новый data.db не записан. База не изменена.";
+inline constexpr std::string_view WRITE_CANCELLED = "Запись отменена";
+inline constexpr std::string_view SAVE_CANCELLED_REASON = "сохранение отменено";
+std::string newFileNotSaved(std::string_view reason, std::string_view backupPath);
+
 // Failures of the page's side; `error` is the failure's kind, a colon, a
 // blank and its message.
 std::string writeFailureMessage(std::string_view error);   // backup or new file not written

@@ -1,17 +1,16 @@
-// The core's side of ControlConfig's database: what was read merged into the
-// working state, and the texts of the write's results. The database itself
-// is the engine's (db_bindings.cpp), loaded only when first needed.
+// The core's side of ControlConfig's database: the roads of writing and
+// reading, which the page walks step by step, and what was read merged into
+// the working state. The database itself is the engine's (db_bindings.cpp),
+// loaded only when first needed.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "core/exchange/db/control_db.h"
 #include "core/exchange/db_read.h"
-#include "core/exchange/db_texts.h"
+#include "core/exchange/db_road.h"
 #include "core/state/json_text.h"
 #include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
@@ -31,56 +30,40 @@ val mergeDbReadJs(const std::string& controlName, val formulas, val devices) {
   return out;
 }
 
-// The fixed texts of the database actions, by name, for the page.
-val dbTextsJs() {
-  std::string out;
-  appendJsonObject(out, std::initializer_list<std::pair<std::string_view, std::string_view>>{
-                            {"emptyList", EMPTY_LIST_TOAST},
-                            {"engineLoading", ENGINE_LOADING},
-                            {"engineFailed", ENGINE_FAILED},
-                            {"readingDb", READING_DB},
-                            {"writingDb", WRITING_DB},
-                            {"writeFailed", WRITE_FAILED},
-                            {"readFailed", READ_FAILED},
-                            {"dbFailed", DB_FAILED},
-                            {"noDirAccess", NO_DIR_ACCESS_QUESTION},
-                            {"noDirSupport", NO_DIR_SUPPORT_QUESTION},
-                            {"promptDefault", PROMPT_DEFAULT},
-                        });
-  return jsonTextToJs(out);
-}
+// A road for the page: `next` takes the answer to the last step as JSON text
+// and gives the next step as a value.
+template <typename Road>
+class RoadJs {
+ public:
+  template <typename... Args>
+  explicit RoadJs(Args... args) : road_(args...) {}
+  val next(const std::string& answer) {
+    const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
+    const RoadStep step = road_.next(parsed.is_discarded() ? nlohmann::json() : parsed);
+    return jsonTextToJs(step.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+
+ private:
+  Road road_;
+};
+
+using WriteRoadJs = RoadJs<DbWriteRoad>;
+using ReadRoadJs = RoadJs<DbReadRoad>;
 
 }  // namespace
 }  // namespace vostrel
 
-EMSCRIPTEN_BINDINGS(database_texts) {
+EMSCRIPTEN_BINDINGS(database_roads) {
   using namespace vostrel;
   expose("mergeDbRead", &mergeDbReadJs);
-  expose("dbTexts", &dbTextsJs);
-  expose("dbStamp", &dbStamp);
-  expose("backupName", +[](const std::string& stamp, int n) { return backupName(stamp, n); });
-  expose("dirDoneStatus", +[](double added, double skipped) {
-    return dirDoneStatus(static_cast<std::size_t>(added), static_cast<std::size_t>(skipped));
-  });
-  expose("dirDoneMessage", +[](const std::string& name, double added, double skipped, const std::string& backup,
-                               bool renamed) {
-    return dirDoneMessage(name, static_cast<std::size_t>(added), static_cast<std::size_t>(skipped), backup, renamed);
-  });
-  expose("downloadDoneStatus", +[](double added, double skipped) {
-    return downloadDoneStatus(static_cast<std::size_t>(added), static_cast<std::size_t>(skipped));
-  });
-  expose("writeFailureMessage", +[](const std::string& error) { return writeFailureMessage(error); });
-  expose("engineFailureMessage", +[](const std::string& error) { return engineFailureMessage(error); });
-  expose("readEngineFailure", +[](const std::string& error) { return readEngineFailure(error); });
-  expose("readFailure", +[](const std::string& error) { return readFailure(error); });
-  expose("noDbInFolder", &noDbInFolder);
-  // The refusal of a file too large to be taken as a database, before it is
-  // read; empty when it may be read.
-  expose("dbSizeRefusal", +[](double bytes) {
-    return bytes > static_cast<double>(db::MAX_DB_BYTES) ? dbTooLarge(static_cast<std::size_t>(bytes), db::MAX_DB_BYTES)
-                                                         : std::string();
-  });
-  expose("downloadDoneMessage", +[](double added, double skipped) {
-    return downloadDoneMessage(static_cast<std::size_t>(added), static_cast<std::size_t>(skipped));
-  });
+  emscripten::class_<WriteRoadJs>("DbWriteRoad")
+      .constructor(+[](double formulaCount, bool folderAccess) {
+        return new WriteRoadJs(static_cast<std::size_t>(formulaCount), folderAccess);
+      }, emscripten::allow_raw_pointers())
+      .function("next", &WriteRoadJs::next);
+  emscripten::class_<ReadRoadJs>("DbReadRoad")
+      .constructor(+[](bool folderAccess) { return new ReadRoadJs(folderAccess); }, emscripten::allow_raw_pointers())
+      .function("next", &ReadRoadJs::next);
+  coreNames().push_back("DbWriteRoad");
+  coreNames().push_back("DbReadRoad");
 }

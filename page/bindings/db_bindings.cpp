@@ -126,15 +126,6 @@ class DbImage {
   bool damaged_ = false;
 };
 
-// The place of the chosen control counted from 0, or -1 for an answer that
-// names none.
-int pickControlJs(const std::string& answer, std::size_t count) {
-  const auto picked = db::pickControl(answer, count);
-  return picked ? static_cast<int>(*picked) : -1;
-}
-
-val wrongNumber() { return textToJs(std::string(db::WRONG_NUMBER)); }
-
 }  // namespace
 }  // namespace vostrel
 
@@ -151,6 +142,4 @@ EMSCRIPTEN_BINDINGS(database) {
       .function("read", &DbImage::read)
       .function("close", &DbImage::close);
   coreNames().push_back("DbImage");
-  expose("pickControl", &pickControlJs);
-  expose("wrongNumber", &wrongNumber);
 }

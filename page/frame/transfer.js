@@ -1,6 +1,7 @@
 // Files in and out: choosing one file, and offering bytes as a download.
 import { chooseFile } from '../services/files.js';
-import { download } from '../services/download.js';
+import { download, downloadEnd } from '../services/download.js';
+import { after } from '../services/timers.js';
 
 // Resolves to the chosen File, or null when the chooser was cancelled; the
 // caller then ends quietly. `accept`: ".cfg", ".json", ".db,.sqlite,…".
@@ -8,14 +9,27 @@ export function pickFile(accept) {
   return chooseFile(accept);
 }
 
-// The temporary address stays valid long enough for the web view to take
-// the data before it is released. The real window starts a download only
-// once the page is free again (after a message box the page shows next,
-// however long the user reads it), so the wait is generous: a minute.
+// In a browser, which tells nothing of a download's end, the temporary
+// address stays valid a minute, long enough for the browser to take the
+// data, and the next download waits a moment: a second download that
+// starts at once may replace the first.
 export const RELEASE_AFTER_MS = 60000;
+const NEXT_DOWNLOAD_MS = 400;
 
 // Offers `bytes` (a Uint8Array, ArrayBuffer, Blob or text) as a file saved
-// under `name`. Nothing is reported back.
-export function dlBytes(bytes, name) {
-  download(bytes, 'application/octet-stream', name, RELEASE_AFTER_MS);
+// under `name`. Resolves once it is known how the download ended: in the
+// program's window, once the user has saved it ({ state: 'saved', path }),
+// cancelled it ({ state: 'cancelled' }) or it failed ({ state: 'failed',
+// reason }); in a browser, a moment after it started ({ state: 'started' }).
+export async function dlBytes(bytes, name) {
+  const { url, release } = download(bytes, 'application/octet-stream', name);
+  const ended = downloadEnd(url);
+  if (ended) {
+    const report = await ended;
+    release();
+    return report;
+  }
+  after(RELEASE_AFTER_MS, release);
+  await new Promise((resolve) => after(NEXT_DOWNLOAD_MS, resolve));
+  return { state: 'started' };
 }

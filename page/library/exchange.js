@@ -5,6 +5,7 @@ import { $ } from '../frame/dom.js';
 import { toast } from '../frame/toast.js';
 import { download } from '../services/download.js';
 import { RELEASE_AFTER_MS } from '../frame/transfer.js';
+import { after } from '../services/timers.js';
 import { onFileChosen, readBytes } from '../services/files.js';
 import { applyOutcome } from '../state/index.js';
 
@@ -14,7 +15,7 @@ export function exportDevices() {
     toast(file.toast);
     return;
   }
-  download(file.text, 'application/json', file.name, RELEASE_AFTER_MS);
+  after(RELEASE_AFTER_MS, download(file.text, 'application/json', file.name).release);
 }
 
 // Core reads the bytes as the web view reads a UTF-8 file.

@@ -1,6 +1,7 @@
-// Offers bytes to the user as a saved file. The temporary address is
-// released a little later, once the web view has taken the data.
-export function download(bytes, type, name, releaseAfterMs) {
+// Offers bytes to the user as a saved file, from a temporary address of the
+// page's own; gives that address and the way to release it once the web
+// view has taken the data.
+export function download(bytes, type, name) {
   const url = URL.createObjectURL(new Blob([bytes], { type }));
   const link = document.createElement('a');
   link.href = url;
@@ -8,5 +9,13 @@ export function download(bytes, type, name, releaseAfterMs) {
   document.body.appendChild(link);
   link.click();
   link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), releaseAfterMs);
+  return { url, release: () => URL.revokeObjectURL(url) };
+}
+
+// How the download from `url` ended, where the program around the page
+// tells it ({ state: 'saved', path } | { state: 'cancelled' } |
+// { state: 'failed', reason }); null in a browser, which tells nothing.
+export function downloadEnd(url) {
+  const native = window.__VOSTREL__;
+  return typeof native?.whenSaved === 'function' ? native.whenSaved(url) : null;
 }

@@ -26,11 +26,6 @@ export function createFile(folder, name) {
   return folder.getFileHandle(name, { create: true });
 }
 
-export async function readFileBytes(handle) {
-  const file = await handle.getFile();
-  return new Uint8Array(await file.arrayBuffer());
-}
-
 // Replaces the file's content with exactly `bytes`. The writer keeps its
 // changes apart until it is closed, so a failed write leaves the old file.
 export async function writeFileBytes(handle, bytes) {

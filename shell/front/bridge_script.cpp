@@ -13,9 +13,37 @@ const std::string_view kBridgeScript = R"JS((() => {
   const webview = window.chrome && window.chrome.webview;
   const pending = new Map();
   let nextId = 1;
+  // Downloads the shell reports as ended, by their address, until the page
+  // asks; and the page's questions waiting for a report.
+  const ended = new Map();
+  const awaited = new Map();
+  const downloadEnded = (e) => {
+    if (typeof e.url !== 'string' || !['saved', 'cancelled', 'failed'].includes(e.state)) return;
+    const report = Object.freeze({ state: e.state, path: String(e.path ?? ''), reason: String(e.reason ?? '') });
+    const waiting = awaited.get(e.url);
+    if (waiting) {
+      awaited.delete(e.url);
+      waiting(report);
+    } else {
+      ended.set(e.url, report);
+    }
+  };
+  const whenSaved = (url) => new Promise((resolve) => {
+    const report = ended.get(url);
+    if (report) {
+      ended.delete(url);
+      resolve(report);
+    } else {
+      awaited.set(url, resolve);
+    }
+  });
   const settle = (text) => {
     let reply;
     try { reply = JSON.parse(text); } catch { return; }
+    if (reply && reply.event === 'download') {
+      downloadEnded(reply);
+      return;
+    }
     const waiting = reply && pending.get(reply.id);
     if (!waiting) return;
     pending.delete(reply.id);
@@ -26,6 +54,7 @@ const std::string_view kBridgeScript = R"JS((() => {
     webview.addEventListener('message', (e) => settle(typeof e.data === 'string' ? e.data : JSON.stringify(e.data)));
   } else {
     document.addEventListener('vostrel:reply', (e) => { if (typeof e.detail === 'string') settle(e.detail); });
+    document.addEventListener('vostrel:event', (e) => { if (typeof e.detail === 'string') settle(e.detail); });
   }
   function invoke(cmd, args = {}) {
     const id = nextId++;
@@ -40,7 +69,7 @@ const std::string_view kBridgeScript = R"JS((() => {
     openUrl: (url) => invoke('opener.open_url', { url }),
     revealItemInDir: (path) => invoke('opener.reveal_item_in_dir', { path }),
   });
-  Object.defineProperty(window, '__VOSTREL__', { value: Object.freeze({ invoke, opener }) });
+  Object.defineProperty(window, '__VOSTREL__', { value: Object.freeze({ invoke, opener, whenSaved }) });
 
   // Links meant for a new window (target _blank, or Ctrl/Shift held) to web,
   // mail or telephone addresses go to the system's handler instead of the
@@ -103,6 +132,32 @@ std::string relayScript(std::string_view origin) {
       () => {});
   });
 })();)JS";
+}
+
+std::string downloadEndMessage(std::string_view url, DownloadEnd end, std::string_view pathOrReason) {
+  nlohmann::json message{{"event", "download"}, {"url", std::string(url)}};
+  switch (end) {
+    case DownloadEnd::saved:
+      message["state"] = "saved";
+      message["path"] = std::string(pathOrReason);
+      break;
+    case DownloadEnd::cancelled:
+      message["state"] = "cancelled";
+      break;
+    case DownloadEnd::failed:
+      message["state"] = "failed";
+      message["reason"] = std::string(pathOrReason);
+      break;
+  }
+  // Paths and reasons come from the system: bytes that are no UTF-8 are
+  // replaced rather than refused.
+  return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string pageEventScript(std::string_view message) {
+  // The message goes in as a JSON text, so it is a string literal whatever it holds.
+  const std::string literal = nlohmann::json(std::string(message)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return "document.dispatchEvent(new CustomEvent('vostrel:event', { detail: " + literal + " }));";
 }
 
 }  // namespace vostrel

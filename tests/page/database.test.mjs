@@ -384,3 +384,50 @@ test('the engine starts once for the page, and a failed start stays failed', asy
   }
   await second.page.close();
 });
+
+test('the status line is cleared at each button and never says the engine is loading while a question is open', async () => {
+  const { page } = await startWith(browser, SITE);
+  const leftOver = () => page.evaluate(() => {
+    const line = document.getElementById('dbStatus');
+    line.className = 'status ok';
+    line.textContent = '✔ Записано в базу: +9';
+  });
+  // The status line as it stands whenever the page asks or chooses.
+  await page.evaluate(() => {
+    window.__statusSeen = [];
+    const note = () => window.__statusSeen.push(document.getElementById('dbStatus').textContent);
+    for (const name of ['confirm', 'prompt']) {
+      const real = window[name];
+      window[name] = (...a) => { note(); return real.apply(window, a); };
+    }
+    const click = HTMLInputElement.prototype.click;
+    HTMLInputElement.prototype.click = function () { if (this.type === 'file') note(); return click.call(this); };
+  });
+  const seen = () => page.evaluate(() => window.__statusSeen.splice(0));
+
+  // Writing without folder access: a "no" to the first question leaves the
+  // line empty, not showing the previous write's result.
+  await withoutFolders(page);
+  await leftOver();
+  const no = dialogs(page, () => false);
+  await page.click('#btnDb');
+  await settled(page);
+  no.stop();
+  assert.deepEqual(await status(page), ['status', '']);
+  assert.deepEqual(await seen(), ['']);
+
+  // The control prompt of a database with two controls: no engine words.
+  await leftOver();
+  await writeByDownload(page, makeDb(TWO_CONTROLS), null);
+  assert.deepEqual(await status(page), ['status', '']);
+  for (const text of await seen()) assert.notEqual(text, 'Загрузка движка SQLite…');
+
+  // Reading: the line is cleared at the press, before the file chooser.
+  await leftOver();
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#btnReadDb')]);
+  assert.deepEqual(await status(page), ['status', '']);
+  await chooser.setFiles([]);
+  await settled(page);
+  assert.deepEqual(await status(page), ['status', '']);
+  await page.close();
+});

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "shell/front/bridge_script.h"
 #include "shell/front/navigation.h"
 #include "shell/front/opener.h"
 #include "shell/front/page_files.h"
@@ -308,6 +309,34 @@ TEST(PageFiles, ServesByPathWithItsContentTypeAndRefusesTheRest) {
   EXPECT_FALSE(servePageFile(files, "/broken.png")) << "a size mismatch is no file";
   EXPECT_EQ(contentTypeFor("/icon.png"), "image/png");
   EXPECT_EQ(contentTypeFor("/x.bin"), "application/octet-stream");
+}
+
+}  // namespace
+}  // namespace vostrel
+
+namespace vostrel {
+namespace {
+
+// How a download ended, as the page is told it: any path or reason the
+// system gives (quotes, line breaks, bytes that are no UTF-8) arrives as
+// data, never as script.
+TEST(DownloadEnd, ReportsReachThePageAsDataWhateverTheyHold) {
+  const std::string url = "blob:app://localhost/5f0c";
+  EXPECT_EQ(nlohmann::json::parse(downloadEndMessage(url, DownloadEnd::saved, "/home/u/data.db")),
+            (nlohmann::json{{"event", "download"}, {"url", url}, {"state", "saved"}, {"path", "/home/u/data.db"}}));
+  EXPECT_EQ(nlohmann::json::parse(downloadEndMessage(url, DownloadEnd::cancelled, "")),
+            (nlohmann::json{{"event", "download"}, {"url", url}, {"state", "cancelled"}}));
+  const std::string odd = "'); alert(1); (\"\n\xff</script>";
+  const nlohmann::json failed = nlohmann::json::parse(downloadEndMessage(url, DownloadEnd::failed, odd));
+  EXPECT_EQ(failed["state"], "failed");
+  EXPECT_EQ(failed["reason"], "'); alert(1); (\"\n\xef\xbf\xbd</script>");
+
+  const std::string script = pageEventScript(downloadEndMessage(url, DownloadEnd::failed, odd));
+  const std::string head = "document.dispatchEvent(new CustomEvent('vostrel:event', { detail: ";
+  ASSERT_EQ(script.rfind(head, 0), 0u);
+  const std::string literal = script.substr(head.size(), script.size() - head.size() - std::string(" }));").size());
+  // The detail is one JSON string literal: it parses whole, back to the message.
+  EXPECT_EQ(nlohmann::json::parse(literal).get<std::string>(), downloadEndMessage(url, DownloadEnd::failed, odd));
 }
 
 }  // namespace

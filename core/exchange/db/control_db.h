@@ -89,13 +89,6 @@ Controls listControls(const Image& image);
 // "В базе несколько приборов — какой?\n\n1) {name}\n2) {name}\n\nНомер:".
 std::string controlPrompt(const std::vector<Control>& controls);
 
-// The answer read as a whole number from its start (blanks skipped, a sign
-// allowed, stops at the first non-digit): the control's place counted from
-// 0, or nothing when the answer is no number between 1 and `count` (the page
-// then shows "Неверный номер.").
-std::optional<std::size_t> pickControl(std::string_view answer, std::size_t count);
-inline constexpr std::string_view WRONG_NUMBER = "Неверный номер.";
-
 // The formulas written for one control.
 struct Inserted {
   std::string controlName;

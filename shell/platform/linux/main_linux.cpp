@@ -1,8 +1,10 @@
 // Linux back end: GTK 3 window with a WebKitGTK 4.1 web view.
 #include <gio/gio.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <cstdlib>
@@ -177,7 +179,8 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
 }
 
 // Downloads the page starts (device lists, database copies) are saved where
-// the user says, under the name the page suggests. A page that starts two at
+// the user says, under the name the page suggests, and the page is told how
+// each ended. A page that starts two at
 // once (a database's backup, then the new file) gets one save dialog after
 // the other, in that order, rather than the second over the first.
 struct PendingSave {
@@ -198,12 +201,73 @@ SaveDialogs& saveDialogs() {
 
 void showNextSaveDialog();
 
+// What the page is told when a download ends: its address, and the path
+// the user chose for it.
+struct DownloadWatch {
+  std::string url;
+  std::string path;
+  bool failed = false;
+};
+
+DownloadWatch* watchOf(WebKitDownload* download) {
+  return static_cast<DownloadWatch*>(g_object_get_data(G_OBJECT(download), "vostrel-watch"));
+}
+
+void tellPage(const std::string& message) {
+  if (!shell.view) return;
+  const std::string script = pageEventScript(message), world(kRelayWorld);
+  webkit_web_view_evaluate_javascript(shell.view, script.c_str(), -1, world.c_str(), nullptr, nullptr, nullptr,
+                                      nullptr);
+}
+
+// A cancelled save dialog ends the download as cancelled by the user; a
+// destination that cannot be written ends it with the system's reason.
+// WebKit emits "finished" after "failed" as well.
+void onDownloadFailed(WebKitDownload* download, GError* error, gpointer) {
+  DownloadWatch* watch = watchOf(download);
+  if (!watch || watch->failed) return;
+  watch->failed = true;
+  const bool cancelled = error && g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER);
+  tellPage(downloadEndMessage(watch->url, cancelled ? DownloadEnd::cancelled : DownloadEnd::failed,
+                              error && error->message ? error->message : ""));
+}
+
+void onDownloadFinished(WebKitDownload* download, gpointer) {
+  DownloadWatch* watch = watchOf(download);
+  if (!watch || watch->failed) return;
+  tellPage(downloadEndMessage(watch->url, DownloadEnd::saved, watch->path));
+}
+
+// Why the file at `path` cannot be written, in the system's words, or
+// nothing when it can. WebKit itself reports such a failure only as a
+// cancelled load, so the place is checked before the download is sent there.
+std::string whyUnwritable(const gchar* path) {
+  if (!path) return g_strerror(ENOENT);
+  const bool exists = g_file_test(path, G_FILE_TEST_EXISTS);
+  gchar* folder = g_path_get_dirname(path);
+  const int rc = exists ? access(path, W_OK) : access(folder, W_OK | X_OK);
+  const int error = errno;
+  g_free(folder);
+  return rc == 0 ? std::string() : std::string(g_strerror(error));
+}
+
 void onSaveAnswered(GtkNativeDialog* chooser, gint response, gpointer data) {
   WebKitDownload* download = WEBKIT_DOWNLOAD(data);
   if (response == GTK_RESPONSE_ACCEPT) {
     gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
-    webkit_download_set_allow_overwrite(download, TRUE);
-    webkit_download_set_destination(download, path);
+    DownloadWatch* watch = watchOf(download);
+    if (watch) watch->path = path ? path : "";
+    const std::string unwritable = whyUnwritable(path);
+    if (!unwritable.empty()) {
+      if (watch && !watch->failed) {
+        watch->failed = true;
+        tellPage(downloadEndMessage(watch->url, DownloadEnd::failed, unwritable));
+      }
+      webkit_download_cancel(download);
+    } else {
+      webkit_download_set_allow_overwrite(download, TRUE);
+      webkit_download_set_destination(download, path);
+    }
     g_free(path);
   } else {
     webkit_download_cancel(download);
@@ -272,7 +336,16 @@ gboolean onRunFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpo
 }
 
 void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer window) {
+  auto* watch = new DownloadWatch;
+  if (WebKitURIRequest* request = webkit_download_get_request(download)) {
+    const gchar* uri = webkit_uri_request_get_uri(request);
+    watch->url = uri ? uri : "";
+  }
+  g_object_set_data_full(G_OBJECT(download), "vostrel-watch", watch,
+                         [](gpointer p) { delete static_cast<DownloadWatch*>(p); });
   g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), window);
+  g_signal_connect(download, "failed", G_CALLBACK(onDownloadFailed), nullptr);
+  g_signal_connect(download, "finished", G_CALLBACK(onDownloadFinished), nullptr);
 }
 
 // The view never leaves the app's page: a dropped file, a link or a script

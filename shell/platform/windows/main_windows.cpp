@@ -303,6 +303,60 @@ void answerMessage(std::unique_ptr<std::string> message) {
   if (shell.webview) shell.webview->PostWebMessageAsString(toWide(reply).c_str());
 }
 
+// Why WebView2 stopped a download, in words for the user.
+std::string interruptReason(COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason) {
+  switch (reason) {
+    case COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_ACCESS_DENIED:
+      return "нет доступа к файлу или папке";
+    case COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_NO_SPACE:
+      return "на диске нет места";
+    case COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_NAME_TOO_LONG:
+      return "слишком длинное имя файла";
+    case COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_TOO_LARGE:
+      return "файл слишком велик для этого диска";
+    case COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_BLOCKED:
+      return "файл заблокирован системой";
+    default:
+      return "запись прервана (код " + std::to_string(static_cast<int>(reason)) + ")";
+  }
+}
+
+// Each download the page starts is watched to its end, and the page is told
+// how it ended: saved (with the file's path), cancelled, or failed.
+HRESULT onDownloadStateChanged(ICoreWebView2DownloadOperation* download) {
+  COREWEBVIEW2_DOWNLOAD_STATE state = COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS;
+  if (FAILED(download->get_State(&state)) || state == COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS) return S_OK;
+  LPWSTR uri = nullptr;
+  if (FAILED(download->get_Uri(&uri))) return S_OK;
+  const std::string url = takeCoTaskString(uri);
+  std::string message;
+  if (state == COREWEBVIEW2_DOWNLOAD_STATE_COMPLETED) {
+    LPWSTR path = nullptr;
+    const std::string saved = SUCCEEDED(download->get_ResultFilePath(&path)) ? takeCoTaskString(path) : std::string();
+    message = downloadEndMessage(url, DownloadEnd::saved, saved);
+  } else {
+    COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason = COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_NONE;
+    download->get_InterruptReason(&reason);
+    message = reason == COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_USER_CANCELED
+                  ? downloadEndMessage(url, DownloadEnd::cancelled, "")
+                  : downloadEndMessage(url, DownloadEnd::failed, interruptReason(reason));
+  }
+  if (shell.webview) shell.webview->PostWebMessageAsString(toWide(message).c_str());
+  return S_OK;
+}
+
+HRESULT onDownloadStarting(ICoreWebView2DownloadStartingEventArgs* args) {
+  ComPtr<ICoreWebView2DownloadOperation> download;
+  if (FAILED(args->get_DownloadOperation(&download)) || !download) return S_OK;
+  const auto changed = makeHandler<ICoreWebView2StateChangedEventHandler>(
+      IID_ICoreWebView2StateChangedEventHandler, [](ICoreWebView2DownloadOperation* sender, IUnknown*) -> HRESULT {
+        return onDownloadStateChanged(sender);
+      });
+  EventRegistrationToken token{};
+  download->add_StateChanged(changed.Get(), &token);
+  return S_OK;
+}
+
 // Pages may not open windows of their own: the link rule of the bridge script
 // hands web, mail and telephone links to the system instead.
 HRESULT onNewWindowRequested(ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
@@ -453,6 +507,15 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
   check(shell.webview->add_NavigationStarting(navigating.Get(), &token), "cannot watch the page's navigation");
   check(shell.webview->add_FrameNavigationStarting(frameNavigating.Get(), &token), "cannot watch the page's frames");
   check(shell.webview->add_ScriptDialogOpening(dialogOpening.Get(), &token), "cannot take the page's dialogs");
+  // Newer than the first WebView2 release, but in every runtime since 2021
+  // (version 92); the page waits for each download's end to be told.
+  ComPtr<ICoreWebView2_4> downloads;
+  if (SUCCEEDED(shell.webview.As(&downloads))) {
+    const auto downloadStarting = makeHandler<ICoreWebView2DownloadStartingEventHandler>(
+        IID_ICoreWebView2DownloadStartingEventHandler,
+        [](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) -> HRESULT { return onDownloadStarting(args); });
+    downloads->add_DownloadStarting(downloadStarting.Get(), &token);
+  }
   const std::wstring bridge = toWide(kBridgeScript);
   check(shell.webview->AddScriptToExecuteOnDocumentCreated(bridge.c_str(), bridgeAdded.Get()),
         "cannot install the page bridge");

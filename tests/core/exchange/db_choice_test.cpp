@@ -1,6 +1,7 @@
 // The question for a control and the reading of its answer.
 #include <gtest/gtest.h>
 
+#include "core/exchange/control_choice.h"
 #include "core/exchange/db/control_db.h"
 
 namespace vostrel::db {
@@ -24,13 +25,13 @@ TEST(DbControlChoice, AnswersReadAsANumberFromTheirStart) {
       {"- 2", {}}, {"++2", {}}, {"a2", {}},     {"99999999999999999999999", {}},
       {"-0", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(pickControl(c.answer, 3), c.place) << '"' << c.answer << '"';
-  EXPECT_EQ(WRONG_NUMBER, "Неверный номер.");
+  for (const Case& c : cases) EXPECT_EQ(vostrel::pickControl(c.answer, 3), c.place) << '"' << c.answer << '"';
+  EXPECT_EQ(vostrel::WRONG_NUMBER, "Неверный номер.");
 }
 
 TEST(DbControlChoice, NoPlaceAmongNoControls) {
-  EXPECT_EQ(pickControl("1", 0), std::nullopt);
-  EXPECT_EQ(pickControl("1000000", 1000000), 999999u);
+  EXPECT_EQ(vostrel::pickControl("1", 0), std::nullopt);
+  EXPECT_EQ(vostrel::pickControl("1000000", 1000000), 999999u);
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+// The two ControlConfig database actions, each as a road the page walks one
+// step at a time: writing the formula list into data.db (into the chosen
+// folder, or as two saved files) and reading a control's devices and
+// formulas out of it. The road decides everything: what to ask, where
+// data.db is looked for, what the backup is called and that it never
+// replaces an earlier one, that the backup is saved before the new file and
+// the new file only once the backup is safe, and every text and status. The
+// page performs each step with its files, dialogs and database engine, and
+// hands back what came of it.
+//
+// A step is a JSON object {"do": …, …}; an answer is a JSON value (null
+// where the step asks nothing). The steps and their answers:
+//
+//   status {text, kind}         set the status line (kind "", "ok" or "bad")
+//   toast {text}                a short notice
+//   message {text}              a message box
+//   ask {text}                  yes/no question           -> {yes}
+//   prompt {text, default}      text prompt               -> {text} (null: cancelled)
+//   pickFile {accept}           the file chooser          -> {chosen, size}
+//   startEngine {noEngine}      start the database engine -> {ok} or {error}
+//                               (noEngine: the error when the page has none)
+//   chooseFolder {mode}         folder chooser            -> {chosen} or {cancelled} or {failed}
+//   findFile {path}             that file under the chosen folder ("data.db",
+//                               or "data" then "data.db") becomes the
+//                               database file             -> {found, size}
+//   readFile                    read the database file    -> {ok} or {error}
+//   openImage                   open its bytes in the engine
+//                               -> {failure, damaged, controlCount, prompt}
+//   apply {control}             insert the list's formulas for that control
+//                               -> {controlName, added, skipped, malformed} or {failure}
+//   readControl {control}       read that control's formulas and devices
+//                               -> {ok} or {failure}
+//   merge                       merge what was read into the working state
+//                               and show its result line
+//   clock                       the local time -> {year, month, day, hour, minute, second}
+//   fileExists {name}           beside the database file -> {exists} or {error}
+//   writeFile {name, bytes}     beside the database file; bytes "old" (as
+//                               read) or "new" (as applied) -> {ok} or {error}
+//   save {name, bytes}          offer the bytes as a file saved where the user
+//                               says -> {state: "saved", path} or
+//                               {state: "cancelled"} or {state: "failed", reason}
+//                               or {state: "started"} where the browser tells
+//                               no more
+//   end                         the road is over
+//
+// `{error}` texts are the failure's kind, a colon, a blank and its message.
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vostrel {
+
+using RoadStep = nlohmann::ordered_json;
+
+// The accept filter of the database file chooser.
+inline constexpr std::string_view DB_ACCEPT = ".db,.sqlite,application/octet-stream";
+
+// What both roads share: the steps waiting to be handed out, and the choice
+// of a control in the opened image.
+class DbRoad {
+ public:
+  virtual ~DbRoad() = default;
+  // The next step, given what came of the last one (null at the start, and
+  // after a step that asks nothing).
+  RoadStep next(const nlohmann::json& answer);
+
+ protected:
+  // Takes the answer to the last asking step and queues what follows, up to
+  // and including the next asking step or the end.
+  virtual void advance(const nlohmann::json& answer) = 0;
+  void say(RoadStep step) { queue_.push_back(std::move(step)); }
+  void end() {
+    say({{"do", "end"}});
+    over_ = true;
+  }
+  // After readFile the image is opened and its control chosen: by itself
+  // when there is one, else by the user's answer to the prompt. `chosen`
+  // leaves the control's place in `control_`; `ended`: the road has been
+  // ended with the reason told.
+  enum class Choice { chosen, asking, ended };
+  Choice opened(const nlohmann::json& answer);
+  Choice prompted(const nlohmann::json& answer);
+  // The database file chosen or found, `size` bytes long: read it, or tell
+  // that it is too large. `status` marks a refusal on the status line.
+  bool readIfTaken(double size, bool status);
+  void readFailed(const nlohmann::json& answer, bool status);
+  void dbFailure(const std::string& text);
+
+  std::size_t control_ = 0;
+  std::size_t controlCount_ = 0;
+
+ private:
+  std::vector<RoadStep> queue_;
+  std::size_t head_ = 0;
+  bool over_ = false;
+};
+
+// Writing into data.db (the button "🗄 Записать в базу ControlConfig").
+// `formulaCount`: how many formulas the list holds now; `folderAccess`:
+// whether the web view can write into a chosen folder.
+class DbWriteRoad final : public DbRoad {
+ public:
+  DbWriteRoad(std::size_t formulaCount, bool folderAccess);
+
+ private:
+  enum class At {
+    start, asked, picked, engine, folder, askedDownload, pickedLater, foundHere, foundInData, read, opened,
+    prompted, applied, clock, exists, wroteOld, wroteNew, savedOld, savedNew,
+  };
+  void advance(const nlohmann::json& answer) override;
+  void startEngine_();
+  void readTaken(double size);
+  void chosen();
+  void writeFailed(const nlohmann::json& answer);
+
+  std::size_t formulaCount_;
+  bool folderAccess_;
+  At at_ = At::start;
+  bool byDownload_ = false;
+  std::string controlName_;
+  std::size_t added_ = 0, skipped_ = 0, malformed_ = 0;
+  double size_ = 0;
+  std::string stamp_;
+  int backupTry_ = 1;
+  std::string backupPath_;
+};
+
+// Reading from data.db (the button "📤 Прочитать из базы").
+class DbReadRoad final : public DbRoad {
+ public:
+  explicit DbReadRoad(bool folderAccess);
+
+ private:
+  enum class At { start, picked, engine, folder, foundHere, foundInData, pickedLater, read, opened, prompted, readOut };
+  void advance(const nlohmann::json& answer) override;
+  void readTaken(double size);
+
+  bool folderAccess_;
+  At at_ = At::start;
+  bool fileChosen_ = false;
+  double size_ = 0;
+};
+
+}  // namespace vostrel
