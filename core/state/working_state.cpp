@@ -85,6 +85,8 @@ Outcome WorkingState::apply(Edit edit) {
   out.toast = std::move(edit.toast);
   if (!edit.next) return out;
   if (!edit.sameStep) snapshot();
+  // A new change leaves nothing to bring back.
+  redo_.clear();
   // A list left as it was keeps its known stored form.
   if (edit.next->devices != lists_.devices) devicesText_.reset();
   if (edit.next->formulas != lists_.formulas) formulasText_.reset();
@@ -97,14 +99,7 @@ Outcome WorkingState::apply(Edit edit) {
   return out;
 }
 
-Outcome WorkingState::undo() {
-  Outcome out;
-  if (hist_.empty()) {
-    out.toast = "Нечего отменять";
-    return out;
-  }
-  Snapshot s = std::move(hist_.back());
-  hist_.pop_back();
+void WorkingState::restore(Snapshot s) {
   // Only a list whose stored form differs is read back.
   if (s.devices != devicesText_ && (!devicesText_ || *s.devices != *devicesText_)) {
     lists_.devices = devicesFromStored(*s.devices);
@@ -116,12 +111,35 @@ Outcome WorkingState::undo() {
   }
   if (s.seq != 0) lists_.seq = s.seq;
   ++version_;
+}
+
+// Moves the present state onto `to` and the newest state of `from` into its
+// place, then stores both lists and redraws every view.
+Outcome WorkingState::step(std::deque<Snapshot>& from, std::deque<Snapshot>& to, std::string_view nothing,
+                           std::string_view done) {
+  Outcome out;
+  if (from.empty()) {
+    out.toast = nothing;
+    return out;
+  }
+  Snapshot s = std::move(from.back());
+  from.pop_back();
+  try {
+    to.push_back({devicesText(), formulasText(), lists_.seq});
+    if (to.size() > HISTORY_LIMIT) to.pop_front();
+  } catch (const std::bad_alloc&) {
+  }
+  restore(std::move(s));
   for (Stored which : {Stored::devices, Stored::formulas})
     if (auto refusal = store(which)) out.refusals.push_back(std::move(*refusal));
   out.changed = true;
   out.redraw.assign(std::begin(ALL_VIEWS), std::end(ALL_VIEWS));
-  out.toast = "Отменено";
+  out.toast = done;
   return out;
 }
+
+Outcome WorkingState::undo() { return step(hist_, redo_, "Нечего отменять", "Отменено"); }
+
+Outcome WorkingState::redo() { return step(redo_, hist_, "Нечего возвращать", "Возвращено"); }
 
 }  // namespace vostrel

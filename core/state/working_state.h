@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/state/key_value_store.h"
@@ -44,12 +45,17 @@ class WorkingState {
   // Restores the newest snapshot and stores both lists; redraws every view.
   // "Нечего отменять" when the history is empty.
   Outcome undo();
+  // Brings back what the last undo took back, storing both lists and
+  // redrawing every view as undo does; "Нечего возвращать" when there is
+  // nothing. Any new change empties what redo could bring back.
+  Outcome redo();
 
   const Lists& lists() const { return lists_; }
   const std::vector<Device>& devices() const { return lists_.devices; }
   const std::vector<std::string>& formulas() const { return lists_.formulas; }
   std::uint64_t seq() const { return lists_.seq; }
   std::size_t historySize() const { return hist_.size(); }
+  std::size_t redoSize() const { return redo_.size(); }
   // Raised by every load, change and undo: views computed for one version
   // hold until the next.
   std::uint64_t version() const { return version_; }
@@ -68,6 +74,8 @@ class WorkingState {
   };
 
   void snapshot();
+  void restore(Snapshot s);
+  Outcome step(std::deque<Snapshot>& from, std::deque<Snapshot>& to, std::string_view nothing, std::string_view done);
   std::optional<std::string> store(Stored which);
   // Reads one stored list, keeping its text aside when it could not be read
   // whole; gives the notice for the user, if any.
@@ -85,6 +93,7 @@ class WorkingState {
   // aside: while the list still has this form, its key is not written.
   Text heldDevices_, heldFormulas_;
   std::deque<Snapshot> hist_;        // oldest first
+  std::deque<Snapshot> redo_;        // what undo took back, oldest first
   std::uint64_t version_ = 0;
 };
 

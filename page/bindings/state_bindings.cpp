@@ -62,6 +62,8 @@ EMSCRIPTEN_BINDINGS(state) {
   expose("load", +[] { return liveState().load(); });
   // The outcome of the header's undo button.
   expose("undo", +[] { return outcomeToJs(liveState().undo()); });
+  // The outcome of the header's redo button.
+  expose("redo", +[] { return outcomeToJs(liveState().redo()); });
   // Raised by every load, change and undo: what a view computed for one
   // version holds until the next.
   expose("stateVersion", +[] { return static_cast<double>(liveState().version()); });

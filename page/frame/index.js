@@ -8,6 +8,7 @@ import { pickFile, dlBytes } from './transfer.js';
 import { groupBy } from './group.js';
 import { errorText } from './error_text.js';
 import { applyPrefs, toggleTheme, bumpFont } from './theme.js';
+import { initKeys } from './keys.js';
 
 export { $, esc, toast, setStatus, copyText, pickFile, dlBytes, groupBy, errorText, applyPrefs, toggleTheme, bumpFont };
 
@@ -16,6 +17,7 @@ const SHARED = { $, esc, toast, setStatus, copyText, pickFile, dlBytes, groupBy,
 
 export function initFrame() {
   Object.assign(window, SHARED);
+  initKeys();
   $('btnTheme').addEventListener('click', () => toggleTheme());
   $('btnFontDn').addEventListener('click', () => bumpFont(-1));
   $('btnFontUp').addEventListener('click', () => bumpFont(+1));

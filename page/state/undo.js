@@ -1,4 +1,4 @@
-// The header's undo button.
+// The header's undo and redo buttons.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { applyOutcome } from './apply.js';
@@ -7,6 +7,11 @@ export function undo() {
   applyOutcome(core.undo());
 }
 
+export function redo() {
+  applyOutcome(core.redo());
+}
+
 export function initUndo() {
   $('btnUndo').addEventListener('click', undo);
+  $('btnRedo').addEventListener('click', redo);
 }

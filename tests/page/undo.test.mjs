@@ -88,13 +88,13 @@ test('every change is one undo step; undo restores, stores and redraws each of t
     const now = await stateOf(page);
     assert.equal(now.steps, state.steps + 1, `${what}: one step`);
     assert.notDeepEqual([now.devices, now.formulas], [state.devices, state.formulas], `${what}: changes the lists`);
-    taken.push([what, state, views]);
+    taken.push([what, state, views, now]);
   }
 
   const editing = () => page.evaluate(() => [$('btnAddDev').textContent, $('fName').value]);
   assert.deepEqual(await editing(), ['💾 Сохранить', 'Дым']);
 
-  for (const [what, state, views] of taken.reverse()) {
+  for (const [what, state, views] of [...taken].reverse()) {
     assert.equal(await toastOf(page, () => page.click('#btnUndo')), 'Отменено', what);
     assert.deepEqual(await stateOf(page), state, `undo of "${what}" restores and stores the state`);
     assert.deepEqual(await stateViews(page), views, `undo of "${what}" redraws the library, the list and the rows' devices`);
@@ -102,6 +102,18 @@ test('every change is one undo step; undo restores, stores and redraws each of t
     assert.deepEqual(await editing(), ['💾 Сохранить', 'Дым'], `undo of "${what}" leaves the edit in progress`);
   }
   assert.equal(await toastOf(page, () => page.click('#btnUndo')), 'Нечего отменять');
+
+  // Redo brings every change back, in order, stored and drawn.
+  for (const [what, , , now] of taken) {
+    assert.equal(await toastOf(page, () => page.click('#btnRedo')), 'Возвращено', what);
+    assert.deepEqual(await stateOf(page), now, `redo of "${what}" restores and stores the state`);
+    assert.equal(await editorIsCurrent(page), true, `redo of "${what}" recomputes the formula card`);
+  }
+  assert.equal(await toastOf(page, () => page.click('#btnRedo')), 'Нечего возвращать');
+  // A new change empties what redo could bring back.
+  await page.click('#btnUndo');
+  await page.evaluate(() => addFormulas(['01203009010100=01203009050100']));
+  assert.equal(await toastOf(page, () => page.click('#btnRedo')), 'Нечего возвращать');
   assert.deepEqual(errors, []);
   await page.close();
 });

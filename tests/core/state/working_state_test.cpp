@@ -120,6 +120,45 @@ TEST(WorkingState, UndoRestoresListsAndSequenceAndStoresBoth) {
   EXPECT_EQ(nextId(state), "d5") << "the sequence goes back with the snapshot";
 }
 
+TEST(WorkingState, RedoBringsBackWhatUndoTookUntilANewChange) {
+  MemoryStore store;
+  WorkingState state(store);
+  state.load();
+  const Outcome none = state.redo();
+  EXPECT_FALSE(none.changed);
+  EXPECT_EQ(none.toast, "Нечего возвращать");
+  for (int i = 1; i <= 3; ++i) addDevice(state, "dev" + std::to_string(i));
+  state.undo();
+  state.undo();
+  ASSERT_EQ(state.devices().size(), 1u);
+  store.values[FORMULAS_KEY] = "stale";
+
+  const Outcome r = state.redo();
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(r.toast, "Возвращено");
+  EXPECT_EQ(r.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects, View::renderFormulas,
+                                         View::update}));
+  EXPECT_EQ(state.devices().size(), 2u);
+  EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(state.devices()));
+  EXPECT_EQ(store.values[FORMULAS_KEY], "[]") << "redo stores both lists";
+  EXPECT_EQ(nextId(state), "d3") << "the sequence comes back with the state";
+  // Undo and redo go back and forth over the same states.
+  state.undo();
+  EXPECT_EQ(state.devices().size(), 1u);
+  state.redo();
+  state.redo();
+  EXPECT_EQ(state.devices().size(), 3u);
+  EXPECT_EQ(state.redo().toast, "Нечего возвращать");
+
+  // A new change empties what redo could bring back.
+  state.undo();
+  addDevice(state, "new");
+  EXPECT_EQ(state.redoSize(), 0u);
+  EXPECT_FALSE(state.redo().changed);
+  EXPECT_EQ(state.devices().back().get("name"), "new");
+  EXPECT_EQ(state.historySize(), 3u);
+}
+
 TEST(WorkingState, HistoryHoldsFiftyChanges) {
   MemoryStore store;
   WorkingState state(store);

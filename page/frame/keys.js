@@ -1,0 +1,47 @@
+// The keyboard, as in any desktop program: Enter in the device form adds
+// (or saves) the device; Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo,
+// Ctrl+F goes to the device search, Ctrl+P makes the report. Each key
+// presses the button that does the same, so it does exactly what the
+// button does. In a text field Ctrl+Z and Ctrl+Y keep their meaning for the
+// field's own text.
+import { $ } from './dom.js';
+
+const FORM_FIELDS = ['fName', 'fPpkp', 'fShs', 'fZone', 'fAddr', 'fType', 'fAny'];
+const TEXT_TYPES = new Set(['text', 'search', 'number', 'email', 'url', 'tel', 'password']);
+
+const isTextField = (el) => el instanceof HTMLTextAreaElement
+  || (el instanceof HTMLInputElement && TEXT_TYPES.has(el.type))
+  || (el instanceof HTMLElement && el.isContentEditable);
+
+// The button a key stands for, or null. `target` is where the key went.
+export function keyButton(e, target) {
+  const ctrl = e.ctrlKey || e.metaKey;
+  if (!ctrl && !e.altKey && e.key === 'Enter' && FORM_FIELDS.includes(target?.id)) return 'btnAddDev';
+  if (!ctrl || e.altKey) return null;
+  const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
+  // By the key's place as well, so that a Russian layout works the same.
+  const code = e.code;
+  const is = (letter) => key === letter || code === `Key${letter.toUpperCase()}`;
+  if (is('z') && !e.shiftKey) return isTextField(target) ? null : 'btnUndo';
+  if ((is('y') && !e.shiftKey) || (is('z') && e.shiftKey)) return isTextField(target) ? null : 'btnRedo';
+  if (is('f') && !e.shiftKey) return 'devSearch';
+  if (is('p') && !e.shiftKey) return 'btnReport';
+  return null;
+}
+
+export function initKeys() {
+  document.addEventListener('keydown', (e) => {
+    if (e.defaultPrevented || e.isComposing) return;
+    const id = keyButton(e, e.target);
+    if (!id) return;
+    const el = $(id);
+    if (!el) return;
+    e.preventDefault();
+    if (id === 'devSearch') {
+      el.focus();
+      el.select();
+    } else {
+      el.click();
+    }
+  });
+}
