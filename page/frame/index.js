@@ -9,6 +9,7 @@ import { groupBy } from './group.js';
 import { errorText } from './error_text.js';
 import { applyPrefs, toggleTheme, bumpFont } from './theme.js';
 import { initKeys } from './keys.js';
+import { initNav } from './nav.js';
 
 export { $, esc, toast, setStatus, copyText, pickFile, dlBytes, groupBy, errorText, applyPrefs, toggleTheme, bumpFont };
 
@@ -18,6 +19,7 @@ const SHARED = { $, esc, toast, setStatus, copyText, pickFile, dlBytes, groupBy,
 export function initFrame() {
   Object.assign(window, SHARED);
   initKeys();
+  initNav();
   $('btnTheme').addEventListener('click', () => toggleTheme());
   $('btnFontDn').addEventListener('click', () => bumpFont(-1));
   $('btnFontUp').addEventListener('click', () => bumpFont(+1));

@@ -1,9 +1,10 @@
 // Long lists drawn only where they are seen. A list of up to WHOLE items is
-// drawn whole; a longer one holds the items on screen and a screen's height
+// drawn whole; a longer one holds the items in view and a view's height
 // either side of them, and stands in for the rest with its own top and bottom
-// padding, so that the page keeps its height and its scroll bar stays true.
-// Scrolling, a resized window, or anything above the list changing its height
-// draws the items that came into view. Drawing 5,000 formulas in full took
+// padding, so that the page (or the list's own box, where the list scrolls
+// inside one) keeps its height and its scroll bar stays true. Scrolling the
+// page or the list, a resized window, or anything above the list changing
+// its height draws the items that came into view. Drawing 5,000 formulas in full took
 // the real window's web view over a second of layout; a window of them takes
 // a few milliseconds, whatever the list's length.
 import { patchList } from './list_dom.js';
@@ -27,6 +28,10 @@ export function drawWindowed(list, count, items) {
     list._window = s;
     list.style.overflowAnchor = 'none';
     listenOnce();
+    // A list that scrolls inside a box of its own (the box holds the list
+    // alone, and the list's padding stands in for the items not drawn).
+    s.box = list.parentElement?.classList.contains('scroll-box') ? list.parentElement : null;
+    s.box?.addEventListener('scroll', schedule, { passive: true });
   }
   // A change of the list's length moves the items after it; their measured
   // heights are kept for the positions, as items are alike in height.
@@ -63,12 +68,23 @@ function sum(heights, from, to) {
   return total;
 }
 
-// The items between `above` and `below` pixels of the screen's top and
+// Where a list is seen, in the window's coordinates: the window, or the
+// list's own box where it scrolls inside one (`size` its height, whether on
+// screen or not); and the top of the list (its first item's place).
+function viewOf(list) {
+  const content = list.getBoundingClientRect().top;
+  const box = list._window?.box;
+  if (!box) return { top: 0, bottom: window.innerHeight, size: window.innerHeight, content };
+  const top = box.getBoundingClientRect().top + box.clientTop;
+  return { top, bottom: top + box.clientHeight, size: box.clientHeight, content };
+}
+
+// The items between `above` and `below` pixels of the view's top and
 // bottom edges.
 function rangeInView(list, s, above, below) {
-  const top = list.getBoundingClientRect().top;
-  const from = -top - above;
-  const to = window.innerHeight - top + below;
+  const view = viewOf(list);
+  const from = view.top - view.content - above;
+  const to = view.bottom - view.content + below;
   let y = 0;
   let start = 0;
   while (start < s.count && y + s.heights[start] <= from) y += s.heights[start++];
@@ -79,7 +95,10 @@ function rangeInView(list, s, above, below) {
 
 function place(list, s) {
   let [start, end] = [0, s.count];
-  if (s.count > WHOLE) [start, end] = rangeInView(list, s, window.innerHeight, window.innerHeight);
+  if (s.count > WHOLE) {
+    const { size } = viewOf(list);
+    [start, end] = rangeInView(list, s, size, size);
+  }
   // An item on screen stays where it was on screen, whatever the items
   // measured above it turned out to be.
   const anchor = firstOnScreen(list, s);
@@ -89,7 +108,10 @@ function place(list, s) {
     const now = list.children[anchor.index - s.start];
     if (now) {
       const shift = now.getBoundingClientRect().top - anchor.top;
-      if (Math.abs(shift) >= 1) window.scrollBy(0, shift);
+      if (Math.abs(shift) >= 1) {
+        if (s.box) s.box.scrollTop += shift;
+        else window.scrollBy(0, shift);
+      }
     }
   }
 }
@@ -109,10 +131,11 @@ function pad(list, s) {
 
 function firstOnScreen(list, s) {
   if (s.count <= WHOLE || s.end <= s.start) return null;
+  const view = viewOf(list);
   const children = list.children;
   for (let k = 0; k < children.length; k++) {
     const rect = children[k].getBoundingClientRect();
-    if (rect.bottom > 0) return rect.top < window.innerHeight ? { index: s.start + k, top: rect.top } : null;
+    if (rect.bottom > view.top) return rect.top < view.bottom ? { index: s.start + k, top: rect.top } : null;
   }
   return null;
 }
@@ -150,7 +173,7 @@ function check() {
     if (!list.isConnected) continue;
     const s = list._window;
     if (!s.measured) measure(list, s);
-    const margin = window.innerHeight / 4;
+    const margin = viewOf(list).size / 4;
     const [start, end] = rangeInView(list, s, margin, margin);
     if (start < s.start || end > s.end) place(list, s);
   }

@@ -225,7 +225,7 @@ test('the layout keeps its measures', async () => {
   const { page } = await freshPage();
   await page.evaluate(() => { $('addWrap').open = true; $('rangeBox').hidden = false; document.querySelector('.help').open = true; });
   const cases = [
-    ['.top', { 'padding': '16px 20px' }],
+    ['.top', { 'padding': '12px 20px 10px' }],
     ['.top h1', { 'font-size': '18px', 'font-weight': '600', 'margin': '0px' }],
     ['.top-sub', { 'font-size': '12.5px', 'margin-top': '5px', 'opacity': '0.92' }],
     ['#btnFontUp', { 'padding': '6px 9px', 'font-size': '13px', 'border-radius': '7px', 'background-color': 'rgba(255, 255, 255, 0.16)', 'color': 'rgb(255, 255, 255)' }],

@@ -22,7 +22,8 @@ const frames = (page) => page.evaluate(() => new Promise((resolve) => {
   requestAnimationFrame(next);
 }));
 
-// The drawn items of a list, with their texts.
+// The drawn items of a list, with their texts; the height of all its items
+// (drawn or stood in for) and of the box it scrolls in.
 const drawn = async (page, id) => {
   await frames(page);
   return page.evaluate((listId) => {
@@ -31,14 +32,17 @@ const drawn = async (page, id) => {
       count: list.children.length,
       texts: [...list.children].map((li) => li.querySelector('.ftext, .dnm')?.textContent ?? li.textContent),
       height: list.getBoundingClientRect().height,
+      box: list.parentElement.getBoundingClientRect().height,
     };
   }, id);
 };
 
-// Scrolls the point `fraction` down the list to the middle of the screen.
+// Brings the list's box onto the screen and scrolls the point `fraction`
+// down its items to the middle of the box.
 const scrollTo = (page, id, fraction) => page.evaluate(([listId, f]) => {
-  const r = document.getElementById(listId).getBoundingClientRect();
-  window.scrollTo(0, window.scrollY + r.top + r.height * f - window.innerHeight / 2);
+  const box = document.getElementById(listId).parentElement;
+  box.scrollIntoView({ block: 'center' });
+  box.scrollTop = box.scrollHeight * f - box.clientHeight / 2;
 }, [id, fraction]);
 
 test('a list of thousands draws a screen of items, keeps its height, and scrolling brings the rest', async () => {
@@ -51,8 +55,10 @@ test('a list of thousands draws a screen of items, keeps its height, and scrolli
     const top = await drawn(page, id);
     assert.ok(top.count > 5 && top.count < 300, `${id}: ${top.count} items drawn`);
     assert.equal(top.texts[0], first);
-    // About the height of every item: 30 px at the least.
+    // About the height of every item: 30 px at the least, in a box of at
+    // most 60 % of the window.
     assert.ok(top.height > all * 30, `${id}: ${top.height}px for ${all} items`);
+    assert.ok(top.box <= 0.6 * (await page.evaluate(() => window.innerHeight)) + 1, `${id}: a box of ${top.box}px`);
     await scrollTo(page, id, 1);
     const bottom = await drawn(page, id);
     assert.equal(bottom.texts.at(-1), last, id);
@@ -144,4 +150,28 @@ test('a device list in the editor holds the chosen device until the user comes t
   await page.dispatchEvent(select(3), 'mousedown');
   assert.equal((await options(3)).length, 400);
   assert.deepEqual(errors, []);
+});
+
+test('every card is within reach at a site\'s size: the header stays, its links bring each heading below it', async () => {
+  const { page, errors } = await startWith(browser, { devices, formulas });
+  const screens = await page.evaluate(() => document.documentElement.scrollHeight / window.innerHeight);
+  assert.ok(screens < 6, `the page is ${screens} screens tall`);
+  for (const [link, card] of [['navVerify', 'cardVerify'], ['navDevices', 'cardDevices'], ['navList', 'cardList'],
+    ['navEditor', 'cardEditor'], ['navWizard', 'cardWizard']]) {
+    await page.click(`#${link}`);
+    await frames(page);
+    const at = await page.evaluate((id) => {
+      const header = document.querySelector('header.top').getBoundingClientRect();
+      const heading = document.querySelector(`#${id} h2`).getBoundingClientRect();
+      const end = Math.ceil(window.scrollY + window.innerHeight) >= document.documentElement.scrollHeight - 1;
+      return { header: header.top, below: heading.top - header.bottom, end };
+    }, card);
+    assert.equal(at.header, 0, `${link}: the header stays in view`);
+    assert.ok((at.below >= 0 && at.below <= 16) || (at.end && at.below > 0), `${link}: ${JSON.stringify(at)}`);
+  }
+  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.top-nav a')].map((a) => [a.id, a.textContent])),
+    [['navDevices', 'Устройства'], ['navEditor', 'Редактор'], ['navWizard', 'Мастер'], ['navList', 'Формулы'],
+      ['navVerify', 'Проверка']]);
+  assert.deepEqual(errors, []);
+  await page.close();
 });

@@ -1,6 +1,8 @@
 // A site's size in the real window: the program started with 2,000 devices
-// and 5,000 formulas stored draws a screen's worth of each list, the mouse
-// wheel brings the rest, and the ✕ under the pointer deletes that formula.
+// and 5,000 formulas stored draws a screen's worth of each list, each list
+// scrolls in its own box, the mouse wheel brings the rest, the ✕ under the
+// pointer deletes that formula, and every card is within reach of the
+// header's links.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -41,20 +43,21 @@ test('long lists: drawn where they are seen, scrolled by the wheel, acted on und
     // The middle of the formula list on screen, then twenty notches of the
     // wheel down: the items under the pointer are drawn, and are the ones
     // at their place in the list.
-    await app.run(`const r = document.getElementById('list').getBoundingClientRect();
-      window.scrollTo(0, window.scrollY + r.top + r.height / 2 - window.innerHeight / 2);`);
+    await app.run(`const box = document.getElementById('listBox');
+      box.scrollIntoView({ block: 'center' });
+      box.scrollTop = box.scrollHeight / 2 - box.clientHeight / 2;`);
     await sleep(300);
     const middle = await until('a formula under the pointer', () => app.run(AT_MIDDLE));
     assert.equal(middle.text, formulas[middle.index]);
     assert.ok(middle.index > 1500 && middle.index < 3500, `item ${middle.index}`);
     const [w, h] = await app.run('return [window.innerWidth, window.innerHeight]');
-    const from = await app.run('return window.scrollY');
+    const from = await app.run(`return document.getElementById('listBox').scrollTop`);
     xdotool('mousemove', '--window', app.window, Math.round(w / 2), Math.round(h / 2));
     for (let i = 0; i < 20; i++) xdotool('click', 5);
     // The web view scrolls smoothly: the list is read once it has come to rest.
     const seen = [];
     await until('the wheel to move the page and stop', async () => {
-      seen.push(await app.run('return window.scrollY'));
+      seen.push(await app.run(`return document.getElementById('listBox').scrollTop`));
       const last = seen.slice(-5);
       return last.length === 5 && last[0] !== from && last.every((y) => y === last[0]);
     });
@@ -76,6 +79,23 @@ test('long lists: drawn where they are seen, scrolled by the wheel, acted on und
     await until('the deletion', async () => (await app.run('return core.formulas().length')) === formulas.length - 1);
     assert.deepEqual(await app.run('return core.formulas()'),
       [...formulas.slice(0, scrolled.index), ...formulas.slice(scrolled.index + 1)]);
+
+    // Every card within reach: the page is a few screens tall, the header
+    // stays in view, and each of its links brings its card's heading to just
+    // below it (or as near as the page's end allows).
+    const pageHeight = await app.run('return document.documentElement.scrollHeight / window.innerHeight');
+    assert.ok(pageHeight < 6, `the page is ${pageHeight} screens tall`);
+    for (const [link, card] of [['navList', 'cardList'], ['navDevices', 'cardDevices'], ['navWizard', 'cardWizard'],
+      ['navEditor', 'cardEditor'], ['navVerify', 'cardVerify']]) {
+      await app.click('#' + link);
+      await sleep(400);
+      const at = await app.run(`const header = document.querySelector('header.top').getBoundingClientRect();
+        const heading = document.querySelector('#' + arguments[0] + ' h2').getBoundingClientRect();
+        const end = Math.ceil(window.scrollY + window.innerHeight) >= document.documentElement.scrollHeight - 1;
+        return { header: header.top, below: heading.top - header.bottom, end };`, card);
+      assert.equal(at.header, 0, `${link}: the header stays in view`);
+      assert.ok((at.below >= 0 && at.below <= 16) || (at.end && at.below > 0), `${link}: ${JSON.stringify(at)}`);
+    }
   } finally {
     await app.close();
   }
