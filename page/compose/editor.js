@@ -8,10 +8,11 @@ import { toast } from '../frame/toast.js';
 import { copyText } from '../frame/copy.js';
 import { setStatus } from '../frame/status.js';
 import { applyOutcome, registerView } from '../state/index.js';
+import { matchingDeviceIds } from '../library/devices.js';
 
 function rowHTML(isAction) {
   return html`<div class="f op"><label>Оператор</label><select class="opsel"><option value="+">+ ИЛИ</option><option value="x">x И</option></select></div>`
-    + html`<div class="f grow"><label>Устройство</label><select class="dev"></select></div>`
+    + html`<div class="f grow"><label>Устройство</label><div class="picker"><input type="text" class="devFilter" placeholder="фильтр: имя / код / зона" autocomplete="off"><select class="dev"></select></div></div>`
     + (isAction
       ? html`<div class="f act"><label>Действие</label><select class="zz"><option value="01">01 активировать</option><option value="00">00 деактивировать</option></select></div>`
         + html`<div class="f del"><label>Задержка, сек</label><input type="number" class="del" min="0" max="255" value="0" list="delays"></div>`
@@ -74,10 +75,50 @@ function chosenOnly(select, selectedId) {
 
 function fillDeviceList(e) {
   const select = e.target;
-  if (!(select instanceof HTMLSelectElement) || !select.classList.contains('dev') || select._keys) return;
+  if (!(select instanceof HTMLSelectElement) || !select.classList.contains('dev') || select._keys || select._filter) return;
   const value = select.value;
   syncOptions(select);
   choose(select, value);
+}
+
+// The row's filter: its list narrowed to the devices whose name, code, zone
+// or type label holds the text (the same folding as the library's search),
+// with the empty entry first and the chosen device kept chosen. Without a
+// text the list is whole again. Gives the identifiers of the devices found.
+function filterDevices(select, q, selectedId) {
+  const text = q.trim();
+  select._filter = text;
+  if (!text) {
+    select._keys = undefined;
+    devOptions(select, selectedId);
+    return [];
+  }
+  const found = matchingDeviceIds(text);
+  const keep = new Set(found);
+  if (selectedId) keep.add(selectedId);
+  const { entries } = optionEntries();
+  const picked = entries.filter((e, i) => i === 0 || keep.has(e.value));
+  select.replaceChildren(...picked.map((e) => new Option(e.text, e.value)));
+  select._keys = undefined;
+  choose(select, selectedId);
+  return found;
+}
+
+function onFilter(input) {
+  const select = input.closest('.row').querySelector('select.dev');
+  filterDevices(select, input.value, select.value);
+}
+
+// Enter in a filter that leaves one device chooses it.
+function onFilterKey(e) {
+  const input = e.target;
+  if (e.key !== 'Enter' || !(input instanceof HTMLInputElement) || !input.classList.contains('devFilter')) return;
+  const select = input.closest('.row').querySelector('select.dev');
+  const found = select._filter ? matchingDeviceIds(select._filter) : [];
+  if (found.length !== 1) return;
+  e.preventDefault();
+  choose(select, found[0]);
+  update();
 }
 
 // Chooses `id`, or the empty entry when the list has no such device.
@@ -89,6 +130,10 @@ function choose(select, id) {
 // `devOptions`: fills one device list and chooses `selectedId`, or the empty
 // entry when no device has that identifier.
 export function devOptions(select, selectedId) {
+  if (select._filter) {
+    filterDevices(select, select._filter, selectedId);
+    return;
+  }
   if (select._keys) syncOptions(select);
   else chosenOnly(select, selectedId);
   choose(select, selectedId);
@@ -177,8 +222,14 @@ function wireSide(container) {
   for (const type of ['pointerdown', 'mousedown', 'touchstart', 'keydown', 'focusin']) {
     container.addEventListener(type, fillDeviceList, { capture: true, passive: true });
   }
-  container.addEventListener('input', update);
-  container.addEventListener('change', update);
+  container.addEventListener('input', (e) => {
+    if (e.target instanceof Element && e.target.classList.contains('devFilter')) onFilter(e.target);
+    else update();
+  });
+  container.addEventListener('change', (e) => {
+    if (!(e.target instanceof Element && e.target.classList.contains('devFilter'))) update();
+  });
+  container.addEventListener('keydown', onFilterKey);
   container.addEventListener('click', (e) => {
     const button = e.target instanceof Element ? e.target.closest('[data-act="rm"]') : null;
     if (!button) return;

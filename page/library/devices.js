@@ -31,6 +31,14 @@ export function deviceMatches(d, q) {
   return d.hay.some((t) => t.includes(needle));
 }
 
+// The identifiers of the library's devices that the search text finds, in
+// library order.
+export function matchingDeviceIds(q) {
+  const out = [];
+  for (const d of libraryRows()) if (deviceMatches(d, q)) out.push(d.id);
+  return out;
+}
+
 export function devItemHTML(d) {
   // Rows live as long as their state version, so each is built once.
   if (d.markup === undefined) d.markup = String(html`<li class="dev"><span class="dot" style="background:${d.color}"></span><span class="dnm">${d.name}</span><span class="dcode">${d.code}</span><span class="dtype">${d.typeText}</span><span class="sp"></span><button class="ghost small" data-act="edit" data-id="${d.id}">✎</button> <button class="rm small" data-act="del" data-id="${d.id}">✕</button></li>`);

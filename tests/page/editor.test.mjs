@@ -226,3 +226,56 @@ test('"➕ В список" adds the shown formula each time it is pressed, and 
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('the device picker: the filter narrows the row\'s list, keeps the chosen device, and Enter takes a single match', async () => {
+  const library = [...LIBRARY, device('d6', 'ДЫМОВОЙ коридор', '12', '007', '01'), device('d7', 'Сирена холл', '12', '008', '05')];
+  const { page, errors } = await startWith(browser, { devices: library });
+  const row = rowSel('triggers', 1);
+  const offered = () => page.evaluate((sel) => [...document.querySelector(`${sel} select.dev`).options].map((o) => o.value), row);
+  const chosen = () => page.inputValue(`${row} select.dev`);
+  assert.equal(await page.getAttribute(`${row} input.devFilter`, 'placeholder'), 'фильтр: имя / код / зона');
+
+  await pickDevice(page, 'triggers', 1, 'd3');
+  // Name, code, zone text and type label, in any case; the chosen device
+  // stays chosen and offered whatever the filter finds.
+  for (const [text, ids] of [
+    ['дым', ['d1', 'd6']],
+    ['ДЫМ', ['d1', 'd6']],
+    ['0121200701', ['d6']],
+    ['зона 12', ['d6', 'd7']],
+    ['тепловой', ['d2']],
+    ['нет такого', []],
+  ]) {
+    await page.fill(`${row} input.devFilter`, text);
+    const shown = await offered();
+    assert.deepEqual(shown.slice(1).filter((v) => v !== 'd3'), ids, text);
+    assert.equal(shown[0], '', `${text}: the empty entry first`);
+    assert.equal(await chosen(), 'd3', `${text}: the chosen device stays`);
+  }
+  // Typing in the filter changes nothing of the formula.
+  assert.equal((await viewOf(page)).out.split('=')[0], '01203003050100');
+
+  // One match left: Enter chooses it, and the formula follows.
+  await page.fill(`${row} input.devFilter`, 'коридор');
+  await page.press(`${row} input.devFilter`, 'Enter');
+  assert.equal(await chosen(), 'd6');
+  assert.equal((await viewOf(page)).out.split('=')[0], '01212007010100');
+  // Two matches: Enter chooses nothing.
+  await page.fill(`${row} input.devFilter`, 'сирен');
+  await page.press(`${row} input.devFilter`, 'Enter');
+  assert.equal(await chosen(), 'd6');
+
+  // A change of the library keeps the filter; an empty filter gives the
+  // whole list back.
+  await page.evaluate(() => { $('addWrap').open = true; });
+  await page.fill('#fName', 'Сирена подвал');
+  await page.fill('#fZone', '01');
+  await page.click('#btnAddDev');
+  assert.deepEqual((await offered()).filter((v) => v !== 'd6'), ['', 'd3', 'd5', 'd7', 'd8']);
+  await page.fill(`${row} input.devFilter`, '');
+  await page.focus(`${row} select.dev`);
+  assert.equal((await offered()).length, library.length + 2);
+  assert.equal(await chosen(), 'd6');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
