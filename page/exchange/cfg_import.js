@@ -4,7 +4,7 @@
 // reads the file, asks, and shows.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
-import { toast } from '../frame/toast.js';
+import { notice } from '../frame/notices.js';
 import { askYesNo } from '../services/dialogs.js';
 import { onFileChosen, readBytes } from '../services/files.js';
 import { applyOutcome } from '../state/index.js';
@@ -16,14 +16,14 @@ export async function importCfg(file) {
   } catch {
     bytes = null;
   }
-  const found = applyOutcome(core.importCfg(bytes));
+  const found = applyOutcome(core.importCfg(bytes), { keep: true });
   if (!found.changed) return;
   let message = found.done;
   if (found.question !== null && askYesNo(found.question)) {
     applyOutcome(core.addCfgFormulas(found.formulas));
     message = found.doneWithFormulas;
   }
-  toast(message);
+  notice(message);
 }
 
 export function initCfgImport() {

@@ -7,11 +7,11 @@
 // what came of it.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
-import { toast } from '../frame/toast.js';
+import { notice, tell } from '../frame/notices.js';
 import { setStatus } from '../frame/status.js';
 import { pickFile, dlBytes } from '../frame/transfer.js';
 import { errorText } from '../frame/error_text.js';
-import { messageBox, askYesNo, promptText } from '../services/dialogs.js';
+import { askYesNo, promptText } from '../services/dialogs.js';
 import { readBytes } from '../services/files.js';
 import {
   hasFolderAccess, chooseFolder, getFile, getFolder, createFile, writeFileBytes,
@@ -50,10 +50,10 @@ async function perform(step, db) {
       setDbStatus(step.text, step.kind);
       return null;
     case 'toast':
-      toast(step.text);
+      notice(step.text);
       return null;
     case 'message':
-      messageBox(step.text);
+      tell(step.text);
       return null;
     case 'ask':
       return { yes: askYesNo(step.text) };
@@ -117,7 +117,7 @@ async function perform(step, db) {
       return db.content.failure ? { failure: db.content.failure } : { ok: true };
     case 'merge': {
       const { controlName, formulas, devices } = db.content;
-      const merged = applyOutcome(core.mergeDbRead(controlName, formulas, devices));
+      const merged = applyOutcome(core.mergeDbRead(controlName, formulas, devices), { keep: true });
       const line = document.createElement('div');
       line.className = 'status ok';
       line.textContent = merged.resultLine;

@@ -10,6 +10,7 @@ import { errorText } from './error_text.js';
 import { applyPrefs, toggleTheme, bumpFont } from './theme.js';
 import { initKeys } from './keys.js';
 import { initNav } from './nav.js';
+import { initNotices } from './notices.js';
 
 export { $, esc, toast, setStatus, copyText, pickFile, dlBytes, groupBy, errorText, applyPrefs, toggleTheme, bumpFont };
 
@@ -20,6 +21,7 @@ export function initFrame() {
   Object.assign(window, SHARED);
   initKeys();
   initNav();
+  initNotices();
   $('btnTheme').addEventListener('click', () => toggleTheme());
   $('btnFontDn').addEventListener('click', () => bumpFont(-1));
   $('btnFontUp').addEventListener('click', () => bumpFont(+1));

@@ -4,7 +4,7 @@
 import { core } from '../core.js';
 import { storeGet, storeSet } from '../services/store.js';
 import { $ } from './dom.js';
-import { toast } from './toast.js';
+import { notice } from './notices.js';
 import { errorText } from './error_text.js';
 
 const THEME_KEY = 'dahua_theme';
@@ -18,7 +18,7 @@ function remember(key, value) {
   try {
     storeSet(key, value);
   } catch (error) {
-    toast(`Не удалось сохранить настройку: ${errorText(error)}`);
+    notice(`Не удалось сохранить настройку: ${errorText(error)}`);
   }
 }
 

@@ -3,6 +3,7 @@
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { toast } from '../frame/toast.js';
+import { notice } from '../frame/notices.js';
 import { download } from '../services/download.js';
 import { RELEASE_AFTER_MS } from '../frame/transfer.js';
 import { after } from '../services/timers.js';
@@ -26,7 +27,7 @@ export async function importDevices(file) {
   } catch {
     return; // a file the web view cannot read changes nothing
   }
-  applyOutcome(core.importDevices(bytes));
+  applyOutcome(core.importDevices(bytes), { keep: true });
 }
 
 export function initExchange() {

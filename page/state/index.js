@@ -3,7 +3,7 @@
 // out.
 import { core } from '../core.js';
 import { coreStore } from './store_adapter.js';
-import { messageBox } from '../services/dialogs.js';
+import { tell } from '../frame/notices.js';
 import { initUndo, undo } from './undo.js';
 
 export { registerView, redraw } from './views.js';
@@ -16,7 +16,7 @@ export { undo };
 export function load() {
   core.useStore(coreStore);
   const notice = core.load();
-  if (notice) messageBox(notice);
+  if (notice) tell(notice);
 }
 
 export function initState() {

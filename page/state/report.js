@@ -1,7 +1,7 @@
 // A store write that was refused is told to the user in a message box: the
 // change is in effect, but will not outlive the window.
-import { messageBox } from '../services/dialogs.js';
+import { tell } from '../frame/notices.js';
 
 export function reportRefusals(refusals) {
-  if (refusals && refusals.length) messageBox(refusals.join('\n\n'));
+  if (refusals && refusals.length) tell(refusals.join('\n\n'));
 }
