@@ -62,9 +62,10 @@ EMSCRIPTEN_BINDINGS(database_texts) {
   expose("dirDoneStatus", +[](double added, double skipped) {
     return dirDoneStatus(static_cast<std::size_t>(added), static_cast<std::size_t>(skipped));
   });
-  expose("dirDoneMessage", +[](const std::string& name, double added, double skipped, const std::string& backup,
-                               bool renamed) {
-    return dirDoneMessage(name, static_cast<std::size_t>(added), static_cast<std::size_t>(skipped), backup, renamed);
+  expose("dirDoneMessage", +[](const std::string& name, double added, double skipped, double malformed,
+                               const std::string& backup, bool renamed) {
+    return dirDoneMessage(name, static_cast<std::size_t>(added), static_cast<std::size_t>(skipped),
+                          static_cast<std::size_t>(malformed), backup, renamed);
   });
   expose("downloadDoneStatus", +[](double added, double skipped) {
     return downloadDoneStatus(static_cast<std::size_t>(added), static_cast<std::size_t>(skipped));
@@ -80,7 +81,8 @@ EMSCRIPTEN_BINDINGS(database_texts) {
     return bytes > static_cast<double>(db::MAX_DB_BYTES) ? dbTooLarge(static_cast<std::size_t>(bytes), db::MAX_DB_BYTES)
                                                          : std::string();
   });
-  expose("downloadDoneMessage", +[](double added, double skipped) {
-    return downloadDoneMessage(static_cast<std::size_t>(added), static_cast<std::size_t>(skipped));
+  expose("downloadDoneMessage", +[](double added, double skipped, double malformed) {
+    return downloadDoneMessage(static_cast<std::size_t>(added), static_cast<std::size_t>(skipped),
+                               static_cast<std::size_t>(malformed));
   });
 }

@@ -173,7 +173,7 @@ export async function writeViaDir(engine, folder) {
     return;
   }
   setDbStatus(core.dirDoneStatus(done.added, done.skipped), 'ok');
-  messageBox(core.dirDoneMessage(done.controlName, done.added, done.skipped, backup.name, backup.renamed));
+  messageBox(core.dirDoneMessage(done.controlName, done.added, done.skipped, done.malformed, backup.name, backup.renamed));
 }
 
 // `file`: the database the user has already chosen, or nothing to ask for
@@ -193,7 +193,7 @@ export async function writeViaDownload(engine, file = null) {
   dlBytes(done.bytes, 'data.db');
   await pause(DOWNLOAD_START_MS);
   setDbStatus(core.downloadDoneStatus(done.added, done.skipped), 'ok');
-  messageBox(core.downloadDoneMessage(done.added, done.skipped));
+  messageBox(core.downloadDoneMessage(done.added, done.skipped, done.malformed));
 }
 
 // A web view opens a file chooser only while the user's click still counts
