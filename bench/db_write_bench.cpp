@@ -33,7 +33,7 @@ constexpr int NEW = 10000;
 std::string formula(int n) {
   char t[96];
   const int zone = 1 + n % 97, addr = 1 + (n / 97) % 250, more = n / (97 * 250);
-  std::snprintf(t, sizeof t, "012%02d%03d0100+012%02d%03d0100=012%02d%03d05011E+0120%d0%03d050100", zone,
+  std::snprintf(t, sizeof t, "012%02d%03d010100+012%02d%03d010100=012%02d%03d05011E+0120%d%03d050100", zone,
                 addr, zone, (addr + 1) % 250 + 1, zone, addr, more % 10, (n / 7) % 1000);
   return t;
 }

@@ -1,5 +1,5 @@
 // Any bytes as a data.db: opening, the controls, reading the first control
-// and writing two formulas for it never crash, and what comes back holds
+// and writing formulas for it never crash, and what comes back holds
 // together: a write either gives a file that opens again with the formulas
 // counted, or only a message with the image as it was.
 #include <sqlite3.h>
@@ -40,16 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ControlContent content = readControl(image, control);
   require(content.failure.empty() || (content.formulas.empty() && content.devices.empty()));
 
-  const std::vector<std::string> formulas{"012030010100=0120300205011E",
-                                          "012030010100+012030020100=0120300205011E"};
+  // Two formulas, and one with a short term that is never written.
+  const std::vector<std::string> formulas{"01203001010100=0120300205011E",
+                                          "01203001010100+01203002010100=0120300205011E",
+                                          "012030010100=0120300205011E"};
   const std::vector<std::uint8_t> before = imageBytes(image);
   const Inserted inserted = applyInserts(image, control, formulas);
   if (!inserted.failure.empty()) {
-    require(inserted.bytes.empty() && inserted.added == 0 && inserted.skipped == 0);
+    require(inserted.bytes.empty() && inserted.added == 0 && inserted.skipped == 0 && inserted.malformed == 0);
     require(imageBytes(image) == before);
     return 0;
   }
-  require(inserted.added + inserted.skipped == formulas.size());
+  require(inserted.malformed == 1);
+  require(inserted.added + inserted.skipped + inserted.malformed == formulas.size());
   require(inserted.controlName == control.name);
   // The new file opens as a database of its own and passes the check.
   require(openImage(inserted.bytes).image != nullptr);

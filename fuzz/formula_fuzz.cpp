@@ -9,6 +9,7 @@
 #include "core/model/describe_formula.h"
 #include "core/model/formula_pattern.h"
 #include "core/model/parse_formula.h"
+#include "core/model/well_formed.h"
 #include "fuzz/require.h"
 
 namespace {
@@ -33,15 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   (void)vostrel::describeFormula(text, {});
 
+  const auto spans = vostrel::findFormulaSpans(text);
+  // Well formed is exactly what the pattern finds as the whole text.
+  require(vostrel::isWellFormed(text) == (spans.size() == 1 && spans[0].pos == 0 && spans[0].len == text.size()));
+
   // Matches stand in order, do not overlap, are taken from the text as they
-  // are, and each reads back as a formula with terms on both sides.
+  // are, and each is a well-formed formula that reads back with terms on
+  // both sides.
   std::size_t end = 0;
-  for (const auto& span : vostrel::findFormulaSpans(text)) {
+  for (const auto& span : spans) {
     require(span.pos >= end && span.pos + span.len <= text.size());
     end = span.pos + span.len;
     const auto match = text.substr(span.pos, span.len);
     const auto parsed = vostrel::parseFormula(match);
     require(parsed && !parsed->L.empty() && !parsed->R.empty());
+    require(vostrel::isWellFormed(match));
     require((match.size() + 1) % 15 == 0);
     require(match.size() == (parsed->L.size() + parsed->R.size()) * 15 - 1);
   }

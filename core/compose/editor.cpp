@@ -7,6 +7,7 @@
 #include "core/model/device_types.h"
 #include "core/model/formula_term.h"
 #include "core/model/join.h"
+#include "core/model/switched_on_and_off.h"
 
 namespace vostrel {
 namespace {
@@ -99,16 +100,13 @@ std::vector<std::string> formulaWarnings(const Side& L, const Side& R) {
   for (const RowTerm& t : R.terms)
     if (t.ok && isSensor(t.dev->get("type"))) w.push_back("в действиях " + quoted(t.dev) + " — это датчик");
 
-  for (const auto& [dev, n] : devicesByFirstRow(R)) {
-    bool on = false, off = false;
-    for (const RowTerm& t : R.terms) {
-      if (!t.ok || t.dev != dev) continue;
-      const std::string_view act = std::string_view(t.sfx).substr(0, 2);
-      on = on || act == "01";
-      off = off || act == "00";
-    }
-    if (on && off) w.push_back(quoted(dev) + " одновременно включается и выключается");
-  }
+  // A row names its device by identifier, and DeviceIndex gives one record
+  // per identifier: the record is the identifier's key.
+  std::vector<std::pair<const Device*, std::string_view>> actions;
+  for (const RowTerm& t : R.terms)
+    if (t.ok) actions.emplace_back(t.dev, t.sfx);
+  for (const Device* dev : switchedOnAndOff(actions))
+    w.push_back(quoted(dev) + " одновременно включается и выключается");
   for (const auto& [dev, n] : devicesByFirstRow(L))
     if (n > 1) w.push_back("триггеры: " + quoted(dev) + " повторяется");
   for (const auto& [dev, n] : devicesByFirstRow(R))

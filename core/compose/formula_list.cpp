@@ -9,46 +9,50 @@
 #include "core/model/formula_term.h"
 #include "core/model/join.h"
 #include "core/model/parse_formula.h"
+#include "core/model/switched_on_and_off.h"
+#include "core/model/well_formed.h"
 
 namespace vostrel {
 namespace {
 
-// Device codes of one formula's action terms that are switched both on
-// ("01") and off ("00"). A side holds a handful of terms, so a scan of the
-// terms read so far is enough.
-int conflictsIn(const ParsedFormula& f) {
-  struct Seen {
-    std::string_view code;
-    bool on = false, off = false;
-  };
-  std::vector<Seen> seen;
-  for (const Term& t : f.R) {
-    auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.code == t.code; });
-    if (it == seen.end()) it = seen.insert(seen.end(), Seen{t.code});
-    const std::string_view act = std::string_view(t.sfx).substr(0, 2);
-    it->on = it->on || act == "01";
-    it->off = it->off || act == "00";
-  }
-  int n = 0;
-  for (const Seen& s : seen) n += s.on && s.off;
-  return n;
+// Device codes of one formula's action terms, as written (a wildcard code
+// is a key of its own), that are switched both on and off.
+std::size_t conflictsIn(const ParsedFormula& f) {
+  std::vector<std::pair<std::string_view, std::string_view>> actions;
+  actions.reserve(f.R.size());
+  for (const Term& t : f.R) actions.emplace_back(t.code, t.sfx);
+  return switchedOnAndOff(actions).size();
 }
 
 }  // namespace
 
 ListCheck listIssues(const std::vector<std::string>& formulas) {
   if (formulas.empty()) return {};
-  std::size_t dups = 0, conf = 0;
+  std::size_t dups = 0, conf = 0, malformed = 0;
   std::unordered_set<std::string_view> distinct;
   distinct.reserve(formulas.size());
   for (const std::string& f : formulas) {
     if (!distinct.insert(f).second) ++dups;
-    if (const auto parsed = parseFormula(f)) conf += conflictsIn(*parsed);
+    // A malformed formula is not read: what a lenient reading would make of
+    // it is no formula of the panel's.
+    if (!isWellFormed(f)) {
+      ++malformed;
+      continue;
+    }
+    conf += conflictsIn(*parseFormula(f));
   }
-  if (dups > 0 || conf > 0)
-    return {"⚠ дубликатов: " + std::to_string(dups) + " · конфликтов (вкл+выкл одного): " + std::to_string(conf),
-            "bad"};
-  return {"✔ Проблем не найдено", "ok"};
+  if (dups == 0 && conf == 0 && malformed == 0) return {"✔ Проблем не найдено", "ok"};
+  std::string text =
+      "⚠ дубликатов: " + std::to_string(dups) + " · конфликтов (вкл+выкл одного): " + std::to_string(conf);
+  if (malformed > 0) text += " · неверных: " + std::to_string(malformed);
+  return {std::move(text), "bad"};
+}
+
+std::vector<std::size_t> malformedAt(const std::vector<std::string>& formulas) {
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < formulas.size(); ++i)
+    if (!isWellFormed(formulas[i])) at.push_back(i);
+  return at;
 }
 
 Edit addFormulas(const Lists& now, const std::vector<std::string>& list) {
@@ -67,7 +71,7 @@ Edit addFormulas(const Lists& now, const std::vector<std::string>& list) {
   }
   e.next = std::move(next);
   e.store = {Stored::formulas};
-  e.redraw = {View::renderFormulas, View::update};
+  e.redraw = {View::renderFormulas};
   e.toast = "Добавлено формул: " + std::to_string(added);
   if (dup > 0) e.toast += " · дублей " + std::to_string(dup);
   return e;
@@ -76,14 +80,15 @@ Edit addFormulas(const Lists& now, const std::vector<std::string>& list) {
 FormulaTaken editFormula(const Lists& now, std::size_t index) {
   FormulaTaken out;
   if (index >= now.formulas.size()) return out;
-  const auto parsed = parseFormula(now.formulas[index]);
-  // Text with "=" but not one readable term would leave the editor empty
-  // while the formula is gone from the list: it is refused like text
-  // without "=", and stays where it is.
-  if (!parsed || (parsed->L.empty() && parsed->R.empty())) {
+  // A malformed formula would come into the editor as whatever a lenient
+  // reading makes of part of it, while the formula itself is gone from the
+  // list: it is refused like text without "=", and stays where it is.
+  const std::string& text = now.formulas[index];
+  if (!isWellFormed(text)) {
     out.edit = refuse("Не удалось разобрать формулу");
     return out;
   }
+  const auto parsed = parseFormula(text);
   Lists next = now;
   next.formulas.erase(next.formulas.begin() + static_cast<std::ptrdiff_t>(index));
   EditorRows rows;

@@ -14,14 +14,21 @@
 namespace vostrel {
 
 // The check line under the list's heading (`listIssues`). Empty text and
-// plain style for an empty list; "bad" with the two counts when either is
-// above 0; "ok" otherwise. Duplicates are counted by hashing, conflicts per
-// formula over its own action terms: linear in the size of the list.
+// plain style for an empty list; "bad" with the duplicates and the conflicts
+// when any count is above 0, followed by " · неверных: {n}" when n formulas
+// are malformed (well_formed.h); "ok" otherwise. Every text counts for
+// duplicates; only well-formed ones are read for conflicts. Duplicates are
+// counted by hashing, conflicts per formula over its own action terms:
+// linear in the size of the list.
 struct ListCheck {
   std::string text;
   std::string kind;  // "", "ok" or "bad"
 };
 ListCheck listIssues(const std::vector<std::string>& formulas);
+
+// The positions of the malformed formulas, ascending: the items the list
+// marks with MALFORMED_FORMULA.
+std::vector<std::size_t> malformedAt(const std::vector<std::string>& formulas);
 
 // `addFormulas`: nothing to merge gives "Нечего добавлять (нет подходящих
 // зон/устройств)" and no undo step; otherwise one undo step, every text not
@@ -31,8 +38,8 @@ Edit addFormulas(const Lists& now, const std::vector<std::string>& list);
 
 // `editFormula`: the formula at `index` leaves the list and its terms come
 // back as editor rows, each naming the library's device for its code (made
-// when missing). A formula without "=", or with no term that can be read,
-// stays where it is: "Не удалось разобрать формулу".
+// when missing). A malformed formula (without "=", or anything else that is
+// not well formed) stays where it is: "Не удалось разобрать формулу".
 struct FormulaTaken {
   Edit edit;
   std::optional<EditorRows> rows;  // the editor's new rows, when taken

@@ -37,7 +37,7 @@ CfgImport importCfg(const Lists& now, std::optional<std::string_view> bytes) {
   }
   out.edit.next = std::move(next);
   out.edit.store = {Stored::devices};
-  out.edit.redraw = {View::renderDevices, View::refreshSelects, View::update};
+  out.edit.redraw = {View::renderDevices, View::refreshSelects};
 
   const std::unordered_set<std::string_view> listed(now.formulas.begin(), now.formulas.end());
   for (std::string& f : parseCfgFormulas(*bytes))

@@ -34,6 +34,28 @@ std::uint32_t littleEndian32(const unsigned char* at) {
          static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
 
+constexpr std::size_t NO_ENTRY = static_cast<std::size_t>(-1);
+
+// The marker of the first device entry at `from` or after it, or NO_ENTRY:
+// the marker at p >= 4 with its ten digits inside the file, and `la` in the
+// four bytes before it within range.
+std::size_t nextEntry(const unsigned char* b, std::size_t n, std::size_t from) {
+  if (n < LA_BYTES + 1 + CODE_DIGITS) return NO_ENTRY;
+  const std::size_t lastMarker = n - 1 - CODE_DIGITS;
+  for (std::size_t p = from; p <= lastMarker; ++p) {
+    const void* hit = std::memchr(b + p, MARKER, lastMarker - p + 1);
+    if (!hit) return NO_ENTRY;
+    p = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - b);
+    const unsigned char* code = b + p + 1;
+    bool digits = true;
+    for (std::size_t i = 0; i < CODE_DIGITS && digits; ++i) digits = isDigit(code[i]);
+    if (!digits) continue;
+    const std::uint32_t la = littleEndian32(b + p - LA_BYTES);
+    if (la >= 1 && la <= LA_MAX) return p;
+  }
+  return NO_ENTRY;
+}
+
 // Bytes that windows-1251 decodes to white space as trim.h knows it, among
 // those a name may hold (0x20 and above): the space and the no-break space.
 // Trimming them before decoding gives what trimming the decoded text would.
@@ -154,26 +176,17 @@ std::vector<CfgRecord> parseCfgDevices(std::string_view bytes) {
   std::unordered_set<std::uint64_t> seen;
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  // The marker stands at p >= 4 with its ten digits inside the file.
-  if (n < LA_BYTES + 1 + CODE_DIGITS) return records;
-  const std::size_t lastMarker = n - 1 - CODE_DIGITS;
-  std::size_t p = LA_BYTES;
-  while (p <= lastMarker) {
-    const void* hit = std::memchr(b + p, MARKER, lastMarker - p + 1);
-    if (!hit) break;
-    p = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - b);
+  for (std::size_t p = nextEntry(b, n, LA_BYTES); p != NO_ENTRY; p = nextEntry(b, n, p + 1)) {
     const unsigned char* code = b + p + 1;
-    bool digits = true;
-    for (std::size_t i = 0; i < CODE_DIGITS && digits; ++i) digits = isDigit(code[i]);
-    if (digits) {
-      const std::uint32_t la = littleEndian32(b + p - LA_BYTES);
-      if (la >= 1 && la <= LA_MAX && seen.insert(codeNumber(code)).second)
-        records.push_back({std::string(reinterpret_cast<const char*>(code), CODE_DIGITS),
-                           nameAt(b, n, p + 1 + CODE_DIGITS)});
-    }
-    ++p;
+    if (seen.insert(codeNumber(code)).second)
+      records.push_back(
+          {std::string(reinterpret_cast<const char*>(code), CODE_DIGITS), nameAt(b, n, p + 1 + CODE_DIGITS)});
   }
   return records;
+}
+
+bool hasCfgDevice(std::string_view bytes) {
+  return nextEntry(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), LA_BYTES) != NO_ENTRY;
 }
 
 std::vector<std::string_view> cfgFormulaTexts(std::string_view bytes) {

@@ -30,6 +30,9 @@ struct CfgRecord {
 // skipped: the scan goes on at p + 1.
 std::vector<CfgRecord> parseCfgDevices(std::string_view bytes);
 
+// Whether the device scan above would find any entry; stops at the first.
+bool hasCfgDevice(std::string_view bytes);
+
 // `parseCfgFormulas`: the distinct formulas of the file, in the order of
 // their first occurrence, compared as exact texts ("x" and "X" differ).
 // Formulas stand in the file as printable ASCII (0x20-0x7E); any other byte

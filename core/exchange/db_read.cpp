@@ -34,7 +34,7 @@ DbMerge mergeDbRead(const Lists& now, std::string_view controlName, const std::v
   out.resultLine = "✔ Из прибора «" + std::string(controlName) + "»: " + counts;
   out.edit.next = std::move(next);
   out.edit.store = {Stored::devices, Stored::formulas};
-  out.edit.redraw = {View::renderDevices, View::refreshSelects, View::renderFormulas, View::update};
+  out.edit.redraw = {View::renderDevices, View::refreshSelects, View::renderFormulas};
   out.edit.toast = "Из базы: " + counts;
   return out;
 }

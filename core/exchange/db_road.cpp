@@ -279,7 +279,7 @@ void DbWriteRoad::advance(const json& a) {
     case At::wroteNew:
       if (!flag(a, "ok")) return writeFailed(a);
       say(status(dirDoneStatus(added_, skipped_), "ok"));
-      say(message(dirDoneMessage(controlName_, added_, skipped_, backupName(stamp_, backupTry_), backupTry_ > 1)));
+      say(message(dirDoneMessage(controlName_, added_, skipped_, malformed_, backupName(stamp_, backupTry_), backupTry_ > 1)));
       return end();
     case At::savedOld: {
       const std::string state = text(a, "state");
@@ -303,7 +303,7 @@ void DbWriteRoad::advance(const json& a) {
         return end();
       }
       say(status(downloadDoneStatus(added_, skipped_), "ok"));
-      say(message(downloadDoneMessage(added_, skipped_)));
+      say(message(downloadDoneMessage(added_, skipped_, malformed_)));
       return end();
     }
   }

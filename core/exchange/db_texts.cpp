@@ -19,6 +19,9 @@ std::string skippedNote(std::size_t skipped) { return skipped > 0 ? " (дубл�
 std::string skippedLine(std::size_t skipped) {
   return skipped > 0 ? "\nПропущено дублей: " + num(skipped) : "";
 }
+std::string malformedLine(std::size_t malformed) {
+  return malformed > 0 ? "\nНе записаны неверные формулы: " + num(malformed) : "";
+}
 
 // What the failed write left: the caller's file and image are as they were.
 constexpr std::string_view NOTHING_WRITTEN = " Ничего не записано.";
@@ -48,9 +51,10 @@ std::string dirDoneStatus(std::size_t added, std::size_t skipped) {
 }
 
 std::string dirDoneMessage(std::string_view controlName, std::size_t added, std::size_t skipped,
-                           std::string_view backupFileName, bool renamed) {
+                           std::size_t malformed, std::string_view backupFileName, bool renamed) {
   std::string m =
       "Готово!\nПрибор: " + str(controlName) + "\nДобавлено формул: " + num(added) + skippedLine(skipped) +
+      malformedLine(malformed) +
       "\n\nРядом создана резервная копия базы.\nОткройте ControlConfig и экспортируйте на панель.";
   if (renamed) m += "\nРезервная копия: " + str(backupFileName);
   return m;
@@ -60,8 +64,8 @@ std::string downloadDoneStatus(std::size_t added, std::size_t skipped) {
   return "✔ Готово: +" + num(added) + skippedNote(skipped);
 }
 
-std::string downloadDoneMessage(std::size_t added, std::size_t skipped) {
-  return "Готово! Добавлено: " + num(added) + skippedLine(skipped) +
+std::string downloadDoneMessage(std::size_t added, std::size_t skipped, std::size_t malformed) {
+  return "Готово! Добавлено: " + num(added) + skippedLine(skipped) + malformedLine(malformed) +
          "\n\nСкачаны 2 файла:\n• data.db — новый (замените им …\\ControlConfig…\\data\\data.db)\n"
          "• data.db.backup_… — резервная копия.";
 }

@@ -22,13 +22,16 @@ std::string backupName(std::string_view stamp, int n);
 
 // Writing in place into the chosen folder: the status line and the closing
 // message box. `renamed` says the backup could not take its first name.
+// `malformed` formulas were not written; the message says so after the
+// skipped duplicates ("\nНе записаны неверные формулы: {n}") when there are any.
 std::string dirDoneStatus(std::size_t added, std::size_t skipped);
 std::string dirDoneMessage(std::string_view controlName, std::size_t added, std::size_t skipped,
-                           std::string_view backupFileName, bool renamed);
+                           std::size_t malformed, std::string_view backupFileName, bool renamed);
 
-// Writing by download: the status line and the closing message box.
+// Writing by download: the status line and the closing message box, which
+// tells the malformed formulas as above.
 std::string downloadDoneStatus(std::size_t added, std::size_t skipped);
-std::string downloadDoneMessage(std::size_t added, std::size_t skipped);
+std::string downloadDoneMessage(std::size_t added, std::size_t skipped, std::size_t malformed);
 
 // Writing by download where the program learns how each save ended: the
 // backup not saved (cancelled or failed), so the new file is not offered;

@@ -121,7 +121,7 @@ Edit delDevice(const Lists& now, const std::string& id) {
   std::erase_if(next.devices, [&](const Device& d) { return d.get("id") == id; });
   e.next = std::move(next);
   e.store = {Stored::devices};
-  e.redraw = {View::renderDevices, View::refreshSelects, View::update};
+  e.redraw = {View::renderDevices, View::refreshSelects};
   return e;
 }
 
@@ -131,7 +131,7 @@ Edit clearDevices(const Lists& now) {
   next.devices.clear();
   e.next = std::move(next);
   e.store = {Stored::devices};
-  e.redraw = {View::renderDevices, View::refreshSelects, View::update};
+  e.redraw = {View::renderDevices, View::refreshSelects};
   return e;
 }
 

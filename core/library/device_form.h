@@ -37,7 +37,7 @@ struct DeviceSaved {
 // passes validDev; otherwise the record padded to its widths replaces the
 // one being edited (`editId`, when given and still there) or is appended
 // with a new identifier. Stores the library; redraws the list and the
-// editor's device lists, not the formula.
+// editor's device lists.
 DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::optional<std::string>& editId);
 
 // `makeRange`: one record per address from `from` to `to` (either order),
@@ -46,7 +46,7 @@ Edit makeRange(const Lists& now, const FormFields& f, const std::string& prefix,
                const std::string& to);
 
 // Deleting one device (no question), and emptying the library (after the
-// user said yes). Both store the library and redraw the formula too.
+// user said yes). Both store the library.
 Edit delDevice(const Lists& now, const std::string& id);
 Edit clearDevices(const Lists& now);
 

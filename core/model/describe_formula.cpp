@@ -4,6 +4,7 @@
 #include "core/model/device_types.h"
 #include "core/model/formula_term.h"
 #include "core/model/parse_formula.h"
+#include "core/model/well_formed.h"
 
 namespace vostrel {
 namespace {
@@ -32,20 +33,23 @@ std::string toldByPieces(std::string_view code) {
   return out;
 }
 
-// The formula in words, each code told by `tell`.
+// The formula in words, each code told by `tell`. Text that is not well
+// formed is not read at all: a lenient reading would tell half a formula as
+// if it were the whole.
 template <class Tell>
 std::string describeWith(std::string_view f, Tell tell) {
-  const std::optional<ParsedFormula> parsed = parseFormula(f);
-  if (!parsed) return std::string(f);
+  if (!isWellFormed(f)) return std::string(MALFORMED_FORMULA);
+  // Well formed, it has "=" and reads whole.
+  const ParsedFormula parsed = *parseFormula(f);
 
   std::string out;
-  for (std::size_t i = 0; i < parsed->L.size(); ++i) {
-    if (i > 0) out += joiner(parsed->L[i]);
-    out += tell(parsed->L[i].code);
+  for (std::size_t i = 0; i < parsed.L.size(); ++i) {
+    if (i > 0) out += joiner(parsed.L[i]);
+    out += tell(parsed.L[i].code);
   }
   out += " → ";
-  for (std::size_t i = 0; i < parsed->R.size(); ++i) {
-    const Term& t = parsed->R[i];
+  for (std::size_t i = 0; i < parsed.R.size(); ++i) {
+    const Term& t = parsed.R[i];
     if (i > 0) out += joiner(t);
     out += tell(t.code);
     if (t.sfx.compare(0, 2, "00") == 0) out += " (выкл)";

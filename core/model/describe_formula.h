@@ -21,8 +21,9 @@ std::string describeCode(std::string_view code, const std::vector<Device>& libra
 // Formula text told in words: the trigger terms joined by " И " (operator
 // "x") or " ИЛИ " (operator "+"), " → ", then the action terms joined the same
 // way, each action followed by " (выкл)" when its action code is "00" and by
-// " +{seconds}с" when its delay is not zero. Text that parseFormula cannot
-// read is returned as it is. Plain text: the page escapes it.
+// " +{seconds}с" when its delay is not zero. Text that is not well formed
+// (well_formed.h) is told as MALFORMED_FORMULA, never as a partial reading.
+// Plain text: the page escapes it.
 std::string describeFormula(std::string_view f, const std::vector<Device>& library);
 
 // The library's names by device code, the first device of each code, made

@@ -26,7 +26,9 @@ enum class Stored { devices, formulas };
 // refused (or had nothing to do) and nothing changes: no snapshot, no write.
 // With `next`, one snapshot of the present state is taken, `next` replaces
 // it, and each list of `store` is written, in that order, even when `next`
-// equals the present state.
+// equals the present state. `redraw` names the views that show what changed;
+// the editor's formula (`update`), which reads both lists, is recomputed
+// after every change whether named or not (WorkingState::apply).
 struct Edit {
   std::optional<Lists> next;
   std::vector<Stored> store;

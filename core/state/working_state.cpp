@@ -96,6 +96,12 @@ Outcome WorkingState::apply(Edit edit) {
     if (auto refusal = store(which)) out.refusals.push_back(std::move(*refusal));
   out.changed = true;
   out.redraw = std::move(edit.redraw);
+  // The formula card reads both lists (its rows' devices, whether the
+  // library is empty, whether the list holds its formula), so every change
+  // of either recomputes it, once and last, after the views that show them:
+  // it never shows words that no longer hold.
+  std::erase(out.redraw, View::update);
+  out.redraw.push_back(View::update);
   return out;
 }
 

@@ -3,19 +3,24 @@
 #include <unordered_set>
 
 #include "core/exchange/cfg_scan.h"
+#include "core/model/well_formed.h"
 
 namespace vostrel {
 
 CfgComparison compareCfg(const std::vector<std::string>& formulas, std::string_view bytes) {
   CfgComparison out;
   const std::vector<std::string_view> panel = cfgFormulaTexts(bytes);
+  if (panel.empty() && !hasCfgDevice(bytes)) {
+    out.refusal = CFG_NOTHING_FOUND;
+    return out;
+  }
   const std::unordered_set<std::string_view> inPanel(panel.begin(), panel.end());
   for (const std::string& f : formulas) {
     if (inPanel.count(f)) {
       ++out.matching;
     } else {
       ++out.onlyOurs;
-      if (out.oursShown.size() < ONLY_OURS_SHOWN) out.oursShown.push_back(f);
+      if (out.oursShown.size() < ONLY_OURS_SHOWN) out.oursShown.push_back({f, !isWellFormed(f)});
     }
   }
   const std::unordered_set<std::string_view> ours(formulas.begin(), formulas.end());

@@ -14,10 +14,18 @@ namespace vostrel {
 // compared and the output area keeps what it shows.
 inline constexpr std::string_view CFG_UNREADABLE = "Не удалось прочитать файл";
 
+// A chosen file in which neither a device entry nor a formula is found (a
+// picture, a text file): it is no panel's FLASH.cfg, nothing is compared and
+// the output area keeps what it shows.
+inline constexpr std::string_view CFG_NOTHING_FOUND =
+    "В файле не найдено ни устройств, ни формул. Это точно FLASH.cfg с панели?";
+
 // How many of the list's own formulas are listed by name under the counts.
 inline constexpr std::size_t ONLY_OURS_SHOWN = 80;
 
 struct CfgComparison {
+  // Set when the file is refused (CFG_NOTHING_FOUND); nothing else is then.
+  std::string refusal;
   // Entries of the list counted one by one (a text standing twice counts
   // twice); the panel's formulas are distinct already.
   std::size_t matching = 0;
@@ -26,15 +34,20 @@ struct CfgComparison {
   // import button hands to addFormulas.
   std::vector<std::string> onlyPanel;
   // The first ONLY_OURS_SHOWN of the list's entries the panel does not hold,
-  // in list order.
-  std::vector<std::string> oursShown;
+  // in list order, each marked when it is malformed (well_formed.h).
+  struct Ours {
+    std::string text;
+    bool malformed = false;
+  };
+  std::vector<Ours> oursShown;
   // The import button's text, when there is something to import.
   std::string importLabel;
 };
 
 // `compareCfgBytes`: the file's formulas (parseCfgFormulas) against the
-// list, as exact texts. A file in which no formula is found is no error:
-// every entry of the list is then only ours.
+// list, as exact texts. A file that holds devices but no formula is no
+// error: every entry of the list is then only ours. One that holds neither
+// is refused.
 CfgComparison compareCfg(const std::vector<std::string>& formulas, std::string_view bytes);
 
 }  // namespace vostrel

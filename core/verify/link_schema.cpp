@@ -7,6 +7,7 @@
 
 #include "core/model/describe_formula.h"
 #include "core/model/parse_formula.h"
+#include "core/model/well_formed.h"
 
 namespace vostrel {
 namespace {
@@ -31,7 +32,8 @@ LinkSchema linkSchema(const std::vector<std::string>& formulas, const std::vecto
   }
   const DeviceNames names(devices);
   out.items.reserve(formulas.size());
-  for (const std::string& f : formulas) out.items.push_back(describeFormula(f, names));
+  for (const std::string& f : formulas)
+    out.items.push_back(isWellFormed(f) ? describeFormula(f, names) : f + " — " + std::string(MALFORMED_FORMULA));
   return out;
 }
 
@@ -54,9 +56,13 @@ ZoneLinkMatrix zoneLinkMatrix(const std::vector<std::string>& formulas) {
     return it->second;
   };
   std::set<std::pair<std::size_t, std::size_t>> pairs;
+  std::size_t malformed = 0;
   for (const std::string& f : formulas) {
+    if (!isWellFormed(f)) {
+      ++malformed;
+      continue;
+    }
     const auto parsed = parseFormula(f);
-    if (!parsed) continue;
     const std::vector<std::string> actions = zonesOf(parsed->R);
     for (const std::string& t : zonesOf(parsed->L)) {
       const std::size_t row = zoneNo(t);
@@ -75,6 +81,7 @@ ZoneLinkMatrix zoneLinkMatrix(const std::vector<std::string>& formulas) {
   out.linked.assign(out.zones.size(), {});
   for (const auto& [row, col] : pairs) out.linked[place[row]].push_back(place[col]);
   for (auto& cols : out.linked) std::sort(cols.begin(), cols.end());
+  if (malformed > 0) out.malformedNote = "Неверных формул не учтено: " + std::to_string(malformed);
   return out;
 }
 

@@ -16,8 +16,9 @@ namespace vostrel {
 inline constexpr std::string_view EMPTY_FORMULA_LIST = "Список формул пуст.";
 
 // The link schema: describeFormula of every formula, in list order,
-// duplicates included; plain text, the page escapes it. An empty list gives
-// `empty` and no items.
+// duplicates included; a malformed formula (well_formed.h) as
+// "{text} — неверная запись формулы", its own text told as it stands. Plain
+// text, the page escapes it. An empty list gives `empty` and no items.
 struct LinkSchema {
   std::string empty;
   std::vector<std::string> items;
@@ -27,7 +28,8 @@ LinkSchema linkSchema(const std::vector<std::string>& formulas, const std::vecto
 // The zone link matrix. The zone of a term is the 4th and 5th characters of
 // its code, as they stand. A formula adds its trigger zones; each pair of a
 // trigger zone and an action zone adds the action zone and marks the pair.
-// A formula without a readable trigger term adds nothing. Zones sorted by
+// A malformed formula adds nothing and is counted in `malformedNote`
+// ("Неверных формул не учтено: {n}", empty when there is none). Zones sorted by
 // character code ("##" before "**" before "00"). `linked[r]` holds, in
 // ascending order, the columns marked in row r; rows are trigger zones and
 // columns action zones, over the same list `zones`.
@@ -38,6 +40,7 @@ struct ZoneLinkMatrix {
   std::string mark;
   std::vector<std::string> zones;
   std::vector<std::vector<std::size_t>> linked;
+  std::string malformedNote;
 };
 ZoneLinkMatrix zoneLinkMatrix(const std::vector<std::string>& formulas);
 

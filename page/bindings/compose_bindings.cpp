@@ -9,6 +9,7 @@
 #include "core/compose/editor.h"
 #include "core/compose/formula_list.h"
 #include "core/model/device_code.h"
+#include "core/model/well_formed.h"
 #include "core/state/json_text.h"
 #include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
@@ -83,11 +84,21 @@ val deviceOptionsJs() {
   return jsonTextToJs(out);
 }
 
-// { count, items: [text…] }: the list as it is drawn.
+// { count, items: [text…], malformed: [position…], malformedNote }: the
+// list as it is drawn, with the positions of the items it marks and what the
+// mark says.
 val formulaListJs() {
   const auto& formulas = liveState().formulas();
   std::string out = "{\"count\":" + std::to_string(formulas.size()) + ",\"items\":";
   appendJsonStrings(out, formulas);
+  out += ",\"malformed\":[";
+  const std::vector<std::size_t> malformed = malformedAt(formulas);
+  for (std::size_t i = 0; i < malformed.size(); ++i) {
+    if (i) out += ',';
+    out += std::to_string(malformed[i]);
+  }
+  out += "],\"malformedNote\":";
+  appendJsonString(out, MALFORMED_FORMULA);
   out += '}';
   return jsonTextToJs(out);
 }

@@ -71,7 +71,7 @@ class DbImage {
   val controlName(std::size_t i) const { return textToJs(i < controls_.size() ? controls_[i].name : std::string()); }
   val prompt() const { return textToJs(db::controlPrompt(controls_)); }
 
-  // { controlName, added, skipped, bytes } or { failure }.
+  // { controlName, added, skipped, malformed, bytes } or { failure }.
   val apply(std::size_t index, val formulas) {
     val out = val::object();
     if (!image_ || index >= controls_.size()) {
@@ -86,6 +86,7 @@ class DbImage {
     out.set("controlName", textToJs(done.controlName));
     out.set("added", done.added);
     out.set("skipped", done.skipped);
+    out.set("malformed", done.malformed);
     out.set("bytes", bytesToJs(done.bytes));
     return out;
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/well_formed.h"
 #include "core/state/json_text.h"
 #include "core/verify/cfg_compare.h"
 #include "core/verify/link_schema.h"
@@ -44,7 +45,8 @@ val linkSchemaJs() {
   return jsonTextToJs(out);
 }
 
-// { empty, caption, corner, mark, zones: [zone…], linked: [[column…]…] }
+// { empty, caption, corner, mark, zones: [zone…], linked: [[column…]…],
+//   malformedNote }
 val zoneLinkMatrixJs() {
   const ZoneLinkMatrix m = zoneLinkMatrix(liveState().formulas());
   std::string out = "{";
@@ -65,28 +67,41 @@ val zoneLinkMatrixJs() {
     }
     out += ']';
   }
-  out += "]}";
+  out += ']';
+  appendMember(out, "malformedNote", m.malformedNote);
+  out += '}';
+  return jsonTextToJs(out);
+}
+
+val toastOnly(std::string_view text) {
+  std::string out = "{";
+  appendMember(out, "toast", text);
+  out += '}';
   return jsonTextToJs(out);
 }
 
 // `bytes`: the chosen file's content, or null when it could not be read.
-// { toast, matching, onlyOurs, onlyPanel: [...], oursShown: [...],
-// importLabel }; with a toast nothing else.
+// { toast, matching, onlyOurs, onlyPanel: [...], oursShown: [{ text,
+// malformed }…], malformedNote, importLabel }; with a toast nothing else.
 val compareCfgJs(val bytes) {
-  if (bytes.isNull() || bytes.isUndefined()) {
-    std::string out = "{";
-    appendMember(out, "toast", CFG_UNREADABLE);
-    out += '}';
-    return jsonTextToJs(out);
-  }
+  if (bytes.isNull() || bytes.isUndefined()) return toastOnly(CFG_UNREADABLE);
   const FileBytes file(bytes);
   const CfgComparison c = compareCfg(liveState().formulas(), file.view());
+  if (!c.refusal.empty()) return toastOnly(c.refusal);
   std::string out =
       "{\"toast\":\"\",\"matching\":" + std::to_string(c.matching) + ",\"onlyOurs\":" + std::to_string(c.onlyOurs);
   appendKey(out, "onlyPanel");
   appendJsonStrings(out, c.onlyPanel);
   appendKey(out, "oursShown");
-  appendJsonStrings(out, c.oursShown);
+  out += '[';
+  for (std::size_t i = 0; i < c.oursShown.size(); ++i) {
+    if (i) out += ',';
+    out += "{\"text\":";
+    appendJsonString(out, c.oursShown[i].text);
+    out += c.oursShown[i].malformed ? ",\"malformed\":true}" : ",\"malformed\":false}";
+  }
+  out += ']';
+  appendMember(out, "malformedNote", MALFORMED_FORMULA);
   appendMember(out, "importLabel", c.importLabel);
   out += '}';
   return jsonTextToJs(out);

@@ -11,12 +11,18 @@ import { askYesNo } from '../services/dialogs.js';
 import { applyOutcome, registerView } from '../state/index.js';
 import { setRows, update } from './editor.js';
 
-// The texts as last drawn. An item's buttons address it by its position in
-// the list, read when it is clicked, so an item's markup holds its text alone
-// and a change redraws only the drawn items it touched.
+// The texts as last drawn, the positions of those core finds malformed, and
+// the words of their mark. An item's buttons address it by its position in
+// the list, read when it is clicked, so an item's markup holds its text (and
+// mark) alone and a change redraws only the drawn items it touched.
 let drawn = [];
+let malformed = new Set();
+let malformedNote = '';
 
-const itemHTML = (f) => html`<li><span class="ftext">${f}</span><span class="fbtns"><button class="ghost small" data-act="edit" title="Редактировать">✎</button> <button class="ghost small" data-act="copy">📋</button> <button class="rm small" data-act="del">✕</button></span></li>`;
+const buttons = html`<span class="fbtns"><button class="ghost small" data-act="edit" title="Редактировать">✎</button> <button class="ghost small" data-act="copy">📋</button> <button class="rm small" data-act="del">✕</button></span>`;
+const itemHTML = (f, bad) => (bad
+  ? html`<li class="bad" title="${malformedNote}"><span class="fbody"><span class="ftext">${f}</span><span class="fnote">${malformedNote}</span></span>${buttons}</li>`
+  : html`<li><span class="ftext">${f}</span>${buttons}</li>`);
 
 export function listIssues() {
   const check = core.listIssues();
@@ -26,8 +32,10 @@ export function listIssues() {
 export function renderFormulas() {
   const view = core.formulaList();
   drawn = view.items;
+  malformed = new Set(view.malformed);
+  malformedNote = view.malformedNote;
   $('listCount').textContent = String(view.count);
-  drawWindowed($('list'), drawn.length, (start, end) => drawn.slice(start, end).map(itemHTML));
+  drawWindowed($('list'), drawn.length, (start, end) => drawn.slice(start, end).map((f, k) => itemHTML(f, malformed.has(start + k))));
   listIssues();
 }
 

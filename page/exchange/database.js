@@ -108,7 +108,7 @@ async function perform(step, db) {
       closeImage(db);
       db.newBytes = done.bytes;
       return done.failure ? { failure: done.failure } : {
-        controlName: done.controlName, added: done.added, skipped: done.skipped, malformed: done.malformed ?? 0,
+        controlName: done.controlName, added: done.added, skipped: done.skipped, malformed: done.malformed,
       };
     }
     case 'readControl':

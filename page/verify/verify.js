@@ -37,7 +37,8 @@ export function renderZoneMatrix() {
     const linked = new Set(m.linked[r]);
     return html`<tr><th>${zone}</th>${m.zones.map((_, c) => (linked.has(c) ? mark : blank))}</tr>`;
   });
-  show(html`<div class="muted">${m.caption}</div><table class="mx"><tr><th>${m.corner}</th>${m.zones.map((z) => html`<th>${z}</th>`)}</tr>${rows}</table>`);
+  const note = m.malformedNote ? html`<div class="muted note">${m.malformedNote}</div>` : '';
+  show(html`<div class="muted">${m.caption}</div><table class="mx"><tr><th>${m.corner}</th>${m.zones.map((z) => html`<th>${z}</th>`)}</tr>${rows}</table>${note}`);
 }
 
 // `bytes`: the chosen file's content, or null when it could not be read.
@@ -51,7 +52,9 @@ export function compareCfgBytes(bytes) {
     ? html`<div class="toolbar"><button class="ghost small" id="cmpImport">${c.importLabel}</button></div>`
     : '';
   const ours = c.onlyOurs > 0
-    ? html`<div class="muted cmp-head">Только у нас (нет в панели):</div><ul class="plain cmp-list mono">${c.oursShown.map((f) => html`<li>${f}</li>`)}</ul>`
+    ? html`<div class="muted cmp-head">Только у нас (нет в панели):</div><ul class="plain cmp-list mono">${c.oursShown.map((f) => (f.malformed
+      ? html`<li class="bad">${f.text}<span class="fnote">${c.malformedNote}</span></li>`
+      : html`<li>${f.text}</li>`))}</ul>`
     : '';
   show(html`<div><b>Совпадает:</b> ${c.matching} · <b>только у нас:</b> ${c.onlyOurs} · <b>только в панели:</b> ${c.onlyPanel.length}</div>${button}${ours}`,
     c.onlyPanel);

@@ -12,6 +12,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openBrowser } from './browser.mjs';
 import { startWith, device, stateOf, viewOf, toastText, clearToast } from './helpers.mjs';
+import { MALFORMED_TEXTS, WELL_FORMED_X } from './malformed_formulas.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 let browser;
@@ -52,9 +53,10 @@ insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) value
 insert into LoopInfo values (1, 7), (2, 'B-2');
 insert into LoopListInfo values (1, '0120300101', 'Датчик <b>'), (1, '0120300205', ''), (2, '0220300101', 'Чужой');
 `;
+const F0 = '01203009010100=01203009050100';
 const ONE_CONTROL = `${TABLES}
 insert into ControlInfo values (1, 'Единственный');
-insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) values (1, 'A=B', 0);
+insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) values (1, '${F0}', 0);
 `;
 const F1 = '01203001010100=01203002050100';
 const F2 = '01203001010100=01203003050100';
@@ -122,6 +124,29 @@ test('by download: the backup first, then the new data.db, written for the chose
     [7, 'integer', F1, 0], ['B-2', 'text', F2, 0], ['B-2', 'text', F1, 0], ['B-2', 'text', F3, 0],
   ]);
   assert.deepEqual(await status(page), ['status ok', '✔ Готово: +2 (дублей 2)']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The malformed formulas of the list stay out of the database on both roads,
+// and the closing message counts them after the duplicates.
+test('malformed formulas are never written, and the message says how many were left out', async () => {
+  const formulas = [...SITE.formulas, ...MALFORMED_TEXTS, WELL_FORMED_X];
+  const { page, errors } = await startWith(browser, { devices: SITE.devices, formulas });
+  const left = `\nНе записаны неверные формулы: ${MALFORMED_TEXTS.length}`;
+  const { files, seen } = await writeByDownload(page, makeDb(ONE_CONTROL));
+  assert.equal(seen.at(-1)[1], `Готово! Добавлено: 4\nПропущено дублей: 1${left}\n\nСкачаны 2 файла:\n• data.db — новый (замените им …\\ControlConfig…\\data\\data.db)\n• data.db.backup_… — резервная копия.`);
+  assert.deepEqual(await status(page), ['status ok', '✔ Готово: +4 (дублей 1)']);
+  const byDownload = lookDb(files[1].bytes);
+  assert.equal(byDownload.integrity, 'ok');
+  assert.deepEqual(byDownload.formulas.map((r) => r[2]), [F0, F1, F2, F3, WELL_FORMED_X]);
+
+  // The folder road, now that the page has a folder to hand out.
+  await folderWith(page, 'malformed', { 'data.db': makeDb(ONE_CONTROL) });
+  const inPlace = await writeInPlace(page);
+  assert.deepEqual(inPlace, [['alert', `Готово!\nПрибор: Единственный\nДобавлено формул: 4\nПропущено дублей: 1${left}\n\nРядом создана резервная копия базы.\nОткройте ControlConfig и экспортируйте на панель.`]]);
+  assert.deepEqual(lookDb((await folderFiles(page, 'malformed'))['data.db']).formulas.map((r) => r[2]),
+    [F0, F1, F2, F3, WELL_FORMED_X]);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -257,13 +282,13 @@ test('in place: data.db in the folder itself is used before data/data.db, and th
   assert.ok(files[backup].equals(old));
   const written = lookDb(files['data.db']);
   assert.equal(written.integrity, 'ok');
-  assert.deepEqual(written.formulas.map((r) => r[2]), ['A=B', F1, F2, F3]);
+  assert.deepEqual(written.formulas.map((r) => r[2]), [F0, F1, F2, F3]);
   assert.deepEqual(errors, []);
   await page.close();
 });
 
 test('in place: data.db in the subfolder data, every formula already there, a second write the same second', async () => {
-  const { page } = await startWith(browser, { devices: [], formulas: ['A=B'] });
+  const { page } = await startWith(browser, { devices: [], formulas: [F0] });
   const old = makeDb(ONE_CONTROL);
   await folderWith(page, 'sub', { 'data/data.db': old });
   // The clock stands still, so that both writes take the same stamp.

@@ -70,6 +70,7 @@ create table ControlInfo (ControlID integer primary key, ControlName text collat
 insert into ControlInfo values (7, 'Прибор');
 `;
 const F = ['01203001010100=01203002050100', '01203001010100=01203003050100'];
+const E = '01203009010100x0120300902#100=012**###0501FF';
 
 test('a schema with triggers, defaults, checks, collations, foreign keys and indexes', () => {
   const bytes = makeDb(`${CONTROLS}
@@ -110,7 +111,7 @@ test('a schema with triggers, defaults, checks, collations, foreign keys and ind
 
 test('a trigger or a check that refuses a row stops the whole write, and the image is left as it was', () => {
   const bytes = makeDb(`${CONTROLS}
-    create table LinkageFormulaListInfo (ControlID, LinkageFormula check (LinkageFormula not like '%ZZ%'), GasLinkage);
+    create table LinkageFormulaListInfo (ControlID, LinkageFormula check (LinkageFormula not like '%#%'), GasLinkage);
     create trigger NoSecond before insert on LinkageFormulaListInfo
     when (select count(*) from LinkageFormulaListInfo) >= 1
     begin select raise(abort, 'only one formula'); end;`);
@@ -118,7 +119,7 @@ test('a trigger or a check that refuses a row stops the whole write, and the ima
   try {
     const done = image.apply(0, F);
     assert.match(done.failure ?? '', /only one formula/);
-    assert.match(image.apply(0, ['A=ZZ']).failure ?? '', /CHECK constraint failed/);
+    assert.match(image.apply(0, ['0120#001010100=01203002050100']).failure ?? '', /CHECK constraint failed/);
     const again = image.apply(0, [F[0]]);
     assert.equal(again.failure, undefined, again.failure);
     assert.deepEqual(look(Buffer.from(again.bytes), 'select LinkageFormula from LinkageFormulaListInfo').rows, [[F[0]]]);
@@ -145,8 +146,8 @@ for (const [name, pragmas] of FORMATS) {
       create index ByFormula on LinkageFormulaListInfo(LinkageFormula);
       insert into LinkageFormulaListInfo values ${filler};
       delete from LinkageFormulaListInfo where rowid % 3 = 0;`, pragmas);
-    const written = writeFormulas(bytes, ['Ёж=Щука', ...F]);
-    const got = look(written, `select count(*), sum(LinkageFormula = 'Ёж=Щука'), max(rowid),
+    const written = writeFormulas(bytes, [E, ...F]);
+    const got = look(written, `select count(*), sum(LinkageFormula = '${E}'), max(rowid),
       (select encoding from pragma_encoding), (select auto_vacuum from pragma_auto_vacuum)
       from LinkageFormulaListInfo`);
     const before = look(bytes, 'select (select encoding from pragma_encoding), (select auto_vacuum from pragma_auto_vacuum)');

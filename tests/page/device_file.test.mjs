@@ -195,12 +195,13 @@ test('the import takes the elements it can use, brought to width, and passes ove
   assert.deepEqual(now.devices, taken.map((r, i) => ({ id: `d${i + 1}`, ...r })));
   assert.equal(now.steps, before.steps + 1);
   assert.equal(now.stored.devices, JSON.stringify(now.devices));
-  // The editor's rows offer the new devices, but the formula card is not
-  // recomputed: it still says the library is empty.
+  // The editor's rows offer the new devices, and the formula card no longer
+  // says the library is empty.
   const v = await viewOf(page);
   assert.equal(v.devCount, String(taken.length));
   assert.equal(v.actions[0].options.length, taken.length + 1);
-  assert.deepEqual(v.status, status);
+  assert.match(status[1], /сначала добавьте устройства/);
+  assert.deepEqual(v.status, ['status bad', '⚠ строка 1: выберите устройство · строка 1: выберите устройство']);
 
   // An array with nothing usable is still one undo step and stores the
   // library again.

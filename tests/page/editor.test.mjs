@@ -4,7 +4,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './browser.mjs';
 import {
-  startWith, device, toastOf, stateOf, viewOf, pickDevice, rowSel, copied, grantClipboard,
+  startWith, device, toastOf, stateOf, viewOf, pickDevice, rowSel, copied, grantClipboard, fillForm, answerNext,
+  clearToast, editorIsCurrent,
 } from './helpers.mjs';
 
 let browser;
@@ -215,14 +216,83 @@ test('"➕ В список" adds the shown formula each time it is pressed, and 
   assert.deepEqual(after.formulas, [formula, formula]);
   assert.equal(after.steps, before.steps + 2);
   assert.deepEqual([after.stored.formulas, after.stored.devices], [JSON.stringify([formula, formula]), before.stored.devices]);
-  let v = await viewOf(page);
+  const v = await viewOf(page);
   assert.deepEqual([v.listCount, v.list], ['2', [formula, formula]]);
   assert.deepEqual(v.listIssues, ['status bad', '⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 0']);
-  // The rows and the formula card stay as they were until the next change.
-  for (const part of ['out', 'status', 'warn', 'parse', 'triggers', 'actions']) assert.deepEqual(v[part], shown[part], part);
-  await page.selectOption(`${rowSel('actions', 1)} select.zz`, '01');
-  v = await viewOf(page);
-  assert.equal(v.warn.at(-1), '⚠ такая формула уже есть в списке');
+  // The rows stay as they were; the formula card says at once that the list
+  // holds the formula.
+  for (const part of ['out', 'status', 'parse', 'triggers', 'actions']) assert.deepEqual(v[part], shown[part], part);
+  assert.deepEqual(v.warn, [...shown.warn, '⚠ такая формула уже есть в списке']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Every change of the library or of the formula list recomputes the formula
+// card at once: it never goes on asking for devices that are there, and says
+// whether the list holds its formula as soon as that changes.
+test('the formula card is current after every change of the library and of the list', async () => {
+  const { page, errors } = await startWith(browser);
+  const NEED = ['status bad', '⚠ сначала добавьте устройства · строка 1: выберите устройство · строка 1: выберите устройство'];
+  const ROWS = ['status bad', '⚠ строка 1: выберите устройство · строка 1: выберите устройство'];
+  const X = '01203001010100=01203002050100';
+  const HELD = ['⚠ такая формула уже есть в списке'];
+  const idOf = (name) => page.evaluate((n) => core.devices().find((d) => d.name === n).id, name);
+  const yes = async (action) => {
+    const question = answerNext(page, true);
+    await action();
+    await question;
+  };
+  const untilToast = async (action) => {
+    await clearToast(page);
+    await action();
+    await page.waitForFunction(() => document.getElementById('toast')?.textContent);
+  };
+  const json = Buffer.from(JSON.stringify([
+    { name: 'Дым', ppkp: '01', shs: '2', zone: '03', addr: '001', type: '01' },
+    { name: 'Сирена', ppkp: '01', shs: '2', zone: '03', addr: '002', type: '05' },
+  ]));
+  // The detector's entry (a device the library has) and the formula X.
+  const cfg = Buffer.from([5, 0, 0, 0, 0x0a, ...Buffer.from('0120300101'), 0, ...Buffer.from(X), 0]);
+
+  assert.deepEqual((await viewOf(page)).status, NEED);
+  const changes = [
+    // what, the change, what the card shows after it
+    ['add a device', async () => {
+      await fillForm(page, { name: 'Дым', ppkp: '01', shs: '2', zone: '03', addr: '001', type: '01', any: false });
+      await page.click('#btnAddDev');
+    }, { status: ROWS }],
+    ['clear the library', () => yes(() => page.click('#btnClearDev')), { status: NEED }],
+    ['make a range', async () => {
+      await page.click('#btnRange');
+      await page.fill('#rName', 'Р');
+      await page.fill('#rFrom', '1');
+      await page.fill('#rTo', '2');
+      await page.click('#btnMakeRange');
+    }, { status: ROWS }],
+    ['clear the library again', () => yes(() => page.click('#btnClearDev')), { status: NEED }],
+    ['import a device list file', () => untilToast(() => page.setInputFiles('#fileImport',
+      { name: 'устройства.json', mimeType: 'application/json', buffer: json })), { status: ROWS }],
+    ['choose the devices', async () => {
+      await pickDevice(page, 'triggers', 1, await idOf('Дым'));
+      await pickDevice(page, 'actions', 1, await idOf('Сирена'));
+    }, { out: X, status: ['status ok', '✔ Готово: 2 терм., 29 симв.'], warn: null }],
+    ['add the formula to the list', () => page.click('#btnAddF'), { warn: HELD }],
+    ['delete it from the list', () => page.click('#list > li:nth-child(1) [data-act="del"]'), { warn: null }],
+    ['add the formulas found in FLASH.cfg', () => yes(() => untilToast(() => page.setInputFiles('#fileCfg',
+      { name: 'FLASH.cfg', mimeType: 'application/octet-stream', buffer: cfg }))), { warn: HELD }],
+    ['clear the list', () => yes(() => page.click('#btnClearList')), { warn: null }],
+    ['save an edited device', async () => {
+      await page.click(`#devlist [data-act="edit"][data-id="${await idOf('Сирена')}"]`);
+      await page.fill('#fAddr', '012');
+      await page.click('#btnAddDev');
+    }, { out: '01203001010100=01203012050100' }],
+  ];
+  for (const [what, change, want] of changes) {
+    await change();
+    const v = await viewOf(page);
+    for (const [part, value] of Object.entries(want)) assert.deepEqual(v[part], value, `${what}: ${part}`);
+    assert.equal(await editorIsCurrent(page), true, what);
+  }
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -7,6 +7,7 @@ import { openBrowser } from './browser.mjs';
 import {
   startWith, device, toastOf, stateOf, viewOf, answerNext, questionsAsked, pickDevice, copied, grantClipboard,
 } from './helpers.mjs';
+import { MALFORMED, MALFORMED_TEXTS, WELL_FORMED_X, MARK } from './malformed_formulas.mjs';
 
 let browser;
 before(async () => {
@@ -32,8 +33,8 @@ test('the check line counts copies beyond the first and devices switched on and 
     [['01203001010100=01203***050100+01203003050000'], ['status ok', '✔ Проблем не найдено']],
     // triggers are not looked at
     [['01203003050100+01203003050000=01203004050100'], ['status ok', '✔ Проблем не найдено']],
-    // text that cannot be read still counts as a copy
-    [['abc', 'abc', 'a=b'], ['status bad', '⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 0']],
+    // text that cannot be read is malformed, and still counts as a copy
+    [['abc', 'abc', 'a=b'], ['status bad', '⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 0 · неверных: 3']],
   ];
   for (const [formulas, check] of cases) {
     const { page, errors } = await startWith(browser, { formulas });
@@ -61,7 +62,7 @@ test('each item has its buttons; one formula or all of them go to the clipboard'
   await empty.page.close();
 });
 
-test('deleting one formula and clearing the list leave the editor as it was', async () => {
+test('deleting one formula and clearing the list recompute the editor', async () => {
   const { page, errors } = await startWith(browser, {
     devices: [device('d1', 'Дым', '03', '001', '01'), device('d4', 'Сирена', '03', '004', '05')],
     formulas: [F, G, F],
@@ -80,7 +81,7 @@ test('deleting one formula and clearing the list leave the editor as it was', as
   assert.deepEqual([after.stored.formulas, after.stored.devices], [JSON.stringify([F, F]), before.stored.devices]);
   let v = await viewOf(page);
   assert.deepEqual([v.listCount, v.list, v.listIssues], ['2', [F, F], ['status bad', '⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 2']]);
-  assert.deepEqual([v.out, v.status, v.warn], [editor.out, editor.status, editor.warn]);
+  assert.deepEqual([v.out, v.status, v.warn], [editor.out, editor.status, null], 'G has left the list');
 
   // "No" changes nothing.
   before = after;
@@ -97,7 +98,7 @@ test('deleting one formula and clearing the list leave the editor as it was', as
     [[], before.steps + 1, '[]', before.stored.devices]);
   v = await viewOf(page);
   assert.deepEqual([v.listCount, v.list, v.listIssues], ['0', [], ['status', '']]);
-  assert.deepEqual([v.out, v.status, v.warn], [editor.out, editor.status, editor.warn]);
+  assert.deepEqual([v.out, v.status, v.warn], [editor.out, editor.status, null]);
 
   // An empty list is not asked about and takes no step.
   const none = questionsAsked(page);
@@ -181,8 +182,8 @@ test('✎ rewrites each action into the editor\'s form: "00" switches off, anyth
   await page.close();
 });
 
-test('✎ of text that cannot be read says so and keeps it', async () => {
-  for (const text of ['a=b', 'abc', '=', '0120300101010=012030030501']) {
+test('✎ of text that cannot be read, or is malformed, says so and keeps it', async () => {
+  for (const text of ['a=b', 'abc', '=', '0120300101010=012030030501', ...MALFORMED_TEXTS]) {
     const { page, errors } = await startWith(browser, { devices: [device('d1', 'Дым', '03', '001', '01')], formulas: [G, text] });
     await pickDevice(page, 'triggers', 1, 'd1');
     const before = await stateOf(page);
@@ -225,6 +226,75 @@ test('the merge appends only new texts, counts the rest, and is one undo step ev
   }
   // The merge recomputes the editor at once.
   assert.deepEqual((await viewOf(page)).warn, ['⚠ такая формула уже есть в списке']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The items of the list as drawn: [class, title, mark under the text].
+const marks = (page) => page.evaluate(() => [...document.querySelectorAll('#list > li')].map((li) => [
+  li.className, li.title, li.querySelector('.fnote')?.textContent ?? null]));
+const marked = (f) => (MALFORMED_TEXTS.includes(f) ? ['bad', MARK, MARK] : ['', '', null]);
+
+test('malformed formulas are counted, marked in both themes, and not read for conflicts', async () => {
+  const formulas = [G, ...MALFORMED_TEXTS, WELL_FORMED_X, MALFORMED_TEXTS[0]];
+  const { page, errors } = await startWith(browser, { formulas });
+  const v = await viewOf(page);
+  assert.deepEqual(v.list, formulas, 'the text alone, as it stands');
+  // The spaced one would switch a sounder on and off if it were read.
+  assert.deepEqual(v.listIssues,
+    ['status bad', `⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 0 · неверных: ${MALFORMED.length + 1}`]);
+  assert.deepEqual(await marks(page), formulas.map(marked));
+
+  // The mark stands out from a sound item in either theme.
+  for (const theme of ['light', 'dark']) {
+    await page.evaluate((t) => document.documentElement.setAttribute('data-theme', t), theme);
+    const look = await page.evaluate(() => {
+      const css = (el) => getComputedStyle(el);
+      const [good, bad] = [document.querySelector('#list > li:not(.bad)'), document.querySelector('#list > li.bad')];
+      const note = bad.querySelector('.fnote');
+      return {
+        background: css(good).backgroundColor !== css(bad).backgroundColor,
+        edge: [css(bad).borderLeftWidth, css(good).borderLeftColor !== css(bad).borderLeftColor],
+        note: [css(note).display, css(note).color !== css(bad).backgroundColor, note.getBoundingClientRect().height > 0],
+      };
+    });
+    assert.deepEqual(look, { background: true, edge: ['4px', true], note: ['block', true, true] }, theme);
+  }
+
+  // A change of the list moves the marks with their formulas.
+  await item(page, 'del', 0);
+  assert.deepEqual(await marks(page), formulas.slice(1).map(marked));
+  await page.evaluate((f) => addFormulas(f), [G]);
+  assert.deepEqual(await marks(page), [...formulas.slice(1), G].map(marked));
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a long list drawn a window at a time marks the malformed items wherever they are', async () => {
+  const formulas = Array.from({ length: 1200 }, (_, i) => `01203${String(i % 1000).padStart(3, '0')}010100=01203999050100`);
+  for (const at of [3, 700, 1190]) formulas[at] = MALFORMED_TEXTS[at % MALFORMED_TEXTS.length];
+  const { page, errors } = await startWith(browser, { formulas });
+  const frames = () => page.evaluate(() => new Promise((resolve) => {
+    let n = 0;
+    const next = () => (++n === 4 ? setTimeout(resolve) : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }));
+  for (const fraction of [0, 0.58, 1]) {
+    await page.evaluate((f) => {
+      const r = document.getElementById('list').getBoundingClientRect();
+      window.scrollTo(0, window.scrollY + r.top + r.height * f - window.innerHeight / 2);
+    }, fraction);
+    await frames();
+    const shown = await page.evaluate(() => {
+      const list = document.getElementById('list');
+      return { start: list._window.start, count: list.children.length, texts: [...list.querySelectorAll('.ftext')].map((e) => e.textContent) };
+    });
+    assert.ok(shown.count < formulas.length, `a window of ${shown.count}`);
+    assert.deepEqual(shown.texts, formulas.slice(shown.start, shown.start + shown.count));
+    const want = formulas.slice(shown.start, shown.start + shown.count).map(marked);
+    assert.deepEqual(await marks(page), want, `at ${fraction}`);
+    assert.ok(want.some(([c]) => c === 'bad'), `a malformed item is drawn at ${fraction}`);
+  }
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -88,6 +88,16 @@ export const viewOf = (page) => page.evaluate(() => {
   };
 });
 
+// The formula card is current when recomputing it from its rows changes
+// nothing; otherwise what it showed and what it should show.
+export async function editorIsCurrent(page) {
+  const shown = await viewOf(page);
+  await page.evaluate(() => $('triggers').dispatchEvent(new Event('input')));
+  const fresh = await viewOf(page);
+  return ['out', 'status', 'warn', 'parse'].every((k) => JSON.stringify(shown[k]) === JSON.stringify(fresh[k]))
+    || { shown: [shown.out, shown.status, shown.warn], fresh: [fresh.out, fresh.status, fresh.warn] };
+}
+
 // Answers the next yes/no question and gives its text.
 export function answerNext(page, yes) {
   return new Promise((resolve) => {

@@ -38,8 +38,10 @@ after(async () => {
 
 const F1 = '01203001010100=01203002050100';
 const F2 = '01203001010100=01203003050100';
-// A formula of the list that is markup: the comparison lists it as ours.
+// A formula of the list that is markup: the comparison lists it as ours,
+// marked as malformed, and it is never written into a database.
 const FM = '<img src=x onerror=window.pwned=20>=';
+const MARKED_FM = `${FM}неверная запись формулы`;
 const SITE = {
   devices: [device('d1', 'Дым', '03', '001', '01'), device('d2', 'Оповещатель', '03', '002', '05')],
   formulas: [F1, F2, FM],
@@ -221,13 +223,13 @@ async function feed(opened, reader, file, answers) {
 
 const NOT_READ = 'Не удалось прочитать файл';
 const NO_DEVICES = 'В файле не найдено устройств. Это точно FLASH.cfg с панели?';
+const NOTHING_FOUND = 'В файле не найдено ни устройств, ни формул. Это точно FLASH.cfg с панели?';
 const NOT_CONTROLCONFIG = 'Это не похоже на базу ControlConfig (нет таблицы ControlInfo).';
 const DOWNLOAD_QUESTION = 'Этот браузер не умеет писать прямо в папку.\nСкачать обновлённый data.db файлом?\n\nСовет: откройте страницу в Microsoft Edge.';
 const TOO_LARGE = 'Файл слишком большой для базы ControlConfig: 257 МБ (допускается до 256 МБ). Ничего не изменено.';
 const DAMAGED = /^Файл базы повреждён, SQLite нашёл ошибки: .+\. Ничего не изменено\.$/;
 const countsOf = (matching, ours, panel) => `Совпадает: ${matching} · только у нас: ${ours} · только в панели: ${panel}`;
-// The comparison of a file that holds none of the site's formulas.
-const NOTHING_MATCHES = `${countsOf(0, 3, 0)}Только у нас (нет в панели):${F1}${F2}${FM}`;
+const ONLY_OURS = `Только у нас (нет в панели):${F1}${F2}${MARKED_FM}`;
 const QUOTA = (what) => new RegExp(`^${what} не сохранён: QuotaExceededError: .+\nИзменения остаются в программе до её закрытия\\.$`);
 // Chromium shows no more than the first 10,240 characters of a dialog's text.
 const LONG_PROMPT = /^В базе несколько приборов — какой\?\n\n1\) Я{10000,}/;
@@ -245,7 +247,7 @@ const notControlConfig = (road) => ({
   dialogs: [...(road === 'dbWrite' ? [['confirm', DOWNLOAD_QUESTION]] : []), ['alert', NOT_CONTROLCONFIG]],
   toasts: [], dbStatus: '', downloads: [], stored: 'same',
 });
-const nothingInPanel = { out: NOTHING_MATCHES, dialogs: [], toasts: [], stored: 'same' };
+const nothingFound = { toasts: [NOTHING_FOUND], out: '', dialogs: [], stored: 'same' };
 
 // The stored device list with `records` after the site's.
 const devicesAppended = (records) => ([devices, formulas]) => [`${devices.slice(0, -1)},${JSON.stringify(records).slice(1)}`, formulas];
@@ -317,19 +319,19 @@ const ROWS = [
   }],
   ['dbWrite', 'markup in control names and identifiers, second control chosen', () => files.db, {
     dialogs: [['confirm', DOWNLOAD_QUESTION], ['prompt', TWO_MARKUP_CONTROLS],
-      ['alert', 'Готово! Добавлено: 2\nПропущено дублей: 1\n\nСкачаны 2 файла:\n• data.db — новый (замените им …\\ControlConfig…\\data\\data.db)\n• data.db.backup_… — резервная копия.']],
-    answers: { prompt: '2' }, toasts: [], dbStatus: '✔ Готово: +2 (дублей 1)', downloads: ['data.db.backup_STAMP', 'data.db'], stored: 'same',
-    // The new file holds the list's formulas under the text identifier.
+      ['alert', 'Готово! Добавлено: 1\nПропущено дублей: 1\nНе записаны неверные формулы: 1\n\nСкачаны 2 файла:\n• data.db — новый (замените им …\\ControlConfig…\\data\\data.db)\n• data.db.backup_… — резервная копия.']],
+    answers: { prompt: '2' }, toasts: [], dbStatus: '✔ Готово: +1 (дублей 1)', downloads: ['data.db.backup_STAMP', 'data.db'], stored: 'same',
+    // The new file holds the list's sound formulas under the text identifier.
     then: async (page, seen) => {
       const written = lookDb(await seen.downloaded[1].path());
       assert.equal(written.integrity, 'ok');
-      assert.deepEqual(written.formulas.slice(-2), [['<b>2</b>', 'text', F2, 0], ['<b>2</b>', 'text', FM, 0]]);
+      assert.deepEqual(written.formulas.slice(-2), [['<b>2</b>', 'text', F1, 0], ['<b>2</b>', 'text', F2, 0]]);
     },
   }],
   ['dbWrite', 'a database in UTF-16', () => files.dbUtf16, {
     dialogs: [['confirm', DOWNLOAD_QUESTION], ['prompt', 'В базе несколько приборов — какой?\n\n1) Прибор «Север»\n2) Щит №2 — ёЁ\n\nНомер:'],
-      ['alert', /^Готово! Добавлено: 2\nПропущено дублей: 1\n\nСкачаны 2 файла:/]],
-    answers: { prompt: '2' }, toasts: [], dbStatus: '✔ Готово: +2 (дублей 1)', downloads: ['data.db.backup_STAMP', 'data.db'], stored: 'same',
+      ['alert', /^Готово! Добавлено: 1\nПропущено дублей: 1\nНе записаны неверные формулы: 1\n\nСкачаны 2 файла:/]],
+    answers: { prompt: '2' }, toasts: [], dbStatus: '✔ Готово: +1 (дублей 1)', downloads: ['data.db.backup_STAMP', 'data.db'], stored: 'same',
   }],
   ['dbWrite', 'a control named by 1 MB, prompt cancelled', () => files.dbLongName, {
     dialogs: [['confirm', DOWNLOAD_QUESTION], ['prompt', LONG_PROMPT]],
@@ -341,8 +343,8 @@ const ROWS = [
   }],
   ['dbWrite', '100,000 formulas of the chosen control', () => files.db100k, {
     dialogs: [['confirm', DOWNLOAD_QUESTION], ['prompt', 'В базе несколько приборов — какой?\n\n1) Много устройств\n2) Много формул\n\nНомер:'],
-      ['alert', /^Готово! Добавлено: 3\n\nСкачаны 2 файла:/]],
-    answers: { prompt: '2' }, toasts: [], dbStatus: '✔ Готово: +3', downloads: ['data.db.backup_STAMP', 'data.db'], stored: 'same',
+      ['alert', /^Готово! Добавлено: 2\nНе записаны неверные формулы: 1\n\nСкачаны 2 файла:/]],
+    answers: { prompt: '2' }, toasts: [], dbStatus: '✔ Готово: +2', downloads: ['data.db.backup_STAMP', 'data.db'], stored: 'same',
   }],
 
   // data.db on the read road: merged into the site once a control is chosen.
@@ -397,23 +399,28 @@ const ROWS = [
     },
   }],
 
-  // The comparison: counts only, nothing changes.
-  ['compare', 'empty file', corpus('empty.bin'), nothingInPanel],
-  ['compare', 'random bytes', corpus('random.bin'), nothingInPanel],
-  ['compare', 'a PNG image', corpus('image.png'), nothingInPanel],
-  ['compare', 'a device list JSON', corpus('devices.json'), nothingInPanel],
-  ['compare', 'formulas as UTF-16 text', corpus('compare_utf16le_bom.cfg'), nothingInPanel],
+  // The comparison: counts only, nothing changes; a file with neither a
+  // device nor a formula is no panel's and is not compared.
+  ['compare', 'empty file', corpus('empty.bin'), nothingFound],
+  ['compare', 'random bytes', corpus('random.bin'), nothingFound],
+  ['compare', 'a PNG image', corpus('image.png'), nothingFound],
+  ['compare', 'a device list JSON', corpus('devices.json'), nothingFound],
+  ['compare', 'formulas as UTF-16 text', corpus('compare_utf16le_bom.cfg'), nothingFound],
+  ['compare', 'a panel\'s file cut inside its first entry', corpus('flash_cfg_truncated.cfg'), nothingFound],
+  ['compare', 'a panel\'s file with a device and a formula of its own', corpus('panel.cfg'), {
+    dialogs: [], toasts: [], stored: 'same', out: `${countsOf(1, 2, 0)}Только у нас (нет в панели):${F2}${MARKED_FM}`,
+  }],
   ['compare', 'a data.db', () => files.db, {
     dialogs: [], toasts: [], stored: 'same',
-    out: `${countsOf(1, 2, 0)}Только у нас (нет в панели):${F2}${FM}`,
+    out: `${countsOf(1, 2, 0)}Только у нас (нет в панели):${F2}${MARKED_FM}`,
   }],
   ['compare', 'a formula wrapped in markup', corpus('compare_markup.cfg'), {
     dialogs: [], toasts: [], stored: 'same',
-    out: `${countsOf(0, 3, 1)}Добавить недостающие из панели (1)Только у нас (нет в панели):${F1}${F2}${FM}`,
+    out: `${countsOf(0, 3, 1)}Добавить недостающие из панели (1)${ONLY_OURS}`,
   }],
   ['compare', '100,000 formulas', () => files.cfg100kFormulas, {
     dialogs: [], toasts: [], stored: 'same',
-    out: `${countsOf(0, 3, 100000)}Добавить недостающие из панели (100000)Только у нас (нет в панели):${F1}${F2}${FM}`,
+    out: `${countsOf(0, 3, 100000)}Добавить недостающие из панели (100000)${ONLY_OURS}`,
   }],
 ];
 

@@ -173,12 +173,11 @@ test('adding stores the padded device, empties the name and steps the address', 
     'Датчик коридор 3эт 0120300701 дымовой', 'Последний адрес 0120399902 тепловой',
     'Сирены зоны 01203***05 оповещатель · вся зона', 'Тот же код 0120300701 дымовой',
   ]);
-  // The rows offer the new devices at once, while the formula card keeps what
-  // it showed until its next recomputation.
+  // The rows offer the new devices at once, and the formula card no longer
+  // asks for devices.
   assert.equal(v.triggers[0].options.length, 5);
-  assert.deepEqual(v.status, startStatus);
-  await pickDevice(page, 'triggers', 1, 'd1');
-  assert.doesNotMatch((await viewOf(page)).status[1], /сначала добавьте устройства/);
+  assert.match(startStatus[1], /сначала добавьте устройства/);
+  assert.deepEqual(v.status, ['status bad', '⚠ строка 1: выберите устройство · строка 1: выберите устройство']);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -281,11 +280,11 @@ test('edit mode: fill, save in place, switch, cancel, and the records that canno
   assert.equal(after.stored.devices, JSON.stringify(after.devices));
   assert.deepEqual(await editMode(page), { button: 'Добавить', cancelShown: false });
   assert.deepEqual([(await formValues(page)).name, (await formValues(page)).addr], ['', '013']);
-  // The row keeps the device under its new name and code; the formula follows
-  // at the next recomputation.
+  // The row keeps the device under its new name and code, and the formula
+  // follows at once.
   let v = await viewOf(page);
   assert.deepEqual([v.actions[0].dev, v.actions[0].shown], ['d2', 'Сирена холл · 0120301205']);
-  assert.equal(v.out, '01203001010100=01203002050100');
+  assert.equal(v.out, '01203001010100=01203012050100');
   await page.fill('#actions > .row:nth-child(1) input.del', '3');
   assert.equal((await viewOf(page)).out, '01203001010100=01203012050103');
 

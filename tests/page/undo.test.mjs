@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './browser.mjs';
 import {
-  startWith, device, toastOf, stateOf, viewOf, answerNext, pickDevice, fillForm,
+  startWith, device, toastOf, stateOf, viewOf, answerNext, pickDevice, fillForm, editorIsCurrent,
 } from './helpers.mjs';
 
 let browser;
@@ -20,16 +20,6 @@ async function stateViews(page) {
     devCount: v.devCount, devlist: v.devlist, listCount: v.listCount, list: v.list, listIssues: v.listIssues,
     offered: [...v.triggers, ...v.actions].map((r) => r.options),
   };
-}
-
-// The formula card is current when recomputing it from its rows changes
-// nothing.
-async function editorIsCurrent(page) {
-  const shown = await viewOf(page);
-  await page.evaluate(() => $('triggers').dispatchEvent(new Event('input')));
-  const fresh = await viewOf(page);
-  return ['out', 'status', 'warn', 'parse'].every((k) => JSON.stringify(shown[k]) === JSON.stringify(fresh[k]))
-    || { shown: [shown.out, shown.status, shown.warn], fresh: [fresh.out, fresh.status, fresh.warn] };
 }
 
 test('every change is one undo step; undo restores, stores and redraws each of them in turn', async () => {

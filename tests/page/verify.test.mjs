@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { openBrowser } from './browser.mjs';
 import { startWith, device, toastOf, stateOf } from './helpers.mjs';
+import { MALFORMED_TEXTS, WELL_FORMED_X, MARK } from './malformed_formulas.mjs';
 
 let browser;
 let dir;
@@ -35,8 +36,10 @@ const verifyOut = (page) => page.evaluate(() => {
     items: [...out.querySelectorAll('ol.schema > li')].map((li) => li.textContent),
     table: [...out.querySelectorAll('table.mx tr')].map((tr) => [...tr.children].map((c) => c.textContent)),
     caption: out.querySelector('.muted')?.textContent ?? null,
+    notes: [...out.querySelectorAll('table.mx ~ .muted')].map((e) => e.textContent),
     buttons: [...out.querySelectorAll('button')].map((b) => `${b.id} ${b.className} ${b.textContent}`),
     ours: [...out.querySelectorAll('ul.cmp-list > li')].map((li) => li.textContent),
+    oursMarked: [...out.querySelectorAll('ul.cmp-list > li')].map((li) => [li.className, li.querySelector('.fnote')?.textContent ?? null]),
   };
 });
 
@@ -45,7 +48,7 @@ test('the schema and the zone matrix of a small site, and of an empty list', asy
   await page.click('#btnSchema');
   let v = await verifyOut(page);
   const a = 'Дым <b>1</b> & Co ИЛИ ИПР 1 → Опов 1 ИЛИ Модуль';
-  assert.deepEqual(v.items, [a, 'дымовой зона ∗∗ адр ∗∗∗ → оповещатель зона 05 адр ∗∗∗ +30с', ' → ',
+  assert.deepEqual(v.items, [a, 'дымовой зона ∗∗ адр ∗∗∗ → оповещатель зона 05 адр ∗∗∗ +30с', 'a<b>= — неверная запись формулы',
     'дымовой зона 04 адр 001 → Модуль', a]);
   assert.equal(await page.evaluate(() => document.querySelectorAll('#verifyOut b').length), 0, 'names as plain text');
   await page.click('#btnZoneMx');
@@ -58,6 +61,7 @@ test('the schema and the zone matrix of a small site, and of an empty list', asy
     ['04', '', '', '●', ''],
     ['05', '', '', '', ''],
   ]);
+  assert.deepEqual(v.notes, ['Неверных формул не учтено: 1']);
 
   // The area keeps the old view after the list changes, until pressed again.
   await page.click('#list > li:nth-child(1) [data-act="del"]');
@@ -124,16 +128,15 @@ test('the comparison counts, lists our own first 80, and imports the panel\'s mi
   await page.close();
 });
 
-test('files without formulas compare as no error, an unreadable one changes nothing', async () => {
+test('a panel\'s file without formulas compares as no error; one with neither devices nor formulas, or unreadable, is told', async () => {
   const { page, errors } = await startWith(browser, { formulas: [A, C] });
   const random = Buffer.alloc(65536);
   let s = 1025;
   for (let i = 0; i < random.length; i++) random[i] = (s = (s * 1103515245 + 12345) >>> 0) >>> 24;
   const cut = panelFile(C).buffer;
   const cases = [
-    ['empty', Buffer.alloc(0)],
-    ['random bytes', random],
     ['cut inside its formula', cut.subarray(0, cut.length - 3)],
+    ['a device entry alone', panelFile().buffer],
   ];
   for (const [what, buffer] of cases) {
     const v = await compare(page, { name: 'FLASH.cfg', mimeType: 'application/octet-stream', buffer });
@@ -141,6 +144,24 @@ test('files without formulas compare as no error, an unreadable one changes noth
     assert.deepEqual([v.buttons, v.ours], [[], [A, C]], what);
   }
   const steps = (await stateOf(page)).steps;
+
+  // A file in which neither a device nor a formula is found is no panel's.
+  const refused = [
+    ['empty', Buffer.alloc(0)],
+    ['random bytes', random],
+    ['a picture', Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex')],
+    ['a text file', Buffer.from(`Не тот файл\n${A.slice(0, 20)}\n0120300101`)],
+  ];
+  for (const [what, buffer] of refused) {
+    const shown = await verifyOut(page);
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#btnCompare')]);
+    assert.equal(await toastOf(page, async () => {
+      await chooser.setFiles({ name: 'FLASH.cfg', mimeType: 'application/octet-stream', buffer });
+      await page.waitForFunction(() => document.getElementById('toast')?.textContent);
+    }), 'В файле не найдено ни устройств, ни формул. Это точно FLASH.cfg с панели?', what);
+    assert.deepEqual(await verifyOut(page), shown, `${what}: the area keeps what it showed`);
+  }
+  assert.equal((await stateOf(page)).steps, steps);
 
   // The web view fails to read the file: a notice, and the area as it was.
   const shown = await verifyOut(page);
@@ -159,6 +180,36 @@ test('files without formulas compare as no error, an unreadable one changes noth
   await page.click('#btnClearList');
   const v = await compare(page, panelFile(A, B));
   assert.equal(countsLine(v), 'Совпадает: 0 · только у нас: 0 · только в панели: 2');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Malformed formulas are told as such in every view of the card, never as
+// what a lenient reading makes of part of them.
+test('malformed formulas in the schema, the matrix, the comparison and the report', async () => {
+  const formulas = [C, ...MALFORMED_TEXTS, WELL_FORMED_X];
+  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas });
+  const c = 'дымовой зона 04 адр 001 → Модуль';
+  const x = 'Дым <b>1</b> & Co И тепловой зона 03 адр 002 → оповещатель зона 03 адр 003 +30с';
+  await page.click('#btnSchema');
+  let v = await verifyOut(page);
+  assert.deepEqual(v.items, [c, ...MALFORMED_TEXTS.map((f) => `${f} — ${MARK}`), x]);
+
+  await page.click('#btnZoneMx');
+  v = await verifyOut(page);
+  assert.deepEqual(v.table, [['дат.\\опов.', '03', '04'], ['03', '●', ''], ['04', '', '●']]);
+  assert.deepEqual(v.notes, [`Неверных формул не учтено: ${MALFORMED_TEXTS.length}`]);
+
+  v = await compare(page, panelFile(C));
+  assert.equal(countsLine(v), `Совпадает: 1 · только у нас: ${MALFORMED_TEXTS.length + 1} · только в панели: 0`);
+  assert.deepEqual(v.ours, [...MALFORMED_TEXTS.map((f) => f + MARK), WELL_FORMED_X]);
+  assert.deepEqual(v.oursMarked, [...MALFORMED_TEXTS.map(() => ['bad', MARK]), ['', null]]);
+
+  await page.evaluate(() => { window.print = () => {}; });
+  await page.click('#btnReport');
+  const report = await page.evaluate(() => [...document.querySelectorAll('#printArea ol > li')]
+    .map((li) => [li.querySelector('code').textContent, li.lastChild.textContent]));
+  assert.deepEqual(report, [[C, c], ...MALFORMED_TEXTS.map((f) => [f, MARK]), [WELL_FORMED_X, x]]);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -218,7 +269,7 @@ test('the report of a site prints every device and formula as plain text, and no
   // Long formula lines may wrap; the formula items are read as one text.
   const rest = got.slice(9).join(' ');
   assert.equal(rest, `Формулы связей (4) 1. ${A} ${a} 2. ${B} дымовой зона ∗∗ адр ∗∗∗ → оповещатель зона 05 адр ∗∗∗ +30с `
-    + `3. a<b>&amp;= → 4. ${A} ${a}`);
+    + `3. a<b>&amp;= неверная запись формулы 4. ${A} ${a}`);
   for (const t of SCREEN_TEXTS) assert.ok(!text.includes(t), `the screen's "${t}" is not printed`);
   assert.equal(await page.evaluate(() => document.querySelectorAll('#printArea b').length), 0, 'names as plain text');
 

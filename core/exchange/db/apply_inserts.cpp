@@ -7,6 +7,7 @@
 #include "core/exchange/db/image_access.h"
 #include "core/exchange/db/statement.h"
 #include "core/exchange/db_texts.h"
+#include "core/model/well_formed.h"
 
 namespace vostrel::db {
 namespace {
@@ -76,6 +77,12 @@ std::optional<std::string> insertNew(sqlite3* db, const Value& id, const std::ve
   // The control stays bound through every reset.
   if (bindValue(insert.get(), 1, id) != SQLITE_OK) return dbTransactionFailure(sqliteMessage(db));
   for (const std::string& formula : formulas) {
+    // The panel would be given what it cannot read, or ControlConfig a line
+    // it shows as something else.
+    if (!isWellFormed(formula)) {
+      ++r.malformed;
+      continue;
+    }
     if (present.contains(formula)) {
       ++r.skipped;
       continue;

@@ -94,13 +94,16 @@ struct Inserted {
   std::string controlName;
   std::size_t added = 0;
   std::size_t skipped = 0;
+  std::size_t malformed = 0;  // not well formed, so not written
   std::vector<std::uint8_t> bytes;  // the new database file, checked whole
   std::string failure;              // set instead of everything above
 };
 
 // Inserts every formula of `formulas` (in order) that `control` does not yet
 // have, in one transaction with one prepared statement; a formula standing
-// twice counts once as added and then as skipped. Then serialises the image
+// twice counts once as added and then as skipped. A malformed formula
+// (well_formed.h) is never written: each entry of one counts as malformed,
+// whether the control has its text or not. Then serialises the image
 // and checks the new bytes with `PRAGMA integrity_check` before giving them.
 // Any failure (no table LinkageFormulaListInfo, a failed insert, a failed
 // check) rolls back and gives only the message.

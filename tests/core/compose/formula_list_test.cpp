@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/model/malformed_formulas.h"
+
 namespace vostrel {
 namespace {
 
@@ -16,10 +18,34 @@ TEST(FormulaList, ChecksCountDuplicatesAndConflicts) {
   EXPECT_EQ(c.kind, "bad");
   EXPECT_EQ(listIssues({"01203001010100=01203003050100+01203003050000+01203003050005"}).text,
             "⚠ дубликатов: 0 · конфликтов (вкл+выкл одного): 1");
-  // A wildcard code is a key of its own; trigger terms are not looked at;
-  // unreadable text is skipped.
-  EXPECT_EQ(listIssues({"01203***050100=01203***050100+01203003050000", "no formula", G}).text, "✔ Проблем не найдено");
+  // A wildcard code is a key of its own; trigger terms are not looked at.
+  EXPECT_EQ(listIssues({"01203***050100=01203***050100+01203003050000", "01203003050100+01203003050000=" + G.substr(15),
+                        G})
+                .text,
+            "✔ Проблем не найдено");
   EXPECT_EQ(listIssues({G}).kind, "ok");
+}
+
+// Every malformed text is counted on its own, still counts as a copy, and is
+// not read for conflicts (the table's spaced one would show one); a
+// well-formed "X" formula is no fault at all.
+TEST(FormulaList, ChecksCountMalformedFormulas) {
+  for (const test::MalformedCase& c : test::MALFORMED) {
+    const ListCheck alone = listIssues({G, c.text});
+    EXPECT_EQ(alone.text, "⚠ дубликатов: 0 · конфликтов (вкл+выкл одного): 0 · неверных: 1") << c.what;
+    EXPECT_EQ(alone.kind, "bad") << c.what;
+  }
+  std::vector<std::string> all = test::malformedTexts();
+  const std::size_t n = all.size();
+  all.push_back(all.front());
+  all.push_back(F);
+  EXPECT_EQ(listIssues(all).text, "⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 1 · неверных: " +
+                                      std::to_string(n + 1));
+  EXPECT_EQ(listIssues({test::WELL_FORMED_X, G}).text, "✔ Проблем не найдено");
+
+  std::vector<std::string> list = {G, test::MALFORMED[0].text, G, test::WELL_FORMED_X, test::MALFORMED[3].text};
+  EXPECT_EQ(malformedAt(list), (std::vector<std::size_t>{1, 4}));
+  EXPECT_TRUE(malformedAt({}).empty());
 }
 
 TEST(FormulaList, MergeSkipsWhatIsThereAndWhatCameEarlier) {
@@ -29,7 +55,7 @@ TEST(FormulaList, MergeSkipsWhatIsThereAndWhatCameEarlier) {
   ASSERT_TRUE(e.next);
   EXPECT_EQ(e.next->formulas, (std::vector<std::string>{G, G, F}));
   EXPECT_EQ(e.toast, "Добавлено формул: 1 · дублей 2");
-  EXPECT_EQ(e.redraw, (std::vector<View>{View::renderFormulas, View::update}));
+  EXPECT_EQ(e.redraw, (std::vector<View>{View::renderFormulas}));
   const Edit dupsOnly = addFormulas(now, {G});
   ASSERT_TRUE(dupsOnly.next) << "one undo step all the same";
   EXPECT_EQ(dupsOnly.toast, "Добавлено формул: 0 · дублей 1");
@@ -67,15 +93,23 @@ TEST(FormulaList, EditMovesTheFormulaIntoRowsAndMakesMissingDevices) {
   EXPECT_EQ(t.rows->actions[1].devId, "d3");
 }
 
-TEST(FormulaList, UnreadableFormulasStayInTheList) {
+// A malformed formula is not taken into the editor as whatever part of it a
+// lenient reading finds: it stays in the list, and no device is made.
+TEST(FormulaList, MalformedFormulasStayInTheList) {
   Lists now;
-  now.formulas = {"no equals", "a=b", "="};
+  now.formulas = test::malformedTexts();
+  now.formulas.insert(now.formulas.end(), {"a=b", "="});
   for (std::size_t i = 0; i < now.formulas.size(); ++i) {
     const FormulaTaken t = editFormula(now, i);
     EXPECT_FALSE(t.edit.next) << now.formulas[i];
     EXPECT_FALSE(t.rows);
     EXPECT_EQ(t.edit.toast, "Не удалось разобрать формулу");
   }
+  now.formulas = {test::WELL_FORMED_X};
+  const FormulaTaken x = editFormula(now, 0);
+  ASSERT_TRUE(x.rows);
+  EXPECT_EQ(x.rows->triggers.size(), 2u);
+  EXPECT_EQ(x.rows->triggers[1].op, "x");
 }
 
 TEST(FormulaList, DeleteClearAndCopy) {

@@ -36,7 +36,7 @@ TEST(ImportCfg, SmallPanelIntoAnEmptyLibrary) {
   EXPECT_EQ(r.edit.next->seq, 3u);
   EXPECT_TRUE(r.edit.next->formulas.empty()) << "formulas only on the user's word";
   EXPECT_EQ(r.edit.store, std::vector{Stored::devices});
-  EXPECT_EQ(r.edit.redraw, (std::vector{View::renderDevices, View::refreshSelects, View::update}));
+  EXPECT_EQ(r.edit.redraw, (std::vector{View::renderDevices, View::refreshSelects}));
   EXPECT_EQ(r.edit.toast, "") << "the notice comes after the question";
   EXPECT_FALSE(r.edit.sameStep);
   EXPECT_EQ(r.formulas, Strings{F});
@@ -119,7 +119,7 @@ TEST(ImportCfg, OneUndoStep) {
   CfgImport r = importCfg(state.lists(), smallPanel());
   state.apply(std::move(r.edit));
   const Outcome added = state.apply(addCfgFormulas(state.lists(), r.formulas));
-  EXPECT_EQ(added.redraw, std::vector{View::renderFormulas});
+  EXPECT_EQ(added.redraw, (std::vector{View::renderFormulas, View::update})) << "the formulas may be the editor's";
   EXPECT_EQ(state.formulas(), (Strings{"01203***010100=01203***050100", F}));
   EXPECT_EQ(state.devices().size(), 2u);
   EXPECT_EQ(state.historySize(), steps + 1);

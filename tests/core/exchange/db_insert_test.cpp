@@ -4,6 +4,7 @@
 
 #include "core/exchange/db/control_db.h"
 #include "tests/core/exchange/db_fixture.h"
+#include "tests/core/model/malformed_formulas.h"
 
 namespace vostrel::db {
 namespace {
@@ -11,11 +12,11 @@ namespace {
 using namespace test;
 using Strings = std::vector<std::string>;
 
-constexpr const char* A = "012030010100=0120300205011E";
-constexpr const char* B = "012030020100=0120300205011E";
-constexpr const char* C = "012030030100+012030040100=0120300305011E";
-constexpr const char* LOWER_X = "012030010100x012030020100=0120300205011E";
-constexpr const char* UPPER_X = "012030010100X012030020100=0120300205011E";
+constexpr const char* A = "01203001010100=0120300205011E";
+constexpr const char* B = "01203002010100=0120300205011E";
+constexpr const char* C = "01203003010100+01203004010100=0120300305011E";
+constexpr const char* LOWER_X = "01203001010100x01203002010100=0120300205011E";
+constexpr const char* UPPER_X = "01203001010100X01203002010100=0120300205011E";
 
 // The written file opened on its own: whole, and its formula rows.
 Rows formulaRows(const Bytes& bytes) {
@@ -32,9 +33,9 @@ Bytes twoControls() {
   return makeDb(std::string(SCHEMA) + R"(
     insert into ControlInfo values (1, 'Корпус 1'), (2, 'Корпус 2');
     insert into LinkageFormulaListInfo (ID, ControlID, LinkageFormula, GasLinkage, Remark) values
-      (10, 1, '012030010100=0120300205011E', 1, 'старая'),
-      (11, 2, '012030020100=0120300205011E', 0, 'старая'),
-      (12, 1, cast('012030020100=0120300205011E' as blob), 0, 'блоб');
+      (10, 1, '01203001010100=0120300205011E', 1, 'старая'),
+      (11, 2, '01203002010100=0120300205011E', 0, 'старая'),
+      (12, 1, cast('01203002010100=0120300205011E' as blob), 0, 'блоб');
   )");
 }
 
@@ -64,6 +65,27 @@ TEST(DbInsert, NewFormulasForTheChosenControlOnly) {
   const Inserted again = applyInserts(*image, controls[0], {A, C, UPPER_X});
   EXPECT_EQ(again.added, 0u);
   EXPECT_EQ(again.skipped, 3u);
+}
+
+// A malformed formula never goes into the database, not even when the
+// control already holds its text; each entry of one is counted.
+TEST(DbInsert, MalformedFormulasAreNotWritten) {
+  const std::string held = vostrel::test::MALFORMED[0].text;
+  const auto image = open(makeDb(std::string(SCHEMA) + "insert into ControlInfo values (1, 'П');" +
+                                 "insert into LinkageFormulaListInfo (ControlID, LinkageFormula) values (1, '" + held +
+                                 "');"));
+  Strings list = vostrel::test::malformedTexts();
+  const std::size_t n = list.size();
+  list.insert(list.end(), {A, vostrel::test::WELL_FORMED_X, held, A});
+  const Inserted r = applyInserts(*image, controlsOf(*image).at(0), list);
+  ASSERT_EQ(r.failure, "");
+  EXPECT_EQ(r.added, 2u);
+  EXPECT_EQ(r.skipped, 1u);
+  EXPECT_EQ(r.malformed, n + 1);
+  const Look look(r.bytes);
+  EXPECT_EQ(look.integrity(), "ok");
+  EXPECT_EQ(look("select LinkageFormula from LinkageFormulaListInfo order by ID"),
+            (Rows{{held}, {A}, {vostrel::test::WELL_FORMED_X}}));
 }
 
 // A write that adds nothing still gives the whole file, unchanged in content.
@@ -136,13 +158,13 @@ TEST(DbInsert, FailedInsertRollsBackEverything) {
   const Case cases[] = {
       {"not null",
        "create table LinkageFormulaListInfo(ControlID, LinkageFormula, GasLinkage, Zone not null);",
-       "Не удалось добавить формулу 012030010100=0120300205011E в LinkageFormulaListInfo "
+       "Не удалось добавить формулу 01203001010100=0120300205011E в LinkageFormulaListInfo "
        "(SQLite: NOT NULL constraint failed: LinkageFormulaListInfo.Zone). Ничего не записано."},
       {"trigger",
        "create table LinkageFormulaListInfo(ControlID, LinkageFormula, GasLinkage);"
        "create trigger refuse before insert on LinkageFormulaListInfo when new.LinkageFormula like '%+%' "
        "begin select raise(abort, 'только простые формулы'); end;",
-       "Не удалось добавить формулу 012030030100+012030040100=0120300305011E в LinkageFormulaListInfo "
+       "Не удалось добавить формулу 01203003010100+01203004010100=0120300305011E в LinkageFormulaListInfo "
        "(SQLite: только простые формулы). Ничего не записано."},
       {"no column", "create table LinkageFormulaListInfo(ControlID, LinkageFormula);",
        "Не удалось записать формулы в базу "

@@ -60,7 +60,7 @@ const json CHOSEN{{"chosen", true}, {"size", 4096}}, NOT_CHOSEN{{"chosen", false
 const json OK{{"ok", true}};
 const json FOUND{{"found", true}, {"size", 4096}}, MISSING{{"found", false}};
 const json ONE_CONTROL{{"failure", ""}, {"damaged", false}, {"controlCount", 1}, {"prompt", ""}};
-const json APPLIED{{"controlName", "Прибор 1"}, {"added", 2}, {"skipped", 1}, {"malformed", 0}};
+const json APPLIED{{"controlName", "Прибор 1"}, {"added", 2}, {"skipped", 1}, {"malformed", 3}};
 const json CLOCK{{"year", 2025}, {"month", 3}, {"day", 5}, {"hour", 9}, {"minute", 7}, {"second", 3}};
 const std::string BACKUP = "data.db.backup_20250305_090703";
 
@@ -117,10 +117,10 @@ TEST(DbWriteRoad, ByDownloadTheResultComesOnlyAfterBothSaves) {
   const Case cases[] = {
       {"both saved",
        {saved, {{"state", "saved"}, {"path", "/home/u/data.db"}}},
-       {secondSave, status("✔ Готово: +2 (дублей 1)", "ok"), message(downloadDoneMessage(2, 1))}},
+       {secondSave, status("✔ Готово: +2 (дублей 1)", "ok"), message(downloadDoneMessage(2, 1, 3))}},
       {"a browser that tells no more",
        {{{"state", "started"}}, {{"state", "started"}}},
-       {secondSave, status("✔ Готово: +2 (дублей 1)", "ok"), message(downloadDoneMessage(2, 1))}},
+       {secondSave, status("✔ Готово: +2 (дублей 1)", "ok"), message(downloadDoneMessage(2, 1, 3))}},
       {"backup cancelled", {{{"state", "cancelled"}}}, {status("Запись отменена", "bad"), message(BACKUP_NOT_SAVED)}},
       {"backup failed",
        {{{"state", "failed"}, {"reason", "Read-only file system"}}},
@@ -160,7 +160,7 @@ TEST(DbWriteRoad, InTheFolderTheBackupTakesTheNextFreeNameAndGoesFirst) {
                        "fileExists name=" + BACKUP, "fileExists name=" + BACKUP + "_2",
                        "fileExists name=" + BACKUP + "_3", "writeFile name=" + BACKUP + "_3 bytes=old",
                        "writeFile name=data.db bytes=new", status("✔ Записано в базу: +2 (дублей 1)", "ok"),
-                       message(dirDoneMessage("Прибор 1", 2, 1, BACKUP + "_3", true))}));
+                       message(dirDoneMessage("Прибор 1", 2, 1, 3, BACKUP + "_3", true))}));
 }
 
 TEST(DbWriteRoad, AFailedBackupStopsBeforeTheNewFile) {

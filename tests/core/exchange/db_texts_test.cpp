@@ -21,13 +21,17 @@ TEST(DbTexts, WritingIntoTheFolder) {
   EXPECT_EQ(dirDoneStatus(0, 4), "✔ Записано в базу: +0 (дублей 4)");
   const std::string tail =
       "\n\nРядом создана резервная копия базы.\nОткройте ControlConfig и экспортируйте на панель.";
-  EXPECT_EQ(dirDoneMessage("Корпус <1> & 2", 5, 0, "data.db.backup_20250305_090703", false),
+  EXPECT_EQ(dirDoneMessage("Корпус <1> & 2", 5, 0, 0, "data.db.backup_20250305_090703", false),
             "Готово!\nПрибор: Корпус <1> & 2\nДобавлено формул: 5" + tail);
-  EXPECT_EQ(dirDoneMessage("П", 5, 2, "data.db.backup_20250305_090703", false),
+  EXPECT_EQ(dirDoneMessage("П", 5, 2, 0, "data.db.backup_20250305_090703", false),
             "Готово!\nПрибор: П\nДобавлено формул: 5\nПропущено дублей: 2" + tail);
-  EXPECT_EQ(dirDoneMessage("П", 0, 2, "data.db.backup_20250305_090703_2", true),
+  EXPECT_EQ(dirDoneMessage("П", 0, 2, 0, "data.db.backup_20250305_090703_2", true),
             "Готово!\nПрибор: П\nДобавлено формул: 0\nПропущено дублей: 2" + tail +
                 "\nРезервная копия: data.db.backup_20250305_090703_2");
+  EXPECT_EQ(dirDoneMessage("П", 5, 2, 3, "data.db.backup_20250305_090703", false),
+            "Готово!\nПрибор: П\nДобавлено формул: 5\nПропущено дублей: 2\nНе записаны неверные формулы: 3" + tail);
+  EXPECT_EQ(dirDoneMessage("П", 5, 0, 1, "data.db.backup_20250305_090703", false),
+            "Готово!\nПрибор: П\nДобавлено формул: 5\nНе записаны неверные формулы: 1" + tail);
 }
 
 TEST(DbTexts, WritingByDownload) {
@@ -36,8 +40,10 @@ TEST(DbTexts, WritingByDownload) {
   const std::string tail =
       "\n\nСкачаны 2 файла:\n• data.db — новый (замените им …\\ControlConfig…\\data\\data.db)\n"
       "• data.db.backup_… — резервная копия.";
-  EXPECT_EQ(downloadDoneMessage(7, 0), "Готово! Добавлено: 7" + tail);
-  EXPECT_EQ(downloadDoneMessage(0, 3), "Готово! Добавлено: 0\nПропущено дублей: 3" + tail);
+  EXPECT_EQ(downloadDoneMessage(7, 0, 0), "Готово! Добавлено: 7" + tail);
+  EXPECT_EQ(downloadDoneMessage(0, 3, 0), "Готово! Добавлено: 0\nПропущено дублей: 3" + tail);
+  EXPECT_EQ(downloadDoneMessage(0, 3, 2), "Готово! Добавлено: 0\nПропущено дублей: 3\nНе записаны неверные формулы: 2" + tail);
+  EXPECT_EQ(downloadDoneMessage(1, 0, 4), "Готово! Добавлено: 1\nНе записаны неверные формулы: 4" + tail);
   EXPECT_EQ(std::count(tail.begin(), tail.end(), '\\'), 3) << "one backslash each";
 }
 

@@ -39,7 +39,7 @@ TEST(MergeDbRead, AddsWhatIsNewByCodeAndByExactText) {
   EXPECT_EQ(m.resultLine, "✔ Из прибора «ППК <1> & Co»: устройств +3, формул +2");
   EXPECT_EQ(m.edit.toast, "Из базы: устройств +3, формул +2");
   EXPECT_EQ(m.edit.store, (std::vector{Stored::devices, Stored::formulas}));
-  EXPECT_EQ(m.edit.redraw, (std::vector{View::renderDevices, View::refreshSelects, View::renderFormulas, View::update}));
+  EXPECT_EQ(m.edit.redraw, (std::vector{View::renderDevices, View::refreshSelects, View::renderFormulas}));
 }
 
 TEST(MergeDbRead, NothingNewIsStillOneStepThatStoresBoth) {

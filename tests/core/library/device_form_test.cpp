@@ -58,7 +58,7 @@ TEST(DeviceForm, AddingPadsAppendsAndStepsTheAddress) {
   EXPECT_EQ(s.edit.next->seq, 2u);
   EXPECT_EQ(s.nextAddr, "008");
   EXPECT_EQ(s.edit.store, std::vector<Stored>{Stored::devices});
-  EXPECT_EQ(s.edit.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects})) << "not the formula";
+  EXPECT_EQ(s.edit.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects}));
   EXPECT_EQ(s.edit.toast, "");
 
   EXPECT_EQ(addOrUpdateDevice(now, form("a", "999"), std::nullopt).nextAddr, "000");
@@ -135,13 +135,13 @@ TEST(DeviceForm, Ranges) {
       << "name and address are not the range's to check";
 }
 
-TEST(DeviceForm, DeleteAndClearRedrawTheFormulaToo) {
+TEST(DeviceForm, DeleteAndClear) {
   Lists now;
   now.devices = {Device{{"id", "d1"}}, Device{{"id", "d2"}}};
   const Edit del = delDevice(now, "d1");
   ASSERT_TRUE(del.next);
   EXPECT_EQ(del.next->devices, (std::vector<Device>{Device{{"id", "d2"}}}));
-  EXPECT_EQ(del.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects, View::update}));
+  EXPECT_EQ(del.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects}));
   EXPECT_TRUE(delDevice(now, "d7").next) << "a snapshot is always taken";
   const Edit clear = clearDevices(Lists{});
   EXPECT_TRUE(clear.next) << "clearing an empty library is still one undo step";

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/model/well_formed.h"
+#include "tests/core/model/malformed_formulas.h"
+
 namespace vostrel {
 namespace {
 
@@ -24,13 +27,8 @@ TEST(DescribeFormula, WithEmptyLibrary) {
        "дымовой зона 03 адр 001 И тепловой зона 03 адр 002 → оповещатель зона 03 адр 003 +30с"},
       {"01203***010100=01203***05000A",
        "дымовой зона 03 адр ∗∗∗ → оповещатель зона 03 адр ∗∗∗ (выкл) +10с"},
-      // Unreadable text is told as itself; "=" has two empty sides.
-      {"01203001010100", "01203001010100"},
-      {"", ""},
-      {"=", " → "},
-      // Deactivate without delay; the longest delay; "+" read "ИЛИ"; the
-      // operator in front of the first term means nothing.
-      {"x01203001010100+01203003030100=01203003050000+012030040601FF",
+      // Deactivate without delay; the longest delay; "+" read "ИЛИ".
+      {"01203001010100+01203003030100=01203003050000+012030040601FF",
        "дымовой зона 03 адр 001 ИЛИ ИПР зона 03 адр 003 → оповещатель зона 03 адр 003 (выкл) ИЛИ "
        "ретранслятор зона 03 адр 004 +255с"},
       // Types without a label; zone wildcard; "#" kept.
@@ -46,12 +44,24 @@ TEST(DescribeFormula, WithEmptyLibrary) {
       {"01203001010100=012030030500*F",
        "дымовой зона 03 адр 001 → оповещатель зона 03 адр 003 (выкл)"},
       // Trigger suffixes carry no delay to tell.
-      {"0120300101011E=", "дымовой зона 03 адр 001 → "},
+      {"0120300101011E=01203003050100", "дымовой зона 03 адр 001 → оповещатель зона 03 адр 003"},
   };
   for (const DescribeCase& c : cases) {
     SCOPED_TRACE(c.f);
     EXPECT_EQ(describeFormula(c.f, {}), c.want);
   }
+}
+
+// Text that is not well formed is told as such, never as what a lenient
+// reading makes of part of it, whatever the library holds.
+TEST(DescribeFormula, MalformedTextIsToldAsMalformed) {
+  const std::vector<Device> library = {device("d1", "Датчик", "03", "001", "01")};
+  for (const test::MalformedCase& c : test::MALFORMED) {
+    EXPECT_EQ(describeFormula(c.text, {}), MALFORMED_FORMULA) << c.what;
+    EXPECT_EQ(describeFormula(c.text, DeviceNames(library)), MALFORMED_FORMULA) << c.what;
+  }
+  EXPECT_EQ(describeFormula(test::WELL_FORMED_X, {}),
+            "дымовой зона 03 адр 001 И тепловой зона 03 адр 002 → оповещатель зона 03 адр 003 +30с");
 }
 
 TEST(DescribeFormula, NamesFromLibrary) {

@@ -241,6 +241,28 @@ TEST(WorkingState, AnEditThatChangesNothingStillTakesOneUndoStepAndStoresOnlyWha
   EXPECT_GT(state.version(), before);
 }
 
+// The editor's formula reads both lists, so it is recomputed after every
+// change, once and after the views that show the lists, whatever the change
+// named; a refused change redraws nothing.
+TEST(WorkingState, EveryChangeRecomputesTheEditorLast) {
+  MemoryStore store;
+  WorkingState state(store);
+  using Views = std::vector<View>;
+  const std::pair<Views, Views> cases[] = {
+      {{}, {View::update}},
+      {{View::renderFormulas}, {View::renderFormulas, View::update}},
+      {{View::renderDevices, View::refreshSelects}, {View::renderDevices, View::refreshSelects, View::update}},
+      {{View::update, View::renderFormulas, View::update}, {View::renderFormulas, View::update}},
+  };
+  for (const auto& [named, drawn] : cases) {
+    Edit e{state.lists(), {}, named, ""};
+    EXPECT_EQ(state.apply(std::move(e)).redraw, drawn);
+  }
+  Edit second{state.lists(), {}, {View::renderFormulas}, "", /*sameStep=*/true};
+  EXPECT_EQ(state.apply(std::move(second)).redraw, (Views{View::renderFormulas, View::update}));
+  EXPECT_TRUE(state.apply(refuse("нет")).redraw.empty());
+}
+
 TEST(WorkingState, TheSecondHalfOfAChangeIsUndoneWithTheFirst) {
   MemoryStore store;
   WorkingState state(store);

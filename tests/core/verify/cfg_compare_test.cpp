@@ -5,6 +5,7 @@
 #include <random>
 
 #include "tests/core/exchange/panel_file.h"
+#include "tests/core/model/malformed_formulas.h"
 
 namespace vostrel {
 namespace {
@@ -33,11 +34,20 @@ std::string panelWithABC() {
       .str();
 }
 
+// The texts of the list's formulas shown as only ours, each with "!" in
+// front when it is marked malformed.
+Texts shown(const CfgComparison& c) {
+  Texts out;
+  for (const auto& o : c.oursShown) out.push_back((o.malformed ? "!" : "") + o.text);
+  return out;
+}
+
 TEST(CfgCompare, SplitsIntoMatchingOnlyOursAndOnlyInThePanel) {
   const CfgComparison c = compareCfg({D, A, A, "без формулы"}, panelWithABC());
+  EXPECT_EQ(c.refusal, "");
   EXPECT_EQ(c.matching, 2u) << "a formula that stands twice in the list counts twice";
   EXPECT_EQ(c.onlyOurs, 2u);
-  EXPECT_EQ(c.oursShown, (Texts{D, "без формулы"}));
+  EXPECT_EQ(shown(c), (Texts{D, "!без формулы"}));
   EXPECT_EQ(c.onlyPanel, (Texts{B, C})) << "file order";
   EXPECT_EQ(c.importLabel, "Добавить недостающие из панели (2)");
 }
@@ -50,14 +60,26 @@ TEST(CfgCompare, ExactTextsOnly) {
   EXPECT_EQ(c.onlyPanel, (Texts{A, B, C}));
 }
 
-TEST(CfgCompare, AFileWithoutFormulasCountsTheWholeListAsOurs) {
-  std::mt19937 gen(1025);
-  std::string noise(4096, '\0');
-  for (char& ch : noise) ch = static_cast<char>(gen() & 0xFF);
+// Compared exactly as any other text, a malformed formula of the list is
+// only ours even when the panel holds what a lenient reading makes of it.
+TEST(CfgCompare, MalformedFormulasOfOursAreMarked) {
+  Texts list = test::malformedTexts();
+  list.push_back(test::WELL_FORMED_X);
+  const CfgComparison c = compareCfg(list, PanelFile().entry(5, "0120300101").bytes({0}).text(A).str());
+  EXPECT_EQ(c.onlyOurs, list.size());
+  Texts want;
+  for (const test::MalformedCase& m : test::MALFORMED) want.push_back(std::string("!") + m.text);
+  want.push_back(test::WELL_FORMED_X);
+  EXPECT_EQ(shown(c), want);
+}
+
+TEST(CfgCompare, AFileWithDevicesButNoFormulaCountsTheWholeListAsOurs) {
   std::string truncated = panelWithABC();
   truncated.resize(truncated.find(A) + A.size() - 1);  // the first formula cut by one character
-  for (const std::string& bytes : {std::string(), noise, truncated, std::string(A.substr(0, 20))}) {
+  const std::string devicesOnly = PanelFile().entry(5, "0120300101").name("ABC").str();
+  for (const std::string& bytes : {truncated, devicesOnly}) {
     const CfgComparison c = compareCfg({A, D}, bytes);
+    EXPECT_EQ(c.refusal, "");
     EXPECT_EQ(c.matching, 0u);
     EXPECT_EQ(c.onlyOurs, 2u);
     EXPECT_TRUE(c.onlyPanel.empty());
@@ -69,14 +91,34 @@ TEST(CfgCompare, AFileWithoutFormulasCountsTheWholeListAsOurs) {
   EXPECT_EQ(fromEmpty.onlyOurs, 0u);
 }
 
+// A picture or a text file is no panel's file: it is refused, not taken for
+// a panel that holds no formula. Formulas without any device entry are
+// compared as ever.
+TEST(CfgCompare, AFileWithNeitherDevicesNorFormulasIsRefused) {
+  std::mt19937 gen(1025);
+  std::string noise(4096, '\0');
+  for (char& ch : noise) ch = static_cast<char>(gen() & 0xFF);
+  const std::string png = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR";
+  const std::string words = "Это не FLASH.cfg, а просто текст\n0120300101 без номера перед ним";
+  for (const std::string& bytes : {std::string(), noise, png, words, A.substr(0, 20)}) {
+    const CfgComparison c = compareCfg({A, D}, bytes);
+    EXPECT_EQ(c.refusal, "В файле не найдено ни устройств, ни формул. Это точно FLASH.cfg с панели?");
+    EXPECT_EQ(c.onlyOurs, 0u);
+    EXPECT_TRUE(c.oursShown.empty());
+  }
+  const CfgComparison formulasOnly = compareCfg({D}, A);
+  EXPECT_EQ(formulasOnly.refusal, "");
+  EXPECT_EQ(formulasOnly.onlyPanel, Texts{A});
+}
+
 TEST(CfgCompare, ListsTheFirstEightyOfOurOwn) {
   Texts ours;
   for (int i = 0; i < 100; ++i) ours.push_back("0120" + std::to_string(1000 + i).substr(1) + "01010100=01203002050100");
   const CfgComparison c = compareCfg(ours, panelWithABC());
   EXPECT_EQ(c.onlyOurs, 100u);
   ASSERT_EQ(c.oursShown.size(), 80u);
-  EXPECT_EQ(c.oursShown.front(), ours.front());
-  EXPECT_EQ(c.oursShown.back(), ours[79]);
+  EXPECT_EQ(c.oursShown.front().text, ours.front());
+  EXPECT_EQ(c.oursShown.back().text, ours[79]);
 }
 
 }  // namespace

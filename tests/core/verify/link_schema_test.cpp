@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/model/malformed_formulas.h"
+
 namespace vostrel {
 namespace {
 
@@ -21,9 +23,21 @@ TEST(LinkSchema, TellsEveryFormulaInListOrderWithTheLibrarysFirstName) {
   EXPECT_EQ(s.empty, "");
   const std::string first = "Датчик коридор 3эт И тепловой зона 03 адр 002 → <b>Опов</b> & Co +30с";
   EXPECT_EQ(s.items, (Texts{first, "дымовой зона 03 адр ∗∗∗ → оповещатель зона 03 адр ∗∗∗ (выкл) +10с",
-                            "без знака равенства", first}));
+                            "без знака равенства — неверная запись формулы", first}));
   EXPECT_EQ(linkSchema({}, library).empty, "Список формул пуст.");
   EXPECT_TRUE(linkSchema({}, library).items.empty());
+}
+
+// A malformed formula shows as its own text and what is wrong with it, never
+// as what a lenient reading makes of part of it.
+TEST(LinkSchema, MalformedFormulasAreToldAsSuch) {
+  const std::vector<Device> library = {dev("Датчик", "03", "001", "01")};
+  const LinkSchema s = linkSchema(test::malformedTexts(), library);
+  ASSERT_EQ(s.items.size(), std::size(test::MALFORMED));
+  for (std::size_t i = 0; i < s.items.size(); ++i)
+    EXPECT_EQ(s.items[i], std::string(test::MALFORMED[i].text) + " — неверная запись формулы") << test::MALFORMED[i].what;
+  EXPECT_EQ(linkSchema({test::WELL_FORMED_X}, library).items,
+            Texts{"Датчик И тепловой зона 03 адр 002 → оповещатель зона 03 адр 003 +30с"});
 }
 
 TEST(ZoneLinkMatrix, RowsAreTriggerZonesColumnsActionZones) {
@@ -32,17 +46,26 @@ TEST(ZoneLinkMatrix, RowsAreTriggerZonesColumnsActionZones) {
                                                                       // 04
       "01203009010100=01204010050100",                                // 03 → 04 again: one mark
       "012*****010100=01205***050100",                                // the wildcard zone, placed first
-      "=01207001050100",                                              // no trigger: nothing, not even 07
-      "01206001010100=",                                              // trigger only: a row without marks
       "012##001010100=01203001050100",                                // "##" before "**"
-      "no formula at all",
   });
   EXPECT_EQ(m.empty, "");
   EXPECT_EQ(m.caption, "Строка — зона датчика, столбец — зона оповещателя. ● есть связь.");
   EXPECT_EQ(m.corner, "дат.\\опов.");
   EXPECT_EQ(m.mark, "●");
-  EXPECT_EQ(m.zones, (Texts{"##", "**", "03", "04", "05", "06"}));
-  EXPECT_EQ(m.linked, (std::vector<Cols>{{2}, {4}, {2, 3}, {}, {}, {}}));
+  EXPECT_EQ(m.zones, (Texts{"##", "**", "03", "04", "05"}));
+  EXPECT_EQ(m.linked, (std::vector<Cols>{{2}, {4}, {2, 3}, {}, {}}));
+  EXPECT_EQ(m.malformedNote, "");
+}
+
+// A malformed formula adds no zone at all, not even those a lenient reading
+// finds in it, and is counted under the table.
+TEST(ZoneLinkMatrix, MalformedFormulasArePassedOverAndCounted) {
+  Texts list = test::malformedTexts();
+  list.push_back("01203001010100=01204003050100");
+  const ZoneLinkMatrix m = zoneLinkMatrix(list);
+  EXPECT_EQ(m.zones, (Texts{"03", "04"}));
+  EXPECT_EQ(m.linked, (std::vector<Cols>{{1}, {}}));
+  EXPECT_EQ(m.malformedNote, "Неверных формул не учтено: " + std::to_string(std::size(test::MALFORMED)));
 }
 
 TEST(ZoneLinkMatrix, AnEmptyListOrOneWithoutReadableTriggersShowsNoTable) {
@@ -53,6 +76,7 @@ TEST(ZoneLinkMatrix, AnEmptyListOrOneWithoutReadableTriggersShowsNoTable) {
   EXPECT_EQ(none.empty, "");
   EXPECT_TRUE(none.zones.empty());
   EXPECT_TRUE(none.linked.empty());
+  EXPECT_EQ(none.malformedNote, "Неверных формул не учтено: 2");
 }
 
 TEST(ZoneLinkMatrix, NinetyNineZonesLinkedToTheirNeighbours) {

@@ -44,7 +44,8 @@ TEST(ObjectReport, RowsAndFormulasInListOrder) {
   EXPECT_EQ(r.formulas[0].words,
             "Датчик <коридор> & склад → зона 04 "
             "оповещатель ИЛИ тип 08 002 (выкл) +10с");
-  EXPECT_EQ(r.formulas[1].words, "a<b");
+  EXPECT_EQ(r.formulas[1].text, "a<b");
+  EXPECT_EQ(r.formulas[1].words, "неверная запись формулы") << "a malformed formula is marked, not read";
   EXPECT_EQ(r.formulas[2].words, r.formulas[0].words);
 }
 

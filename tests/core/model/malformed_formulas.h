@@ -1,0 +1,39 @@
+// Formula texts that are not well formed, as they come from outside (a
+// ControlConfig database, a stored list edited by hand), and one that is.
+// Every test of how the core treats such text runs over this one table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vostrel::test {
+
+struct MalformedCase {
+  const char* what;
+  const char* text;
+};
+
+inline constexpr MalformedCase MALFORMED[] = {
+    {"lower-case delay digit", "01203001010100=0120300305011e"},
+    {"no \"=\"", "01203001010100+01203003050100"},
+    {"\"==\"", "01203001010100==01203003050100"},
+    {"a short term", "012030010100=01203003050100"},
+    {"\" x \"", "01203001010100 x 01203002020100=01203003050100"},
+    // Read leniently this one switches the sounder on and off.
+    {"spaces", "01203001010100=01203003050100 + 01203003050000"},
+    {"a trailing operator", "01203001010100=01203003050100+"},
+    {"an empty action side", "01203001010100="},
+    {"an empty trigger side", "=01203003050100"},
+    {"nothing", ""},
+};
+
+// Well formed, with the upper-case "X" the panel's files may hold.
+inline constexpr const char* WELL_FORMED_X = "01203001010100X01203002020100=0120300305011E";
+
+inline std::vector<std::string> malformedTexts() {
+  std::vector<std::string> texts;
+  for (const MalformedCase& c : MALFORMED) texts.emplace_back(c.text);
+  return texts;
+}
+
+}  // namespace vostrel::test
