@@ -39,8 +39,9 @@ export function renderFormulas() {
   listIssues();
 }
 
-export function addFormulas(list) {
-  applyOutcome(core.addFormulas(list));
+// `keep`: the merge takes in what a comparison found, and its notice stays.
+export function addFormulas(list, { keep = false } = {}) {
+  applyOutcome(core.addFormulas(list), { keep });
 }
 
 export function editFormula(i) {

@@ -5,7 +5,7 @@
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { html, setListMarkup } from '../frame/list_dom.js';
-import { toast } from '../frame/toast.js';
+import { notice } from '../frame/notices.js';
 import { onFileChosen, readBytes } from '../services/files.js';
 import { addFormulas } from '../compose/formula_list.js';
 import { doReport } from './report.js';
@@ -22,7 +22,10 @@ function show(markup, importable = null) {
 export function renderSchema() {
   const schema = core.linkSchema();
   if (schema.empty) show(html`<div class="empty">${schema.empty}</div>`);
-  else show(html`<ol class="schema">${schema.items.map((item) => html`<li>${item}</li>`)}</ol>`);
+  else {
+    show(html`<ol class="schema">${schema.items.map((item) => html`<li>${item}</li>`)}</ol>`);
+    $('verifyOut').querySelector('ol.schema').style.setProperty('--digits', String(String(schema.items.length).length));
+  }
 }
 
 export function renderZoneMatrix() {
@@ -45,7 +48,7 @@ export function renderZoneMatrix() {
 export function compareCfgBytes(bytes) {
   const c = core.compareCfg(bytes);
   if (c.toast) {
-    toast(c.toast);
+    notice(c.toast);
     return;
   }
   const button = c.importLabel
@@ -80,6 +83,6 @@ export function initVerify() {
     const button = e.target instanceof Element ? e.target.closest('#cmpImport') : null;
     // The area is not redrawn: the counts and the button stay, and a second
     // press adds nothing new.
-    if (button && onlyInPanel) addFormulas(onlyInPanel);
+    if (button && onlyInPanel) addFormulas(onlyInPanel, { keep: true });
   });
 }

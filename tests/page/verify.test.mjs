@@ -224,6 +224,7 @@ async function printedReport(page, name) {
     window.print = () => { window.__printed++; };
   });
   await page.mouse.move(0, 0);
+  await page.evaluate(() => window.scrollTo(0, 0));
   const screenBefore = await page.screenshot({ fullPage: true });
   await page.click('#btnReport');
   assert.equal(await page.evaluate(() => window.__printed), 1, 'printing started once');
@@ -231,6 +232,9 @@ async function printedReport(page, name) {
   // The pointer leaves the button and its hover shade fades before the look.
   await page.mouse.move(0, 0);
   await page.evaluate(() => document.activeElement?.blur());
+  // The click scrolled the page to the button; the header, which stays in
+  // view, is taken where it stood before.
+  await page.evaluate(() => window.scrollTo(0, 0));
   await page.waitForTimeout(300);
   assert.ok(screenBefore.equals(await page.screenshot({ fullPage: true })), 'on screen nothing changed');
   const file = path.join(dir, `${name}.pdf`);
