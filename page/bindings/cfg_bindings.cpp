@@ -10,9 +10,9 @@
 
 #include "core/exchange/cfg_import.h"
 #include "core/exchange/cfg_scan.h"
-#include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
 #include "page/bindings/file_bytes.h"
+#include "page/bindings/js_values.h"
 #include "page/bindings/live_state.h"
 #include "page/bindings/outcome_js.h"
 
@@ -21,43 +21,19 @@ namespace {
 
 using emscripten::val;
 
-// Formula texts as a JSON array. They hold only code characters, operators
-// and "=", so they need no escapes.
-template <class Texts>
-std::string formulasJson(const Texts& texts) {
-  std::size_t size = 2;
-  for (const auto& t : texts) size += t.size() + 3;
-  std::string out;
-  out.reserve(size);
-  out += '[';
-  for (const auto& t : texts) {
-    if (out.size() > 1) out += ',';
-    out += '"';
-    out.append(t.data(), t.size());
-    out += '"';
-  }
-  out += ']';
-  return out;
-}
-
 // [{ uc, cc }, …] in the order of first occurrence.
 val parseCfgDevicesJs(val bytes) {
-  const std::vector<CfgRecord> records = parseCfgDevices(FileBytes(bytes).view());
-  std::string out = "[";
-  out.reserve(records.size() * 40);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (i) out += ',';
-    appendTextObject(out, {{"uc", records[i].uc}, {"cc", records[i].cc}});
-  }
-  out += ']';
-  return jsonTextToJs(out);
+  JsList out;
+  for (const CfgRecord& r : parseCfgDevices(FileBytes(bytes).view()))
+    out.record(JsRecord().text("uc", r.uc).text("cc", r.cc));
+  return out.toJs();
 }
 
 // [formula, …], distinct, in the order of first occurrence; written out
 // from views into the bytes, with no copy of each.
 val parseCfgFormulasJs(val bytes) {
   const FileBytes file(bytes);
-  return jsonTextToJs(formulasJson(cfgFormulaTexts(file.view())));
+  return textsToJs(cfgFormulaTexts(file.view()));
 }
 
 // The device half: the outcome plus { formulas: [new texts], question: text
@@ -66,16 +42,17 @@ val importCfgJs(val bytes) {
   std::optional<FileBytes> file;
   if (!bytes.isNull() && !bytes.isUndefined()) file.emplace(bytes);
   CfgImport found = importCfg(liveState().lists(), file ? std::optional(file->view()) : std::nullopt);
-  val out = commit(std::move(found.edit));
-  out.set("formulas", jsonTextToJs(formulasJson(found.formulas)));
-  out.set("question", found.question.empty() ? val::null() : val(found.question));
-  out.set("done", found.done);
-  out.set("doneWithFormulas", found.doneWithFormulas);
-  return out;
+  JsRecord out = commitRecord(std::move(found.edit));
+  out.texts("formulas", found.formulas);
+  if (found.question.empty())
+    out.null("question");
+  else
+    out.text("question", found.question);
+  return out.text("done", found.done).text("doneWithFormulas", found.doneWithFormulas).toJs();
 }
 
 // The formula half, with the texts the device half gave.
-val addCfgFormulasJs(val texts) { return commit(addCfgFormulas(liveState().lists(), stringsFromJs(texts))); }
+val addCfgFormulasJs(val texts) { return commit(addCfgFormulas(liveState().lists(), textsFromJs(texts))); }
 
 }  // namespace
 }  // namespace vostrel

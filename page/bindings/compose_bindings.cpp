@@ -10,9 +10,8 @@
 #include "core/compose/formula_list.h"
 #include "core/model/device_code.h"
 #include "core/model/well_formed.h"
-#include "core/state/json_text.h"
-#include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
+#include "page/bindings/js_values.h"
 #include "page/bindings/live_state.h"
 #include "page/bindings/outcome_js.h"
 
@@ -20,7 +19,6 @@ namespace vostrel {
 namespace {
 
 using emscripten::val;
-using Json = nlohmann::ordered_json;
 
 std::vector<EditorRow> rowsFromJs(const val& list) {
   std::vector<EditorRow> rows;
@@ -41,22 +39,27 @@ std::vector<EditorRow> rowsFromJs(const val& list) {
 // { triggers: [{ op, dev, act, delay }], actions: [...] } as the rows show.
 EditorRows editorRowsFromJs(const val& rows) { return {rowsFromJs(rows["triggers"]), rowsFromJs(rows["actions"])}; }
 
-Json rowsToJson(const std::vector<EditorRow>& rows) {
-  Json list = Json::array();
+JsList rowsList(const std::vector<EditorRow>& rows) {
+  JsList list;
   for (const EditorRow& r : rows)
-    list.push_back({{"op", r.op}, {"dev", r.devId}, {"act", r.act}, {"delay", r.delay}});
+    list.record(JsRecord().text("op", r.op).text("dev", r.devId).text("act", r.act).text("delay", r.delay));
   return list;
 }
 
-Json piecesToJson(const std::vector<TermPiece>& pieces) {
-  Json list = Json::array();
+// { triggers: [row], actions: [row] }
+JsRecord editorRowsRecord(const EditorRows& rows) {
+  return JsRecord().list("triggers", rowsList(rows.triggers)).list("actions", rowsList(rows.actions));
+}
+
+JsList piecesList(const std::vector<TermPiece>& pieces) {
+  JsList list;
   for (const TermPiece& p : pieces) {
-    if (!p.ok) {
-      list.push_back({{"op", p.op}, {"ok", false}});
-      continue;
-    }
-    list.push_back({{"op", p.op}, {"ok", true}, {"name", p.name}, {"pref", p.pref}, {"zone", p.zone},
-                    {"addr", p.addr}, {"type", p.type}, {"sfx", p.sfx}});
+    JsRecord piece;
+    piece.text("op", p.op).boolean("ok", p.ok);
+    if (p.ok)
+      piece.text("name", p.name).text("pref", p.pref).text("zone", p.zone).text("addr", p.addr).text("type", p.type)
+          .text("sfx", p.sfx);
+    list.record(piece);
   }
   return list;
 }
@@ -65,23 +68,25 @@ Json piecesToJson(const std::vector<TermPiece>& pieces) {
 //   { triggers: [piece], actions: [piece] } }
 val composeFormulaJs(val rows) {
   const EditorView v = composeFormula(liveState().lists(), editorRowsFromJs(rows));
-  Json out = {{"out", v.out}, {"status", {{"text", v.statusText}, {"kind", v.statusKind}}}, {"warnings", v.warnings}};
-  out["breakdown"] = v.breakdown ? Json{{"triggers", piecesToJson(v.triggers)}, {"actions", piecesToJson(v.actions)}}
-                                 : Json(nullptr);
-  return jsonToJs(out);
+  JsRecord out;
+  out.text("out", v.out)
+      .record("status", JsRecord().text("text", v.statusText).text("kind", v.statusKind))
+      .texts("warnings", v.warnings);
+  if (v.breakdown)
+    out.record("breakdown", JsRecord().list("triggers", piecesList(v.triggers)).list("actions", piecesList(v.actions)));
+  else
+    out.null("breakdown");
+  return out.toJs();
 }
 
 // The entries of a row's device list: the empty choice, then every device
 // in library order as "{name} · {code}", valued by its identifier.
 val deviceOptionsJs() {
-  std::string out = "[";
-  appendTextObject(out, {{"value", ""}, {"text", "— выберите устройство —"}});
-  for (const Device& d : liveState().devices()) {
-    out += ',';
-    appendTextObject(out, {{"value", d.get("id")}, {"text", d.get("name") + " · " + devCode(d)}});
-  }
-  out += ']';
-  return jsonTextToJs(out);
+  JsList out;
+  out.record(JsRecord().text("value", "").text("text", "— выберите устройство —"));
+  for (const Device& d : liveState().devices())
+    out.record(JsRecord().text("value", d.get("id")).text("text", d.get("name") + " · " + devCode(d)));
+  return out.toJs();
 }
 
 // { count, items: [text…], malformed: [position…], malformedNote }: the
@@ -89,48 +94,41 @@ val deviceOptionsJs() {
 // mark says.
 val formulaListJs() {
   const auto& formulas = liveState().formulas();
-  std::string out = "{\"count\":" + std::to_string(formulas.size()) + ",\"items\":";
-  appendJsonStrings(out, formulas);
-  out += ",\"malformed\":[";
-  const std::vector<std::size_t> malformed = malformedAt(formulas);
-  for (std::size_t i = 0; i < malformed.size(); ++i) {
-    if (i) out += ',';
-    out += std::to_string(malformed[i]);
-  }
-  out += "],\"malformedNote\":";
-  appendJsonString(out, MALFORMED_FORMULA);
-  out += '}';
-  return jsonTextToJs(out);
+  JsList malformed;
+  for (std::size_t i : malformedAt(formulas)) malformed.number(i);
+  return JsRecord()
+      .number("count", formulas.size())
+      .texts("items", formulas)
+      .list("malformed", malformed)
+      .text("malformedNote", MALFORMED_FORMULA)
+      .toJs();
 }
 
 // { text, kind } of the check line.
 val listIssuesJs() {
   const ListCheck check = listIssues(liveState().formulas());
-  return jsonToJs(Json{{"text", check.text}, {"kind", check.kind}});
+  return JsRecord().text("text", check.text).text("kind", check.kind).toJs();
 }
 
-val addFormulasJs(val list) { return commit(addFormulas(liveState().lists(), stringsFromJs(list))); }
+val addFormulasJs(val list) { return commit(addFormulas(liveState().lists(), textsFromJs(list))); }
 
 std::size_t indexFromJs(double i) { return i >= 0 ? static_cast<std::size_t>(i) : SIZE_MAX; }
 
 // The outcome, with `rows` ({ triggers, actions }) when the formula was taken.
 val editFormulaJs(double i) {
   FormulaTaken taken = editFormula(liveState().lists(), indexFromJs(i));
-  val out = commit(std::move(taken.edit));
-  out.set("rows", taken.rows ? jsonToJs(Json{{"triggers", rowsToJson(taken.rows->triggers)},
-                                             {"actions", rowsToJson(taken.rows->actions)}})
-                             : val::null());
-  return out;
+  JsRecord out = commitRecord(std::move(taken.edit));
+  if (taken.rows)
+    out.record("rows", editorRowsRecord(*taken.rows));
+  else
+    out.null("rows");
+  return out.toJs();
 }
 
 // { text } of the whole list, or { toast } when it is empty.
 val copyAllJs() {
-  val out = val::object();
-  if (const auto text = copyAllText(liveState().formulas()))
-    out.set("text", *text);
-  else
-    out.set("toast", std::string("Список пуст"));
-  return out;
+  if (const auto text = copyAllText(liveState().formulas())) return JsRecord().text("text", *text).toJs();
+  return JsRecord().text("toast", "Список пуст").toJs();
 }
 
 }  // namespace

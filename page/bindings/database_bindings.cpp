@@ -6,14 +6,12 @@
 #include <emscripten/val.h>
 
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "core/exchange/db_read.h"
 #include "core/exchange/db_road.h"
-#include "core/state/json_text.h"
-#include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
+#include "page/bindings/js_values.h"
 #include "page/bindings/live_state.h"
 #include "page/bindings/outcome_js.h"
 
@@ -24,10 +22,8 @@ using emscripten::val;
 
 // The outcome plus { resultLine }.
 val mergeDbReadJs(const std::string& controlName, val formulas, val devices) {
-  DbMerge merged = mergeDbRead(liveState().lists(), controlName, stringsFromJs(formulas), stringsFromJs(devices));
-  val out = commit(std::move(merged.edit));
-  out.set("resultLine", merged.resultLine);
-  return out;
+  DbMerge merged = mergeDbRead(liveState().lists(), controlName, textsFromJs(formulas), textsFromJs(devices));
+  return commitRecord(std::move(merged.edit)).text("resultLine", merged.resultLine).toJs();
 }
 
 // A road for the page: `next` takes the answer to the last step as JSON text

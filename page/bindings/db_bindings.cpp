@@ -12,37 +12,24 @@
 #include <vector>
 
 #include "core/exchange/db/control_db.h"
-#include "core/state/json_text.h"
 #include "page/bindings/expose.h"
 #include "page/bindings/file_bytes.h"
+#include "page/bindings/js_values.h"
 
 namespace vostrel {
 namespace {
 
 using emscripten::val;
 
-val textToJs(const std::string& text) {
-  std::string out;
-  appendJsonString(out, text);
-  return jsonTextToJs(out);
-}
-
 // A copy of bytes in WebAssembly memory, owned by JavaScript.
 val bytesToJs(const std::vector<std::uint8_t>& bytes) {
   return val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
 }
 
-std::vector<std::string> textsFromJs(const val& list) {
-  const std::size_t n = list["length"].as<std::size_t>();
-  std::vector<std::string> out;
-  out.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) out.push_back(list[i].as<std::string>());
-  return out;
-}
-
 // An open image with its controls. `failure` (a message box text) is set
-// when it could not be opened or has no control to choose; then it holds
-// nothing.
+// when the bytes could not be opened, are no ControlConfig database or hold
+// no control to choose; then it holds nothing. The page frees it with
+// delete() once it is done.
 class DbImage {
  public:
   explicit DbImage(val bytes) {
@@ -64,63 +51,50 @@ class DbImage {
   }
 
   val failure() const { return textToJs(failure_); }
-  // Refused as it was opened (damaged, or too large), rather than found to
-  // be no ControlConfig database or to have no control.
+  // Refused as it was opened (too large, damaged, or not loaded by SQLite),
+  // rather than found to be no ControlConfig database or to have no control.
   bool damaged() const { return damaged_; }
   std::size_t controlCount() const { return controls_.size(); }
-  val controlName(std::size_t i) const { return textToJs(i < controls_.size() ? controls_[i].name : std::string()); }
   val prompt() const { return textToJs(db::controlPrompt(controls_)); }
 
   // { controlName, added, skipped, malformed, bytes } or { failure }.
   val apply(std::size_t index, val formulas) {
-    val out = val::object();
-    if (!image_ || index >= controls_.size()) {
-      out.set("failure", textToJs(noImage()));
-      return out;
-    }
+    if (!image_ || index >= controls_.size()) return failed(NO_IMAGE);
     const db::Inserted done = db::applyInserts(*image_, controls_[index], textsFromJs(formulas));
-    if (!done.failure.empty()) {
-      out.set("failure", textToJs(done.failure));
-      return out;
-    }
-    out.set("controlName", textToJs(done.controlName));
-    out.set("added", done.added);
-    out.set("skipped", done.skipped);
-    out.set("malformed", done.malformed);
-    out.set("bytes", bytesToJs(done.bytes));
-    return out;
+    if (!done.failure.empty()) return failed(done.failure);
+    return JsRecord()
+        .text("controlName", done.controlName)
+        .number("added", done.added)
+        .number("skipped", done.skipped)
+        .number("malformed", done.malformed)
+        .value("bytes", bytesToJs(done.bytes))
+        .toJs();
   }
 
-  // { controlName, formulas: [text…], devices: [[uc, cc]…] } or { failure }.
+  // { controlName, formulas: [text…], devices: [code, name, code, name, …] }
+  // or { failure }: the devices in one flat list, as the core's merge takes
+  // them.
   val read(std::size_t index) const {
-    val out = val::object();
-    if (!image_ || index >= controls_.size()) {
-      out.set("failure", textToJs(noImage()));
-      return out;
-    }
+    if (!image_ || index >= controls_.size()) return failed(NO_IMAGE);
     const db::ControlContent content = db::readControl(*image_, controls_[index]);
-    if (!content.failure.empty()) {
-      out.set("failure", textToJs(content.failure));
-      return out;
-    }
-    out.set("controlName", textToJs(controls_[index].name));
-    out.set("formulas", textsToJs(content.formulas));
-    // [uc, cc, uc, cc, …]: one list for the core's merge.
+    if (!content.failure.empty()) return failed(content.failure);
     std::vector<std::string_view> devices;
     devices.reserve(content.devices.size() * 2);
-    for (const auto& [uc, cc] : content.devices) {
-      devices.push_back(uc);
-      devices.push_back(cc);
+    for (const auto& [code, name] : content.devices) {
+      devices.push_back(code);
+      devices.push_back(name);
     }
-    out.set("devices", textsToJs(devices));
-    return out;
+    return JsRecord()
+        .text("controlName", controls_[index].name)
+        .texts("formulas", content.formulas)
+        .texts("devices", devices)
+        .toJs();
   }
 
-  // Closes the image at once rather than when the object is collected.
-  void close() { image_.reset(); }
-
  private:
-  static std::string noImage() { return "База уже закрыта."; }
+  // Asked of an image that did not open, or for a control it does not have.
+  static constexpr std::string_view NO_IMAGE = "База уже закрыта.";
+  static val failed(std::string_view failure) { return JsRecord().text("failure", failure).toJs(); }
   std::unique_ptr<db::Image> image_;
   std::vector<db::Control> controls_;
   std::string failure_;
@@ -137,10 +111,8 @@ EMSCRIPTEN_BINDINGS(database) {
       .function("failure", &DbImage::failure)
       .function("damaged", &DbImage::damaged)
       .function("controlCount", &DbImage::controlCount)
-      .function("controlName", &DbImage::controlName)
       .function("prompt", &DbImage::prompt)
       .function("apply", &DbImage::apply)
-      .function("read", &DbImage::read)
-      .function("close", &DbImage::close);
+      .function("read", &DbImage::read);
   coreNames().push_back("DbImage");
 }

@@ -1,9 +1,8 @@
 #include "page/bindings/device_js.h"
 
 #include <array>
+#include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace vostrel {
 namespace {
@@ -20,8 +19,6 @@ bool isDeviceMember(std::string_view key) {
 }
 
 }  // namespace
-
-std::string jsString(const val& v) { return val::global("String")(v).as<std::string>(); }
 
 Device deviceFromJs(const val& obj) {
   if (obj.isNull() || obj.isUndefined())
@@ -40,38 +37,10 @@ Device deviceFromJs(const val& obj) {
   return d;
 }
 
-val deviceToJs(const Device& d) {
-  val obj = val::object();
-  for (const Device::Member& m : d.members()) obj.set(m.first, m.second);
-  return obj;
-}
-
-val stringsToJs(const std::vector<std::string>& texts) {
-  val arr = val::array();
-  for (const std::string& t : texts) arr.call<void>("push", t);
-  return arr;
-}
-
-std::vector<std::string> stringsFromJs(const val& list) {
-  std::vector<std::string> texts;
-  if (list.isNull() || list.isUndefined()) return texts;
-  // The list crosses as one JSON text, read at once here, rather than
-  // element by element.
-  const val asTexts = val::global("Array").call<val>("from", list, val::global("String"));
-  const std::string joined = val::global("JSON").call<std::string>("stringify", asTexts);
-  const auto parsed = nlohmann::json::parse(joined, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_array()) {
-    texts.reserve(parsed.size());
-    for (const auto& t : parsed) texts.push_back(t.get<std::string>());
-    return texts;
-  }
-  // A lone surrogate (which no formula or name the tool makes holds) is
-  // escaped by JSON.stringify in a way the JSON library refuses: read such a
-  // list one element at a time instead.
-  const unsigned n = asTexts["length"].as<unsigned>();
-  texts.reserve(n);
-  for (unsigned i = 0; i < n; ++i) texts.push_back(asTexts[i].as<std::string>());
-  return texts;
+JsRecord deviceRecord(const Device& d) {
+  JsRecord r;
+  for (const Device::Member& m : d.members()) r.text(m.first, m.second);
+  return r;
 }
 
 }  // namespace vostrel

@@ -12,8 +12,8 @@
 #include "core/model/formula_pattern.h"
 #include "core/model/formula_term.h"
 #include "core/model/parse_formula.h"
-#include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
+#include "page/bindings/js_values.h"
 
 namespace vostrel {
 namespace {
@@ -32,30 +32,21 @@ std::string mkTermJs(val ppkp, val shs, val zone, val addr, val type, val sfx) {
                 jsString(sfx));
 }
 
-val termsToJs(const std::vector<Term>& terms) {
-  val arr = val::array();
-  for (const Term& t : terms) {
-    val obj = val::object();
-    obj.set("op", t.op);
-    obj.set("code", t.code);
-    obj.set("sfx", t.sfx);
-    arr.call<void>("push", obj);
-  }
-  return arr;
+JsList termsList(const std::vector<Term>& terms) {
+  JsList list;
+  for (const Term& t : terms) list.record(JsRecord().text("op", t.op).text("code", t.code).text("sfx", t.sfx));
+  return list;
 }
 
 // { L: [{op, code, sfx}, ...], R: [...] }, or null when the text has no "=".
 val parseFormulaJs(val f) {
   const std::optional<ParsedFormula> parsed = parseFormula(jsString(f));
   if (!parsed) return val::null();
-  val obj = val::object();
-  obj.set("L", termsToJs(parsed->L));
-  obj.set("R", termsToJs(parsed->R));
-  return obj;
+  return JsRecord().list("L", termsList(parsed->L)).list("R", termsList(parsed->R)).toJs();
 }
 
 // The whole formulas in the text, in order, as an array of strings.
-val findFormulasJs(val text) { return stringsToJs(findFormulas(jsString(text))); }
+val findFormulasJs(val text) { return textsToJs(findFormulas(jsString(text))); }
 
 }  // namespace
 }  // namespace vostrel

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/compose/group_order.h"
-#include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
+#include "page/bindings/js_values.h"
 
 namespace vostrel {
 namespace {
@@ -17,13 +17,7 @@ using emscripten::val;
 
 // Takes any array-like of keys, each in its JavaScript text form (so a
 // number 7 is the key "7"); gives a new array of texts.
-val groupKeyOrderJs(val keys) {
-  const unsigned count = keys["length"].as<unsigned>();
-  std::vector<std::string> texts;
-  texts.reserve(count);
-  for (unsigned i = 0; i < count; ++i) texts.push_back(jsString(keys[i]));
-  return stringsToJs(groupKeyOrder(texts));
-}
+val groupKeyOrderJs(val keys) { return textsToJs(groupKeyOrder(textsFromJs(keys))); }
 
 }  // namespace
 }  // namespace vostrel

@@ -13,6 +13,7 @@
 #include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
 #include "page/bindings/file_bytes.h"
+#include "page/bindings/js_values.h"
 #include "page/bindings/live_state.h"
 #include "page/bindings/outcome_js.h"
 
@@ -20,7 +21,6 @@ namespace vostrel {
 namespace {
 
 using emscripten::val;
-using Json = nlohmann::ordered_json;
 
 // { name, ppkp, shs, zone, addr, type, any } as the page reads the fields.
 FormFields formFromJs(const val& f) {
@@ -54,17 +54,18 @@ const std::vector<DeviceRow>& currentRows() {
 // [{ id, name, code, zone, color, typeText, zoneText, label }, …] in library
 // order.
 val deviceRowsJs() {
-  const auto& rows = currentRows();
-  std::string out = "[";
-  out.reserve(rows.size() * 200);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const DeviceRow& r = rows[i];
-    if (i) out += ',';
-    appendTextObject(out, {{"id", r.id}, {"name", r.name}, {"code", r.code}, {"zone", r.zone}, {"color", r.color},
-                           {"typeText", r.typeText}, {"zoneText", r.zoneText}, {"label", r.label}});
-  }
-  out += ']';
-  return jsonTextToJs(out);
+  JsList out;
+  for (const DeviceRow& r : currentRows())
+    out.record(JsRecord()
+                   .text("id", r.id)
+                   .text("name", r.name)
+                   .text("code", r.code)
+                   .text("zone", r.zone)
+                   .text("color", r.color)
+                   .text("typeText", r.typeText)
+                   .text("zoneText", r.zoneText)
+                   .text("label", r.label));
+  return out.toJs();
 }
 
 // The lines of the list for the rows that matched (their indices, ascending):
@@ -74,29 +75,27 @@ val deviceListLinesJs(val matched, bool group) {
   std::vector<std::size_t> picked;
   for (double i : emscripten::convertJSArrayToNumberVector<double>(matched))
     if (i >= 0 && i < static_cast<double>(rows.size())) picked.push_back(static_cast<std::size_t>(i));
-  std::string out = "[";
-  bool first = true;
+  JsList out;
   for (const ListLine& l : deviceListLines(rows, picked, group)) {
-    if (!first) out += ',';
-    first = false;
     if (l.kind == ListLine::header)
-      appendTextObject(out, {{"header", l.text}});
+      out.record(JsRecord().text("header", l.text));
     else if (l.kind == ListLine::empty)
-      appendTextObject(out, {{"empty", l.text}});
+      out.record(JsRecord().text("empty", l.text));
     else
-      out += "{\"row\":" + std::to_string(l.row) + "}";
+      out.record(JsRecord().number("row", l.row));
   }
-  out += ']';
-  return jsonTextToJs(out);
+  return out.toJs();
 }
 
 val addOrUpdateDeviceJs(val form, val editId) {
   DeviceSaved s = addOrUpdateDevice(liveState().lists(), formFromJs(form), idFromJs(editId));
-  val out = commit(std::move(s.edit));
-  out.set("saved", s.saved);
-  out.set("endEdit", s.endEdit);
-  out.set("nextAddr", s.nextAddr ? val(*s.nextAddr) : val::null());
-  return out;
+  JsRecord out = commitRecord(std::move(s.edit));
+  out.boolean("saved", s.saved).boolean("endEdit", s.endEdit);
+  if (s.nextAddr)
+    out.text("nextAddr", *s.nextAddr);
+  else
+    out.null("nextAddr");
+  return out.toJs();
 }
 
 val makeRangeJs(val form, val prefix, val from, val to) {
@@ -105,19 +104,14 @@ val makeRangeJs(val form, val prefix, val from, val to) {
 
 val deviceRecordJs(val id) {
   const auto d = deviceById(liveState().lists(), jsString(id));
-  return d ? deviceToJs(*d) : val::null();
+  return d ? deviceRecord(*d).toJs() : val::null();
 }
 
 // { text, name } of the file to offer, or { toast } for an empty library.
 val exportDevicesJs() {
-  val out = val::object();
-  if (const auto text = exportDevices(liveState().devices())) {
-    out.set("text", *text);
-    out.set("name", std::string(DEVICE_FILE_NAME));
-  } else {
-    out.set("toast", std::string("Список пуст"));
-  }
-  return out;
+  if (const auto text = exportDevices(liveState().devices()))
+    return JsRecord().text("text", *text).text("name", DEVICE_FILE_NAME).toJs();
+  return JsRecord().text("toast", "Список пуст").toJs();
 }
 
 }  // namespace

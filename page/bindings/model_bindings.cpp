@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -29,14 +30,14 @@ std::string padJs(val v, int n) {
 
 std::string devCodeJs(val d) { return devCode(deviceFromJs(d)); }
 
-val validDevJs(val d) { return stringsToJs(validDev(deviceFromJs(d))); }
+val validDevJs(val d) { return textsToJs(validDev(deviceFromJs(d))); }
 
 // `cc` undefined or null is no name; any other value is taken in its text
 // form.
 val ucToDeviceJs(val uc, val cc) {
   std::optional<std::string> name;
   if (!cc.isUndefined() && !cc.isNull()) name = jsString(cc);
-  return deviceToJs(ucToDevice(jsString(uc), name));
+  return deviceRecord(ucToDevice(jsString(uc), name)).toJs();
 }
 
 // ucToDevice(uc) with the name left out: embind matches functions by their
@@ -52,16 +53,14 @@ val ucToDeviceNoNameJs(val uc) { return ucToDeviceJs(uc, val::undefined()); }
 // Each call returns a new object; the page takes each table once at start.
 template <std::size_t N>
 val tableObject(const std::array<TypeEntry, N>& table) {
-  val obj = val::object();
-  for (const TypeEntry& e : table) obj.set(std::string(e.first), std::string(e.second));
-  return obj;
+  JsRecord obj;
+  for (const TypeEntry& e : table) obj.text(e.first, e.second);
+  return obj.toJs();
 }
 
 template <std::size_t N>
 val typeSet(const std::array<std::string_view, N>& types) {
-  val set = val::global("Set").new_();
-  for (std::string_view t : types) set.call<void>("add", std::string(t));
-  return set;
+  return val::global("Set").new_(textsToJs(types));
 }
 
 }  // namespace

@@ -1,22 +1,23 @@
 #include "page/bindings/outcome_js.h"
 
-#include "page/bindings/device_js.h"
+#include <string_view>
+#include <vector>
+
 #include "page/bindings/live_state.h"
 
 namespace vostrel {
 
-emscripten::val outcomeToJs(const Outcome& o) {
-  using emscripten::val;
-  val out = val::object();
-  out.set("changed", o.changed);
-  val views = val::array();
-  for (View v : o.redraw) views.call<void>("push", std::string(viewName(v)));
-  out.set("redraw", views);
-  out.set("toast", o.toast);
-  out.set("refusals", stringsToJs(o.refusals));
-  return out;
+JsRecord outcomeRecord(const Outcome& o) {
+  std::vector<std::string_view> views;
+  views.reserve(o.redraw.size());
+  for (View v : o.redraw) views.push_back(viewName(v));
+  JsRecord r;
+  r.boolean("changed", o.changed).texts("redraw", views).text("toast", o.toast).texts("refusals", o.refusals);
+  return r;
 }
 
-emscripten::val commit(Edit edit) { return outcomeToJs(liveState().apply(std::move(edit))); }
+JsRecord commitRecord(Edit edit) { return outcomeRecord(liveState().apply(std::move(edit))); }
+
+emscripten::val commit(Edit edit) { return commitRecord(std::move(edit)).toJs(); }
 
 }  // namespace vostrel

@@ -6,12 +6,15 @@
 #include <emscripten/val.h>
 
 #include "core/state/outcome.h"
+#include "page/bindings/js_values.h"
 
 namespace vostrel {
 
-emscripten::val outcomeToJs(const Outcome& o);
+JsRecord outcomeRecord(const Outcome& o);
 
-// Applies `edit` to the live working state and gives the outcome.
+// Applies `edit` to the live working state and gives the outcome, as a
+// record the operation may add to, or as it is handed over.
+JsRecord commitRecord(Edit edit);
 emscripten::val commit(Edit edit);
 
 }  // namespace vostrel

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/state/prefs.h"
-#include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
+#include "page/bindings/js_values.h"
 
 namespace vostrel {
 namespace {

@@ -3,8 +3,8 @@
 #include <emscripten/val.h>
 
 #include "core/model/describe_formula.h"
-#include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
+#include "page/bindings/js_values.h"
 #include "page/bindings/live_state.h"
 
 namespace vostrel {

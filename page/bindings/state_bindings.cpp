@@ -3,10 +3,16 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
-#include "page/bindings/outcome_js.h"
+#include "page/bindings/js_values.h"
 #include "page/bindings/live_state.h"
+#include "page/bindings/outcome_js.h"
 
 namespace vostrel {
 namespace {
@@ -40,9 +46,9 @@ JsStore& jsStore() {
 }
 
 val devicesJs() {
-  val list = val::array();
-  for (const Device& d : liveState().devices()) list.call<void>("push", deviceToJs(d));
-  return list;
+  JsList list;
+  for (const Device& d : liveState().devices()) list.record(deviceRecord(d));
+  return list.toJs();
 }
 
 }  // namespace
@@ -61,22 +67,22 @@ EMSCRIPTEN_BINDINGS(state) {
   // (kept aside under side keys), or an empty text.
   expose("load", +[] { return liveState().load(); });
   // The outcome of the header's undo button.
-  expose("undo", +[] { return outcomeToJs(liveState().undo()); });
+  expose("undo", +[] { return outcomeRecord(liveState().undo()).toJs(); });
   // The outcome of the header's redo button.
-  expose("redo", +[] { return outcomeToJs(liveState().redo()); });
+  expose("redo", +[] { return outcomeRecord(liveState().redo()).toJs(); });
   // Raised by every load, change and undo: what a view computed for one
   // version holds until the next.
   expose("stateVersion", +[] { return static_cast<double>(liveState().version()); });
   // The names of the views, each redrawn as a whole when a change names it.
   expose("viewNames", +[] {
-    val names = val::array();
-    for (View v : ALL_VIEWS) names.call<void>("push", std::string(viewName(v)));
-    return names;
+    std::vector<std::string_view> names;
+    for (View v : ALL_VIEWS) names.push_back(viewName(v));
+    return textsToJs(names);
   });
   // Copies of the state as it is now, for checking by hand and in tests;
   // the views draw from what core computes for them.
   expose("devices", &devicesJs);
-  expose("formulas", +[] { return stringsToJs(liveState().formulas()); });
+  expose("formulas", +[] { return textsToJs(liveState().formulas()); });
   expose("seq", +[] { return static_cast<double>(liveState().seq()); });
   expose("historySize", +[] { return static_cast<double>(liveState().historySize()); });
 }

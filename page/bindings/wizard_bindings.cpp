@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "core/compose/wizard.h"
-#include "core/state/json_text.h"
-#include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
+#include "page/bindings/js_values.h"
 #include "page/bindings/live_state.h"
 
 namespace vostrel {
@@ -27,12 +26,7 @@ val generated(bool wild, val delay) {
 // { zones: [zone…], toast }.
 val matrixSetupJs() {
   const MatrixSetup m = matrixSetup(liveState().devices());
-  std::string out = "{\"zones\":";
-  appendJsonStrings(out, m.zones);
-  out += ",\"toast\":";
-  appendJsonString(out, m.toast);
-  out += '}';
-  return jsonTextToJs(out);
+  return JsRecord().texts("zones", m.zones).text("toast", m.toast).toJs();
 }
 
 // `pairs`: [{ t, a }, …] in reading order. { formulas: [...], toast }.
@@ -44,12 +38,7 @@ val matrixFormulasJs(val pairs, bool wild, val delay) {
     for (unsigned i = 0; i < n; ++i) list.push_back({jsString(pairs[i]["t"]), jsString(pairs[i]["a"])});
   }
   const MatrixFormulas m = matrixFormulas(liveState().devices(), list, wild, jsString(delay));
-  std::string out = "{\"formulas\":";
-  appendJsonStrings(out, m.formulas);
-  out += ",\"toast\":";
-  appendJsonString(out, m.toast);
-  out += '}';
-  return jsonTextToJs(out);
+  return JsRecord().texts("formulas", m.formulas).text("toast", m.toast).toJs();
 }
 
 }  // namespace

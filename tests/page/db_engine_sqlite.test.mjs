@@ -53,7 +53,7 @@ function writeFormulas(bytes, formulas) {
     assert.equal(done.added, formulas.length);
     return Buffer.from(done.bytes);
   } finally {
-    image.close();
+    image.delete();
   }
 }
 
@@ -124,7 +124,7 @@ test('a trigger or a check that refuses a row stops the whole write, and the ima
     assert.equal(again.failure, undefined, again.failure);
     assert.deepEqual(look(Buffer.from(again.bytes), 'select LinkageFormula from LinkageFormulaListInfo').rows, [[F[0]]]);
   } finally {
-    image.close();
+    image.delete();
   }
 });
 
