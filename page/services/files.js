@@ -28,7 +28,3 @@ export function onFileChosen(input, handler) {
 export async function readBytes(file) {
   return new Uint8Array(await file.arrayBuffer());
 }
-
-export function readText(file) {
-  return file.text();
-}
