@@ -29,18 +29,19 @@ std::vector<CfgRecord> plainReading(std::string_view s) {
     if (at(p) != 0x0A) continue;
     bool digits = true;
     for (std::size_t i = p + 1; i <= p + 10; ++i) digits = digits && at(i) >= '0' && at(i) <= '9';
-    const std::uint64_t la = at(p - 4) + (at(p - 3) << 8) + (at(p - 2) << 16) + (std::uint64_t(at(p - 1)) << 24);
-    if (!digits || la < 1 || la > 1000) continue;
-    std::string uc(s.substr(p + 1, 10));
-    if (!seen.insert(uc).second) continue;
-    std::string cc;
+    const std::uint64_t leadNumber =
+        at(p - 4) + (at(p - 3) << 8) + (at(p - 2) << 16) + (std::uint64_t(at(p - 1)) << 24);
+    if (!digits || leadNumber < 1 || leadNumber > 1000) continue;
+    std::string code(s.substr(p + 1, 10));
+    if (!seen.insert(code).second) continue;
+    std::string name;
     const std::size_t q = p + 11;
     if (q < s.size() && at(q) >= 1 && at(q) <= 40 && q + 1 + at(q) <= s.size()) {
       bool printable = true;
       for (std::size_t i = q + 1; i <= q + at(q); ++i) printable = printable && at(i) >= 0x20;
-      if (printable) cc = std::string(vostrel::trim(vostrel::decodeWindows1251(s.substr(q + 1, at(q)))));
+      if (printable) name = std::string(vostrel::trim(vostrel::decodeWindows1251(s.substr(q + 1, at(q)))));
     }
-    out.push_back({std::move(uc), std::move(cc)});
+    out.push_back({std::move(code), std::move(name)});
   }
   return out;
 }
@@ -53,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::set<std::string> codes;
   for (const CfgRecord& r : records) {
-    require(r.uc.size() == 10 && r.uc.find_first_not_of("0123456789") == std::string::npos);
-    require(codes.insert(r.uc).second);
-    for (char c : r.cc) require(static_cast<unsigned char>(c) >= 0x20);
-    require(vostrel::trim(r.cc) == r.cc);
-    require(bytes.find("\x0A" + r.uc) != std::string_view::npos);
+    require(r.code.size() == 10 && r.code.find_first_not_of("0123456789") == std::string::npos);
+    require(codes.insert(r.code).second);
+    for (char c : r.name) require(static_cast<unsigned char>(c) >= 0x20);
+    require(vostrel::trim(r.name) == r.name);
+    require(bytes.find("\x0A" + r.code) != std::string_view::npos);
   }
   require(records == plainReading(bytes));
 
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!r.edit.next) return 0;
   const auto& next = r.edit.next->devices;
   std::size_t fresh = 0;
-  for (const CfgRecord& rec : records) fresh += rec.uc != "0120300101";
+  for (const CfgRecord& rec : records) fresh += rec.code != "0120300101";
   require(next.size() == 1 + fresh);
   for (std::size_t i = 1; i < next.size(); ++i) {
     require(next[i].get("id") == "d" + std::to_string(i + 1));

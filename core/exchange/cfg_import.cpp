@@ -26,7 +26,7 @@ CfgImport importCfg(const Lists& now, std::optional<std::string_view> bytes) {
   std::size_t added = 0;
   std::size_t skipped = 0;
   for (const CfgRecord& r : records) {
-    Device d = ucToDevice(r.uc, r.cc);
+    Device d = ucToDevice(r.code, r.name);
     if (!codes.insert(devCode(d)).second) {
       ++skipped;
       continue;

@@ -16,8 +16,10 @@ namespace {
 
 constexpr unsigned char MARKER = 0x0A;
 constexpr std::size_t CODE_DIGITS = 10;
-constexpr std::size_t LA_BYTES = 4;
-constexpr std::uint32_t LA_MAX = 1000;
+// The little-endian 32-bit number that stands right before the marker: an
+// entry's test, never kept.
+constexpr std::size_t LEAD_NUMBER_BYTES = 4;
+constexpr std::uint32_t LEAD_NUMBER_MAX = 1000;
 constexpr std::size_t LONGEST_NAME = 40;
 
 bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
@@ -37,10 +39,10 @@ std::uint32_t littleEndian32(const unsigned char* at) {
 constexpr std::size_t NO_ENTRY = static_cast<std::size_t>(-1);
 
 // The marker of the first device entry at `from` or after it, or NO_ENTRY:
-// the marker at p >= 4 with its ten digits inside the file, and `la` in the
-// four bytes before it within range.
+// the marker at p >= 4 with its ten digits inside the file, and the number in
+// the four bytes before it within range.
 std::size_t nextEntry(const unsigned char* b, std::size_t n, std::size_t from) {
-  if (n < LA_BYTES + 1 + CODE_DIGITS) return NO_ENTRY;
+  if (n < LEAD_NUMBER_BYTES + 1 + CODE_DIGITS) return NO_ENTRY;
   const std::size_t lastMarker = n - 1 - CODE_DIGITS;
   for (std::size_t p = from; p <= lastMarker; ++p) {
     const void* hit = std::memchr(b + p, MARKER, lastMarker - p + 1);
@@ -50,8 +52,8 @@ std::size_t nextEntry(const unsigned char* b, std::size_t n, std::size_t from) {
     bool digits = true;
     for (std::size_t i = 0; i < CODE_DIGITS && digits; ++i) digits = isDigit(code[i]);
     if (!digits) continue;
-    const std::uint32_t la = littleEndian32(b + p - LA_BYTES);
-    if (la >= 1 && la <= LA_MAX) return p;
+    const std::uint32_t leadNumber = littleEndian32(b + p - LEAD_NUMBER_BYTES);
+    if (leadNumber >= 1 && leadNumber <= LEAD_NUMBER_MAX) return p;
   }
   return NO_ENTRY;
 }
@@ -176,7 +178,7 @@ std::vector<CfgRecord> parseCfgDevices(std::string_view bytes) {
   std::unordered_set<std::uint64_t> seen;
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  for (std::size_t p = nextEntry(b, n, LA_BYTES); p != NO_ENTRY; p = nextEntry(b, n, p + 1)) {
+  for (std::size_t p = nextEntry(b, n, LEAD_NUMBER_BYTES); p != NO_ENTRY; p = nextEntry(b, n, p + 1)) {
     const unsigned char* code = b + p + 1;
     if (seen.insert(codeNumber(code)).second)
       records.push_back(
@@ -186,7 +188,7 @@ std::vector<CfgRecord> parseCfgDevices(std::string_view bytes) {
 }
 
 bool hasCfgDevice(std::string_view bytes) {
-  return nextEntry(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), LA_BYTES) != NO_ENTRY;
+  return nextEntry(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), LEAD_NUMBER_BYTES) != NO_ENTRY;
 }
 
 std::vector<std::string_view> cfgFormulaTexts(std::string_view bytes) {

@@ -13,8 +13,8 @@ namespace vostrel {
 // One device entry of the file: its ten-digit code and its name (UTF-8,
 // trimmed, possibly empty).
 struct CfgRecord {
-  std::string uc;
-  std::string cc;
+  std::string code;
+  std::string name;
 
   friend bool operator==(const CfgRecord&, const CfgRecord&) = default;
 };

@@ -7,7 +7,7 @@ std::string_view viewName(View v) {
     case View::renderDevices: return "renderDevices";
     case View::refreshSelects: return "refreshSelects";
     case View::renderFormulas: return "renderFormulas";
-    case View::update: return "update";
+    case View::updateFormula: return "update";
   }
   return "";
 }

@@ -11,11 +11,15 @@
 
 namespace vostrel {
 
-// The views that show the working state, each redrawn as a whole.
-enum class View { renderDevices, refreshSelects, renderFormulas, update };
+// The views that show the working state, each redrawn as a whole by the
+// page's redraw of the name `viewName` gives: the device card (and the
+// wizard's zone line), the device lists of the editor's rows, the formula
+// list, and the editor's composed formula with its status line and warnings
+// (the page's `update`).
+enum class View { renderDevices, refreshSelects, renderFormulas, updateFormula };
 
 inline constexpr View ALL_VIEWS[] = {View::renderDevices, View::refreshSelects, View::renderFormulas,
-                                     View::update};
+                                     View::updateFormula};
 
 std::string_view viewName(View v);
 

@@ -100,8 +100,8 @@ Outcome WorkingState::apply(Edit edit) {
   // library is empty, whether the list holds its formula), so every change
   // of either recomputes it, once and last, after the views that show them:
   // it never shows words that no longer hold.
-  std::erase(out.redraw, View::update);
-  out.redraw.push_back(View::update);
+  std::erase(out.redraw, View::updateFormula);
+  out.redraw.push_back(View::updateFormula);
   return out;
 }
 

@@ -21,11 +21,11 @@ namespace {
 
 using emscripten::val;
 
-// [{ uc, cc }, …] in the order of first occurrence.
+// [{ uc: code, cc: name }, …] in the order of first occurrence.
 val parseCfgDevicesJs(val bytes) {
   JsList out;
   for (const CfgRecord& r : parseCfgDevices(FileBytes(bytes).view()))
-    out.record(JsRecord().text("uc", r.uc).text("cc", r.cc));
+    out.record(JsRecord().text("uc", r.code).text("cc", r.name));
   return out.toJs();
 }
 

@@ -26,7 +26,7 @@ const NO_DEVICES = 'В файле не найдено устройств. Это
 const u32 = (n) => [n & 0xff, (n >>> 8) & 0xff, (n >>> 16) & 0xff, n >>> 24];
 const ascii = (text) => [...Buffer.from(text, 'latin1')];
 // An entry: the number before the marker, the marker, the ten digits.
-const entry = (la, uc) => [...u32(la), 0x0a, ...ascii(uc)];
+const entry = (leadNumber, code) => [...u32(leadNumber), 0x0a, ...ascii(code)];
 // A length byte and the name's windows-1251 bytes.
 const name = (bytes) => [bytes.length, ...bytes];
 

@@ -119,7 +119,7 @@ TEST(ImportCfg, OneUndoStep) {
   CfgImport r = importCfg(state.lists(), smallPanel());
   state.apply(std::move(r.edit));
   const Outcome added = state.apply(addCfgFormulas(state.lists(), r.formulas));
-  EXPECT_EQ(added.redraw, (std::vector{View::renderFormulas, View::update})) << "the formulas may be the editor's";
+  EXPECT_EQ(added.redraw, (std::vector{View::renderFormulas, View::updateFormula})) << "the formulas may be the editor's";
   EXPECT_EQ(state.formulas(), (Strings{"01203***010100=01203***050100", F}));
   EXPECT_EQ(state.devices().size(), 2u);
   EXPECT_EQ(state.historySize(), steps + 1);

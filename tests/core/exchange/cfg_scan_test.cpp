@@ -37,7 +37,7 @@ TEST(CfgDevices, SmallPanelAndItsVariants) {
 }
 
 TEST(CfgDevices, WhereAnEntryCanStand) {
-  const std::string uc = "0120300101";
+  const std::string code = "0120300101";
   struct Case {
     const char* what;
     std::string bytes;
@@ -45,15 +45,15 @@ TEST(CfgDevices, WhereAnEntryCanStand) {
   } cases[] = {
       {"empty", "", {}},
       {"14 bytes: one digit short", PanelFile().entry(1, "012030010").str(), {}},
-      {"15 bytes: the smallest entry", PanelFile().entry(1, uc).str(), {{uc, ""}}},
+      {"15 bytes: the smallest entry", PanelFile().entry(1, code).str(), {{code, ""}}},
       {"a marker in the first four bytes is never taken",
-       PanelFile().bytes({0x01, 0x00, 0x00, 0x0A}).text(uc).text("0").str(), {}},
-      {"nor at offset 0", PanelFile().bytes({0x0A}).text(uc).repeat(0, 8).str(), {}},
-      {"number 0", PanelFile().entry(0, uc).str(), {}},
-      {"number 1000", PanelFile().entry(1000, uc).str(), {{uc, ""}}},
-      {"number 1001", PanelFile().entry(1001, uc).str(), {}},
-      {"the number's upper bytes count", PanelFile().entry(0x00010005, uc).str(), {}},
-      {"the number's top byte counts", PanelFile().entry(0x01000005, uc).str(), {}},
+       PanelFile().bytes({0x01, 0x00, 0x00, 0x0A}).text(code).text("0").str(), {}},
+      {"nor at offset 0", PanelFile().bytes({0x0A}).text(code).repeat(0, 8).str(), {}},
+      {"number 0", PanelFile().entry(0, code).str(), {}},
+      {"number 1000", PanelFile().entry(1000, code).str(), {{code, ""}}},
+      {"number 1001", PanelFile().entry(1001, code).str(), {}},
+      {"the number's upper bytes count", PanelFile().entry(0x00010005, code).str(), {}},
+      {"the number's top byte counts", PanelFile().entry(0x01000005, code).str(), {}},
       {"a colon among the digits", PanelFile().entry(5, "01203:0101").str(), {}},
       {"a slash among the digits", PanelFile().entry(5, "/120300101").str(), {}},
       {"a digit with its high bit set", PanelFile().entry(5, "012030010\xB1").str(), {}},
@@ -61,11 +61,11 @@ TEST(CfgDevices, WhereAnEntryCanStand) {
       // The bytes of an entry are not skipped: the length byte of one entry
       // whose name fails begins the number of the next, inside that name.
       {"an entry inside a failed name",
-       PanelFile().entry(5, uc).bytes({0x05, 0x00, 0x00, 0x00}).bytes({0x0A}).text("0120300205").str(),
-       {{uc, ""}, {"0120300205", ""}}},
+       PanelFile().entry(5, code).bytes({0x05, 0x00, 0x00, 0x00}).bytes({0x0A}).text("0120300205").str(),
+       {{code, ""}, {"0120300205", ""}}},
       {"the first occurrence wins, even without a name",
-       PanelFile().entry(5, uc).bytes({0x00}).entry(6, uc).name("B").entry(7, "0120300205").name("C").str(),
-       {{uc, ""}, {"0120300205", "C"}}},
+       PanelFile().entry(5, code).bytes({0x00}).entry(6, code).name("B").entry(7, "0120300205").name("C").str(),
+       {{code, ""}, {"0120300205", "C"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(parseCfgDevices(c.bytes), c.want) << c.what;
 }
@@ -96,7 +96,7 @@ TEST(CfgDevices, Names) {
     const std::string file = PanelFile().entry(5, "0120300101").text(c.tail).str();
     const Records got = parseCfgDevices(file);
     ASSERT_EQ(got.size(), 1u) << c.what;
-    EXPECT_EQ(got[0].cc, c.want) << c.what;
+    EXPECT_EQ(got[0].name, c.want) << c.what;
   }
 }
 

@@ -28,7 +28,9 @@ class PanelFile {
     return *this;
   }
   // The number before the marker, the marker, the ten-character code.
-  PanelFile& entry(std::uint32_t la, std::string_view uc) { return u32(la).bytes({0x0A}).text(uc); }
+  PanelFile& entry(std::uint32_t leadNumber, std::string_view code) {
+    return u32(leadNumber).bytes({0x0A}).text(code);
+  }
   // A length byte and that many bytes of windows-1251 text.
   PanelFile& name(std::string_view cp1251) {
     return bytes({static_cast<int>(cp1251.size())}).text(cp1251);
@@ -46,9 +48,9 @@ class PanelFile {
 // more under the name "ABC", and the formula linking the two. Two of its
 // bytes are given so that the tests can vary them: the number before the
 // first entry and the first name's length byte.
-inline std::string smallPanel(int la0 = 0x05, int nameLength = 0x06) {
+inline std::string smallPanel(int leadNumber = 0x05, int nameLength = 0x06) {
   return PanelFile()
-      .bytes({la0, 0x00, 0x00, 0x00})                                        // 00
+      .bytes({leadNumber, 0x00, 0x00, 0x00})                                 // 00
       .bytes({0x0A})                                                         // 04
       .bytes({0x30, 0x31, 0x32, 0x30, 0x33, 0x30, 0x30, 0x31, 0x30, 0x31})  // 05
       .bytes({nameLength})                                                   // 0F

@@ -112,7 +112,7 @@ TEST(WorkingState, UndoRestoresListsAndSequenceAndStoresBoth) {
   EXPECT_EQ(r.toast, "Отменено");
   EXPECT_TRUE(r.refusals.empty());
   EXPECT_EQ(r.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects, View::renderFormulas,
-                                         View::update}))
+                                         View::updateFormula}))
       << "undo redraws every view";
   EXPECT_EQ(state.devices().size(), 4u);
   EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(state.devices()));
@@ -137,7 +137,7 @@ TEST(WorkingState, RedoBringsBackWhatUndoTookUntilANewChange) {
   EXPECT_TRUE(r.changed);
   EXPECT_EQ(r.toast, "Возвращено");
   EXPECT_EQ(r.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects, View::renderFormulas,
-                                         View::update}));
+                                         View::updateFormula}));
   EXPECT_EQ(state.devices().size(), 2u);
   EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(state.devices()));
   EXPECT_EQ(store.values[FORMULAS_KEY], "[]") << "redo stores both lists";
@@ -249,17 +249,17 @@ TEST(WorkingState, EveryChangeRecomputesTheEditorLast) {
   WorkingState state(store);
   using Views = std::vector<View>;
   const std::pair<Views, Views> cases[] = {
-      {{}, {View::update}},
-      {{View::renderFormulas}, {View::renderFormulas, View::update}},
-      {{View::renderDevices, View::refreshSelects}, {View::renderDevices, View::refreshSelects, View::update}},
-      {{View::update, View::renderFormulas, View::update}, {View::renderFormulas, View::update}},
+      {{}, {View::updateFormula}},
+      {{View::renderFormulas}, {View::renderFormulas, View::updateFormula}},
+      {{View::renderDevices, View::refreshSelects}, {View::renderDevices, View::refreshSelects, View::updateFormula}},
+      {{View::updateFormula, View::renderFormulas, View::updateFormula}, {View::renderFormulas, View::updateFormula}},
   };
   for (const auto& [named, drawn] : cases) {
     Edit e{state.lists(), {}, named, ""};
     EXPECT_EQ(state.apply(std::move(e)).redraw, drawn);
   }
   Edit second{state.lists(), {}, {View::renderFormulas}, "", /*sameStep=*/true};
-  EXPECT_EQ(state.apply(std::move(second)).redraw, (Views{View::renderFormulas, View::update}));
+  EXPECT_EQ(state.apply(std::move(second)).redraw, (Views{View::renderFormulas, View::updateFormula}));
   EXPECT_TRUE(state.apply(refuse("нет")).redraw.empty());
 }
 
