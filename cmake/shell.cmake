@@ -20,10 +20,13 @@ if(WIN32)
   enable_language(RC)
   set(WINDOWS_RC ${CMAKE_SOURCE_DIR}/shell/platform/windows/vostrel.rc)
   set_source_files_properties(${WINDOWS_RC} PROPERTIES OBJECT_DEPENDS
-    "${CMAKE_SOURCE_DIR}/icons/icon.ico;${CMAKE_SOURCE_DIR}/shell/platform/windows/vostrel.manifest")
+    "${CMAKE_SOURCE_DIR}/icons/icon.ico;${VOSTREL_WINDOWS_GENERATED}/vostrel.manifest;${VOSTREL_WINDOWS_GENERATED}/app_info.h")
   add_executable(vostrel WIN32 shell/platform/windows/main_windows.cpp shell/platform/windows/script_dialog.cpp
     ${WINDOWS_RC} ${PACKED_PAGES})
-  target_include_directories(vostrel PRIVATE ${CMAKE_SOURCE_DIR} ${WEBVIEW2_SDK_DIR}/build/native/include)
+  # The resource script finds its files here too: the repository root, and
+  # the header and manifest the build writes (cmake/app_config.cmake).
+  target_include_directories(vostrel PRIVATE ${CMAKE_SOURCE_DIR} ${VOSTREL_WINDOWS_GENERATED}
+    ${WEBVIEW2_SDK_DIR}/build/native/include)
   target_link_libraries(vostrel PRIVATE vostrel_shell_front ${WEBVIEW2_LOADER}
     user32 ole32 shell32 shlwapi version advapi32 uuid)
   target_compile_definitions(vostrel PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "shell/front/app_config.h"
 #include "shell/front/bridge_script.h"
 #include "shell/front/navigation.h"
 #include "shell/front/opener.h"
@@ -173,7 +174,8 @@ TEST(Navigation, OnlyTheAppsOwnPageMayBeShown) {
     const char* uri;
     bool ownPage, ownBlob;
   };
-  for (const std::string_view origin : {"app://localhost", "https://app.localhost"}) {
+  // The Linux back end's origin and the Windows one.
+  for (const std::string_view origin : {std::string_view("app://localhost"), app::kWindowsOrigin}) {
     const std::string o(origin);
     for (const Case& c : std::initializer_list<Case>{
              {"/index.html", true, false},

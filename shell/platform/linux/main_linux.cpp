@@ -169,10 +169,11 @@ WebKitWebView* onAutomationCreateWebView(WebKitAutomationSession*, gpointer view
 }
 
 void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
-  const std::string name(app::kProductName), version(app::kVersion);
+  const std::string name(app::kProductName);
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, name.c_str());
-  webkit_application_info_set_version(info, 1, 1, 0);
+  const auto [versionMajor, versionMinor, versionMicro] = app::kVersionNumbers;
+  webkit_application_info_set_version(info, versionMajor, versionMinor, versionMicro);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateWebView), view);

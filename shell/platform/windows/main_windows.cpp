@@ -48,14 +48,14 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
-// The page is served from one fixed https origin. WebView2 hands requests
-// for http(s) addresses to WebResourceRequested without further setup, a
-// ".localhost" host never reaches the network, and an https page is a secure
-// context; the fixed origin is what keeps the page's key-value store across
-// restarts.
-constexpr std::wstring_view kOrigin = L"https://app.localhost";
-constexpr std::string_view kOriginText = "https://app.localhost";
-constexpr std::wstring_view kOriginFilter = L"https://app.localhost/*";
+// The page is served from one fixed https origin (app::kWindowsOrigin),
+// which is what keeps the page's key-value store across restarts; WebView2
+// hands requests for it to WebResourceRequested. Here as WebView2 writes
+// addresses.
+const std::wstring& pageOrigin() {
+  static const std::wstring origin = toWide(app::kWindowsOrigin);
+  return origin;
+}
 
 // Id of the icon group in the resource script; Explorer shows the group with
 // the lowest id, so the window and the file show the same icon.
@@ -239,8 +239,9 @@ std::wstring userDataFolder() {
 // The page path of a request to our origin ("/index.html?x" from
 // "https://app.localhost/index.html?x"), or nothing for any other address.
 std::optional<std::string> pagePath(std::wstring_view uri) {
-  if (uri.size() < kOrigin.size() || uri.substr(0, kOrigin.size()) != kOrigin) return std::nullopt;
-  const std::wstring_view rest = uri.substr(kOrigin.size());
+  const std::wstring_view origin = pageOrigin();
+  if (uri.size() < origin.size() || uri.substr(0, origin.size()) != origin) return std::nullopt;
+  const std::wstring_view rest = uri.substr(origin.size());
   if (!rest.empty() && rest.front() != L'/' && rest.front() != L'?' && rest.front() != L'#') return std::nullopt;
   return toUtf8(rest);
 }
@@ -373,7 +374,7 @@ HRESULT onNavigationStarting(ICoreWebView2NavigationStartingEventArgs* args, boo
   LPWSTR raw = nullptr;
   if (FAILED(args->get_Uri(&raw))) return args->put_Cancel(TRUE);
   const std::string uri = takeCoTaskString(raw);
-  const bool allowed = isOwnPage(uri, kOriginText) || (inFrame && isOwnBlob(uri, kOriginText));
+  const bool allowed = isOwnPage(uri, app::kWindowsOrigin) || (inFrame && isOwnBlob(uri, app::kWindowsOrigin));
   if (!allowed) args->put_Cancel(TRUE);
   return S_OK;
 }
@@ -447,7 +448,7 @@ void fitWebViewToWindow() {
 }
 
 void navigateToStartPage() {
-  const std::wstring start = std::wstring(kOrigin) + L"/" + toWide(app::kStartPage);
+  const std::wstring start = pageOrigin() + L"/" + toWide(app::kStartPage);
   check(shell.webview->Navigate(start.c_str()), "cannot load the page");
 }
 
@@ -499,7 +500,8 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
       });
 
   EventRegistrationToken token{};
-  check(shell.webview->AddWebResourceRequestedFilter(kOriginFilter.data(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL),
+  const std::wstring everyPageFile = pageOrigin() + L"/*";
+  check(shell.webview->AddWebResourceRequestedFilter(everyPageFile.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL),
         "cannot serve the page");
   check(shell.webview->add_WebResourceRequested(requested.Get(), &token), "cannot serve the page");
   check(shell.webview->add_WebMessageReceived(messaged.Get(), &token), "cannot connect the page bridge");
