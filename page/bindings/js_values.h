@@ -2,8 +2,8 @@
 // the bindings hand the page is written as JSON text and taken over in one
 // crossing (JSON.parse of the text), so a list of thousands of rows costs one
 // call, not one per member, and text that is not valid UTF-8 comes out with
-// replacement characters wherever it goes. What the page hands the core is
-// taken in the text form JavaScript's own String(v) gives it.
+// replacement characters wherever it goes. Texts the page hands the core are
+// taken in the text form JavaScript's own String(v) gives them.
 #pragma once
 
 #include <emscripten/val.h>

@@ -29,7 +29,7 @@ std::string joined(const std::array<int, 3>& n, const char* between) {
 }
 
 TEST(AppConfig, AVersionIsThreeNumbersJoinedByDots) {
-  EXPECT_EQ(app::versionNumbers("1.1.0"), (std::array<int, 3>{1, 1, 0}));
+  EXPECT_EQ(app::versionNumbers("0.9.12"), (std::array<int, 3>{0, 9, 12}));
   EXPECT_EQ(app::versionNumbers("12.0.345"), (std::array<int, 3>{12, 0, 345}));
   for (const char* bad : {"", "1", "1.2", "1.2.3.4", "1..2", ".1.2", "1.2.", "v1.2.3", "1.2.3-rc1", "1.2.3 "})
     EXPECT_ANY_THROW(app::versionNumbers(bad)) << bad;
