@@ -48,11 +48,19 @@ ListCheck listIssues(const std::vector<std::string>& formulas) {
   return {std::move(text), "bad"};
 }
 
-std::vector<std::size_t> malformedAt(const std::vector<std::string>& formulas) {
-  std::vector<std::size_t> at;
-  for (std::size_t i = 0; i < formulas.size(); ++i)
-    if (!isWellFormed(formulas[i])) at.push_back(i);
-  return at;
+ListMarks listMarks(const std::vector<std::string>& formulas) {
+  ListMarks marks;
+  std::unordered_set<std::string_view> distinct;
+  distinct.reserve(formulas.size());
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    const std::string& f = formulas[i];
+    if (!distinct.insert(f).second) marks.dup.push_back(i);
+    if (!isWellFormed(f))
+      marks.bad.push_back(i);
+    else if (conflictsIn(*parseFormula(f)) > 0)
+      marks.conflict.push_back(i);
+  }
+  return marks;
 }
 
 Edit addFormulas(const Lists& now, const std::vector<std::string>& list) {

@@ -26,9 +26,14 @@ struct ListCheck {
 };
 ListCheck listIssues(const std::vector<std::string>& formulas);
 
-// The positions of the malformed formulas, ascending: the items the list
-// marks with MALFORMED_FORMULA.
-std::vector<std::size_t> malformedAt(const std::vector<std::string>& formulas);
+// The items the list marks, each by its positions, ascending: `dup` a
+// second or later copy of a text, `conflict` a formula that switches one
+// device code both on and off, `bad` a malformed formula (told as
+// MALFORMED_FORMULA; never read for conflicts).
+struct ListMarks {
+  std::vector<std::size_t> dup, conflict, bad;
+};
+ListMarks listMarks(const std::vector<std::string>& formulas);
 
 // `addFormulas`: nothing to merge gives "Нечего добавлять (нет подходящих
 // зон/устройств)" and no undo step; otherwise one undo step, every text not

@@ -1,5 +1,6 @@
 #include "core/exchange/db_road.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "core/exchange/control_choice.h"
@@ -78,7 +79,9 @@ RoadStep DbRoad::next(const json& answer) {
 bool DbRoad::readIfTaken(double size, bool markStatus) {
   if (size > static_cast<double>(db::MAX_DB_BYTES)) {
     if (markStatus) say(status(READ_FAILED, "bad"));
-    say(message(dbTooLarge(static_cast<std::size_t>(size), db::MAX_DB_BYTES)));
+    // Read as a 64-bit count: a size in memory (32 bits in the page) would
+    // wrap round for a file of terabytes.
+    say(message(dbTooLarge(size < 1.8e19 ? static_cast<std::uint64_t>(size) : UINT64_MAX, db::MAX_DB_BYTES)));
     end();
     return false;
   }

@@ -92,9 +92,9 @@ std::string noDbInFolder() {
          "data.";
 }
 
-std::string dbTooLarge(std::size_t bytes, std::size_t limit) {
-  constexpr std::size_t MIB = 1024 * 1024;
-  return "Файл слишком большой для базы ControlConfig: " + num((bytes + MIB - 1) / MIB) +
+std::string dbTooLarge(std::uint64_t bytes, std::size_t limit) {
+  constexpr std::uint64_t MIB = 1024 * 1024;
+  return "Файл слишком большой для базы ControlConfig: " + std::to_string((bytes + MIB - 1) / MIB) +
          " МБ (допускается до " + num(limit / MIB) + " МБ)." + str(NOTHING_CHANGED);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -80,7 +81,9 @@ inline constexpr std::string_view NO_CONTROL =
 
 // Failures of the database image itself. `sqliteMessage` is SQLite's own
 // text, `firstProblem` the first line a check reported.
-std::string dbTooLarge(std::size_t bytes, std::size_t limit);
+// `bytes` as the file system gives it, which may pass what a size in memory
+// can hold.
+std::string dbTooLarge(std::uint64_t bytes, std::size_t limit);
 std::string dbOpenFailure(std::string_view sqliteMessage);
 std::string dbDamaged(std::string_view firstProblem);
 // Writing: each ends in "Ничего не записано."

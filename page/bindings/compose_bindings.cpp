@@ -3,11 +3,15 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/compose/editor.h"
 #include "core/compose/formula_list.h"
+#include "core/model/describe_formula.h"
 #include "core/model/device_code.h"
 #include "core/model/well_formed.h"
 #include "page/bindings/expose.h"
@@ -89,19 +93,45 @@ val deviceOptionsJs() {
   return out.toJs();
 }
 
-// { count, items: [text…], malformed: [position…], malformedNote }: the
-// list as it is drawn, with the positions of the items it marks and what the
-// mark says.
+JsList positions(const std::vector<std::size_t>& at) {
+  JsList list;
+  for (std::size_t i : at) list.number(i);
+  return list;
+}
+
+// { count, items: [text…], dup, conflict, bad: [position…], malformedNote }:
+// the list as it is drawn, with the positions of the items each mark takes
+// and what the malformed mark says.
 val formulaListJs() {
   const auto& formulas = liveState().formulas();
-  JsList malformed;
-  for (std::size_t i : malformedAt(formulas)) malformed.number(i);
+  const ListMarks marks = listMarks(formulas);
   return JsRecord()
       .number("count", formulas.size())
       .texts("items", formulas)
-      .list("malformed", malformed)
+      .list("dup", positions(marks.dup))
+      .list("conflict", positions(marks.conflict))
+      .list("bad", positions(marks.bad))
       .text("malformedNote", MALFORMED_FORMULA)
       .toJs();
+}
+
+// The readings in words of the formulas start…end-1, for the items drawn:
+// the library's names looked up once per state version.
+val formulaReadingsJs(double start, double end) {
+  static std::uint64_t version = ~std::uint64_t{0};
+  static std::optional<DeviceNames> names;
+  const WorkingState& state = liveState();
+  if (!names || version != state.version()) {
+    names.emplace(state.devices());
+    version = state.version();
+  }
+  const auto& formulas = state.formulas();
+  const std::size_t to = end > 0 ? std::min(formulas.size(), static_cast<std::size_t>(end)) : 0;
+  const std::size_t from = start > 0 ? std::min(to, static_cast<std::size_t>(start)) : 0;
+  std::vector<std::string> readings;
+  readings.reserve(to - from);
+  for (std::size_t i = from; i < to; ++i) readings.push_back(describeFormula(formulas[i], *names));
+  return textsToJs(readings);
 }
 
 // { text, kind } of the check line.
@@ -140,6 +170,7 @@ EMSCRIPTEN_BINDINGS(compose) {
   expose("addToList", +[](val rows) { return commit(addToList(liveState().lists(), editorRowsFromJs(rows))); });
   expose("deviceOptions", &deviceOptionsJs);
   expose("formulaList", &formulaListJs);
+  expose("formulaReadings", &formulaReadingsJs);
   expose("listIssues", &listIssuesJs);
   expose("addFormulas", &addFormulasJs);
   expose("editFormula", &editFormulaJs);

@@ -3,7 +3,7 @@
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { html, onListAction } from '../frame/list_dom.js';
-import { drawWindowed, itemIndex } from '../frame/window_list.js';
+import { drawWindowed, itemIndex, revealItem } from '../frame/window_list.js';
 import { toast } from '../frame/toast.js';
 import { copyText } from '../frame/copy.js';
 import { setStatus } from '../frame/status.js';
@@ -11,18 +11,24 @@ import { askYesNo } from '../services/dialogs.js';
 import { applyOutcome, registerView } from '../state/index.js';
 import { setRows, update } from './editor.js';
 
-// The texts as last drawn, the positions of those core finds malformed, and
-// the words of their mark. An item's buttons address it by its position in
-// the list, read when it is clicked, so an item's markup holds its text (and
-// mark) alone and a change redraws only the drawn items it touched.
+// The texts as last drawn and their marks: `dup` (a later copy), `conflict`
+// (switches one device on and off), `bad` (malformed), each a set of
+// positions. An item's buttons address it by its position in the list, read
+// when it is clicked, so an item's markup holds its text, reading and marks
+// alone and a change redraws only the drawn items it touched.
 let drawn = [];
-let malformed = new Set();
+let marks = { dup: new Set(), conflict: new Set(), bad: new Set() };
+let marked = []; // every marked position, ascending
 let malformedNote = '';
+let lastFound = -1;
 
 const buttons = html`<span class="fbtns"><button class="ghost small" data-act="edit" title="Редактировать">✎</button> <button class="ghost small" data-act="copy">📋</button> <button class="rm small" data-act="del">✕</button></span>`;
-const itemHTML = (f, bad) => (bad
-  ? html`<li class="bad" title="${malformedNote}"><span class="fbody"><span class="ftext">${f}</span><span class="fnote">${malformedNote}</span></span>${buttons}</li>`
-  : html`<li><span class="ftext">${f}</span>${buttons}</li>`);
+
+function itemHTML(f, i, reading) {
+  const classes = ['dup', 'conflict', 'bad'].filter((m) => marks[m].has(i)).join(' ');
+  const title = marks.bad.has(i) ? malformedNote : '';
+  return html`<li class="${classes}" title="${title}"><span class="fbody"><span class="ftext">${f}</span><span class="reading">${reading}</span></span>${buttons}</li>`;
+}
 
 export function listIssues() {
   const check = core.listIssues();
@@ -32,11 +38,27 @@ export function listIssues() {
 export function renderFormulas() {
   const view = core.formulaList();
   drawn = view.items;
-  malformed = new Set(view.malformed);
+  marks = { dup: new Set(view.dup), conflict: new Set(view.conflict), bad: new Set(view.bad) };
+  marked = [...new Set([...view.dup, ...view.conflict, ...view.bad])].sort((a, b) => a - b);
   malformedNote = view.malformedNote;
   $('listCount').textContent = String(view.count);
-  drawWindowed($('list'), drawn.length, (start, end) => drawn.slice(start, end).map((f, k) => itemHTML(f, malformed.has(start + k))));
+  drawWindowed($('list'), drawn.length, (start, end) => {
+    const readings = core.formulaReadings(start, end);
+    return drawn.slice(start, end).map((f, k) => itemHTML(f, start + k, readings[k]));
+  });
   listIssues();
+}
+
+// A click on the check line brings the next marked item into view, after
+// the one last brought, round to the first.
+function showNextMarked() {
+  if (marked.length === 0) return;
+  const next = marked.find((i) => i > lastFound) ?? marked[0];
+  lastFound = next;
+  const item = revealItem($('list'), next);
+  if (!item) return;
+  for (const old of $('list').querySelectorAll('li.found')) old.classList.remove('found');
+  item.classList.add('found');
 }
 
 // `keep`: the merge takes in what a comparison found, and its notice stays.
@@ -73,5 +95,6 @@ export function initFormulaList() {
     else if (act === 'del') applyOutcome(core.deleteFormula(i));
   });
   $('btnCopyAll').addEventListener('click', copyAll);
+  $('listIssues').addEventListener('click', showNextMarked);
   $('btnClearList').addEventListener('click', clearList);
 }

@@ -62,6 +62,26 @@ export function itemIndex(list, item) {
   return at < 0 ? -1 : (list._window?.start ?? 0) + at;
 }
 
+// Brings the item at `index` into view, drawn at once, and gives its
+// element (null when there is no such item).
+export function revealItem(list, index) {
+  const s = list._window;
+  if (!s || index < 0 || index >= s.count) return null;
+  if (s.count > WHOLE) {
+    const y = sum(s.heights, 0, index);
+    if (s.box) {
+      s.box.scrollIntoView({ block: 'nearest' });
+      s.box.scrollTop = y - s.box.clientHeight / 3;
+    } else {
+      window.scrollTo(0, window.scrollY + list.getBoundingClientRect().top + y - window.innerHeight / 3);
+    }
+    place(list, s);
+  }
+  const item = list.children[index - s.start] ?? null;
+  item?.scrollIntoView({ block: 'nearest' });
+  return item;
+}
+
 function sum(heights, from, to) {
   let total = 0;
   for (let i = from; i < to; i++) total += heights[i];

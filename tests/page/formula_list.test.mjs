@@ -230,10 +230,11 @@ test('the merge appends only new texts, counts the rest, and is one undo step ev
   await page.close();
 });
 
-// The items of the list as drawn: [class, title, mark under the text].
-const marks = (page) => page.evaluate(() => [...document.querySelectorAll('#list > li')].map((li) => [
-  li.className, li.title, li.querySelector('.fnote')?.textContent ?? null]));
-const marked = (f) => (MALFORMED_TEXTS.includes(f) ? ['bad', MARK, MARK] : ['', '', null]);
+// The items of the list as drawn: [marked bad, title, the reading under the
+// text is the mark].
+const marks = (page) => page.evaluate((mark) => [...document.querySelectorAll('#list > li')].map((li) => [
+  li.classList.contains('bad'), li.title, li.querySelector('.reading')?.textContent === mark]), MARK);
+const marked = (f) => (MALFORMED_TEXTS.includes(f) ? [true, MARK, true] : [false, '', false]);
 
 test('malformed formulas are counted, marked in both themes, and not read for conflicts', async () => {
   const formulas = [G, ...MALFORMED_TEXTS, WELL_FORMED_X, MALFORMED_TEXTS[0]];
@@ -251,7 +252,7 @@ test('malformed formulas are counted, marked in both themes, and not read for co
     const look = await page.evaluate(() => {
       const css = (el) => getComputedStyle(el);
       const [good, bad] = [document.querySelector('#list > li:not(.bad)'), document.querySelector('#list > li.bad')];
-      const note = bad.querySelector('.fnote');
+      const note = bad.querySelector('.reading');
       return {
         background: css(good).backgroundColor !== css(bad).backgroundColor,
         edge: [css(bad).borderLeftWidth, css(good).borderLeftColor !== css(bad).borderLeftColor],
@@ -281,8 +282,9 @@ test('a long list drawn a window at a time marks the malformed items wherever th
   }));
   for (const fraction of [0, 0.58, 1]) {
     await page.evaluate((f) => {
-      const r = document.getElementById('list').getBoundingClientRect();
-      window.scrollTo(0, window.scrollY + r.top + r.height * f - window.innerHeight / 2);
+      const box = document.getElementById('listBox');
+      box.scrollIntoView({ block: 'center' });
+      box.scrollTop = box.scrollHeight * f - box.clientHeight / 2;
     }, fraction);
     await frames();
     const shown = await page.evaluate(() => {
@@ -293,7 +295,49 @@ test('a long list drawn a window at a time marks the malformed items wherever th
     assert.deepEqual(shown.texts, formulas.slice(shown.start, shown.start + shown.count));
     const want = formulas.slice(shown.start, shown.start + shown.count).map(marked);
     assert.deepEqual(await marks(page), want, `at ${fraction}`);
-    assert.ok(want.some(([c]) => c === 'bad'), `a malformed item is drawn at ${fraction}`);
+    assert.ok(want.some(([bad]) => bad), `a malformed item is drawn at ${fraction}`);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('each item carries its reading and its marks; a click on the check line brings the next marked item into view', async () => {
+  const sounder = '01203003050100';
+  const conflict = `01203001010100=${sounder}+0120300305000A`;
+  const formulas = Array.from({ length: 900 }, (_, i) => `01203${String(i).padStart(3, '0')}010100=01203999050100`);
+  formulas[5] = conflict;
+  formulas[400] = formulas[2];
+  formulas[820] = MALFORMED_TEXTS[0];
+  const { page, errors } = await startWith(browser, {
+    devices: [device('d1', 'Сирена холл', '03', '003', '05')], formulas,
+  });
+  const itemAt = (i) => page.evaluate((index) => {
+    const list = document.getElementById('list');
+    const li = list.children[index - list._window.start];
+    if (!li) return null;
+    const box = document.getElementById('listBox').getBoundingClientRect();
+    const r = li.getBoundingClientRect();
+    return {
+      classes: [...li.classList].filter((c) => c !== 'found').sort(), found: li.classList.contains('found'),
+      reading: li.querySelector('.reading').textContent,
+      seen: r.top >= Math.max(box.top, 0) - 1 && r.bottom <= Math.min(box.bottom, window.innerHeight) + 1,
+    };
+  }, i);
+  // The reading is the formula told in words, with the library's names.
+  const fifth = await itemAt(5);
+  assert.deepEqual(fifth.classes, ['conflict']);
+  assert.equal(fifth.reading, 'дымовой зона 03 адр 001 → Сирена холл ИЛИ Сирена холл (выкл) +10с');
+  assert.equal((await itemAt(0)).reading, 'дымовой зона 03 адр 000 → оповещатель зона 03 адр 999');
+  assert.deepEqual((await itemAt(0)).classes, []);
+
+  // Round the marked items in order, and back to the first.
+  for (const [index, classes] of [[5, ['conflict']], [400, ['dup']], [820, ['bad']], [5, ['conflict']]]) {
+    await page.click('#listIssues');
+    const shown = await itemAt(index);
+    assert.ok(shown, `item ${index} is drawn`);
+    assert.deepEqual(shown.classes, classes, `item ${index}`);
+    assert.equal(shown.found, true, `item ${index} is the one brought`);
+    assert.equal(shown.seen, true, `item ${index} is in view`);
   }
   assert.deepEqual(errors, []);
   await page.close();

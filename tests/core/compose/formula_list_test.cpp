@@ -43,9 +43,16 @@ TEST(FormulaList, ChecksCountMalformedFormulas) {
                                       std::to_string(n + 1));
   EXPECT_EQ(listIssues({test::WELL_FORMED_X, G}).text, "✔ Проблем не найдено");
 
-  std::vector<std::string> list = {G, test::MALFORMED[0].text, G, test::WELL_FORMED_X, test::MALFORMED[3].text};
-  EXPECT_EQ(malformedAt(list), (std::vector<std::size_t>{1, 4}));
-  EXPECT_TRUE(malformedAt({}).empty());
+  // Each item's marks: a later copy, a conflict, a malformed text (which is
+  // never read for a conflict).
+  const std::vector<std::string> list = {G, test::MALFORMED[0].text, G, test::WELL_FORMED_X,
+                                         test::MALFORMED[3].text, F, test::MALFORMED[0].text, F};
+  const ListMarks marks = listMarks(list);
+  EXPECT_EQ(marks.bad, (std::vector<std::size_t>{1, 4, 6}));
+  EXPECT_EQ(marks.dup, (std::vector<std::size_t>{2, 6, 7}));
+  EXPECT_EQ(marks.conflict, (std::vector<std::size_t>{5, 7}));
+  const ListMarks none = listMarks({});
+  EXPECT_TRUE(none.bad.empty() && none.dup.empty() && none.conflict.empty());
 }
 
 TEST(FormulaList, MergeSkipsWhatIsThereAndWhatCameEarlier) {
