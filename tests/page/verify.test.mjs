@@ -292,3 +292,72 @@ test('the report of a site prints every device and formula as plain text, and no
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('wide results: the matrix keeps its first row and column in view, the schema shows its numbers whole, the action list its longest choice', async () => {
+  // 60 zones, each linked to the next: a matrix far wider and taller than its box.
+  const zone = (z) => String(z).padStart(2, '0');
+  const formulas = Array.from({ length: 60 }, (_, i) => `012${zone(i + 10)}001010100=012${zone(i + 11)}002050100`);
+  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas });
+  await page.click('#btnZoneMx');
+  const edges = () => page.evaluate(() => {
+    const box = document.getElementById('verifyOut').getBoundingClientRect();
+    const table = document.querySelector('#verifyOut table.mx');
+    const corner = table.rows[0].cells[0].getBoundingClientRect();
+    const head = table.rows[0].cells[30].getBoundingClientRect();
+    const side = table.rows[40].cells[0].getBoundingClientRect();
+    const inner = table.rows[40].cells[30].getBoundingClientRect();
+    const at = (v) => Math.round(v);
+    return { corner: [at(corner.left - box.left), at(corner.top - box.top)], headTop: at(head.top - box.top),
+      sideLeft: at(side.left - box.left), inner: [inner.left - box.left, inner.top - box.top] };
+  });
+  const before = await edges();
+  await page.evaluate(() => {
+    const out = document.getElementById('verifyOut');
+    out.scrollIntoView();
+    out.scrollLeft = 600;
+    out.scrollTop = 500;
+  });
+  const after = await edges();
+  assert.ok(await page.evaluate(() => {
+    const out = document.getElementById('verifyOut');
+    return out.scrollLeft > 0 && out.scrollTop > 0;
+  }), 'the matrix scrolls in its box');
+  // The cells scrolled past; the corner, the first row and the first
+  // column stay at the box's edges.
+  assert.ok(after.inner[0] < before.inner[0] - 500 && after.inner[1] < before.inner[1] - 400, JSON.stringify([before, after]));
+  assert.deepEqual([after.corner, after.headTop, after.sideLeft], [[0, 0], 0, 0], JSON.stringify(after));
+
+  // The schema of thousands: every number has room left of its item.
+  const many = Array.from({ length: 5000 }, (_, i) => `01203${String(i % 1000).padStart(3, '0')}010100=01203999050100`);
+  const big = await startWith(browser, { formulas: many });
+  await big.page.click('#btnSchema');
+  const room = await big.page.evaluate(() => {
+    const ol = document.querySelector('#verifyOut ol.schema');
+    const probe = document.createElement('span');
+    probe.textContent = '5000.';
+    probe.style.font = getComputedStyle(ol.lastElementChild).font;
+    document.body.append(probe);
+    const need = probe.getBoundingClientRect().width;
+    probe.remove();
+    return [parseFloat(getComputedStyle(ol).paddingLeft), need];
+  });
+  assert.ok(room[0] >= room[1], `numbers need ${room[1]}px, the list leaves ${room[0]}px`);
+
+  // "00 деактивировать" shown whole in the action list.
+  await page.selectOption('#actions select.zz', '00');
+  const fits = await page.evaluate(() => {
+    const select = document.querySelector('#actions select.zz');
+    const probe = document.createElement('span');
+    probe.textContent = select.selectedOptions[0].textContent;
+    probe.style.font = getComputedStyle(select).font;
+    document.body.append(probe);
+    const text = probe.getBoundingClientRect().width;
+    probe.remove();
+    const css = getComputedStyle(select);
+    return [select.clientWidth - parseFloat(css.paddingLeft) - parseFloat(css.paddingRight), text];
+  });
+  assert.ok(fits[0] >= fits[1], `the list leaves ${fits[0]}px for ${fits[1]}px of text`);
+  assert.deepEqual(errors, []);
+  await page.close();
+  await big.page.close();
+});
