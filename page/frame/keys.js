@@ -3,7 +3,8 @@
 // Ctrl+F goes to the device search, Ctrl+P makes the report. Each key
 // presses the button that does the same, so it does exactly what the
 // button does. In a text field Ctrl+Z and Ctrl+Y keep their meaning for the
-// field's own text.
+// field's own text: the web view's own undo and redo of the typing, which
+// WebKit keeps but binds to no key.
 import { $ } from './dom.js';
 
 const FORM_FIELDS = ['fName', 'fPpkp', 'fShs', 'fZone', 'fAddr', 'fType', 'fAny'];
@@ -13,7 +14,8 @@ const isTextField = (el) => el instanceof HTMLTextAreaElement
   || (el instanceof HTMLInputElement && TEXT_TYPES.has(el.type))
   || (el instanceof HTMLElement && el.isContentEditable);
 
-// The button a key stands for, or null. `target` is where the key went.
+// The button a key stands for ('fieldUndo' or 'fieldRedo' for a text
+// field's own), or null. `target` is where the key went.
 export function keyButton(e, target) {
   const ctrl = e.ctrlKey || e.metaKey;
   if (!ctrl && !e.altKey && e.key === 'Enter' && FORM_FIELDS.includes(target?.id)) return 'btnAddDev';
@@ -22,8 +24,8 @@ export function keyButton(e, target) {
   // By the key's place as well, so that a Russian layout works the same.
   const code = e.code;
   const is = (letter) => key === letter || code === `Key${letter.toUpperCase()}`;
-  if (is('z') && !e.shiftKey) return isTextField(target) ? null : 'btnUndo';
-  if ((is('y') && !e.shiftKey) || (is('z') && e.shiftKey)) return isTextField(target) ? null : 'btnRedo';
+  if (is('z') && !e.shiftKey) return isTextField(target) ? 'fieldUndo' : 'btnUndo';
+  if ((is('y') && !e.shiftKey) || (is('z') && e.shiftKey)) return isTextField(target) ? 'fieldRedo' : 'btnRedo';
   if (is('f') && !e.shiftKey) return 'devSearch';
   if (is('p') && !e.shiftKey) return 'btnReport';
   return null;
@@ -34,6 +36,11 @@ export function initKeys() {
     if (e.defaultPrevented || e.isComposing) return;
     const id = keyButton(e, e.target);
     if (!id) return;
+    if (id === 'fieldUndo' || id === 'fieldRedo') {
+      e.preventDefault();
+      document.execCommand(id === 'fieldUndo' ? 'undo' : 'redo');
+      return;
+    }
     const el = $(id);
     if (!el) return;
     e.preventDefault();

@@ -50,6 +50,7 @@ test('keys press the buttons they stand for, and a text field keeps its own undo
   assert.notEqual(await page.inputValue('#fName'), 'абв');
   assert.deepEqual(await stateOf(page), before);
   assert.equal(await toastOf(page, () => page.keyboard.press('Control+y')), '');
+  assert.equal(await page.inputValue('#fName'), 'абв');
 
   // Ctrl+F goes to the search; Ctrl+P makes the report.
   await outside();

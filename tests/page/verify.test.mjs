@@ -223,8 +223,11 @@ async function printedReport(page, name) {
     window.__printed = 0;
     window.print = () => { window.__printed++; };
   });
+  // The screen as it rests: the pointer off every button and their hover
+  // shade faded, nothing focused, the page at its top.
   await page.mouse.move(0, 0);
-  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.evaluate(() => { document.activeElement?.blur(); window.scrollTo(0, 0); });
+  await page.waitForTimeout(300);
   const screenBefore = await page.screenshot({ fullPage: true });
   await page.click('#btnReport');
   assert.equal(await page.evaluate(() => window.__printed), 1, 'printing started once');
