@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './browser.mjs';
-import { startWith, device, toastOf, grantClipboard } from './helpers.mjs';
+import { startWith, device, toastOf, clearToast, grantClipboard } from './helpers.mjs';
 
 let browser;
 before(async () => {
@@ -15,6 +15,14 @@ after(async () => { await browser?.close(); });
 
 const jsonFile = (text) => ({ name: 'устройства.json', mimeType: 'application/json', buffer: Buffer.from(text) });
 
+// The toast a file import shows, once the file has been read.
+async function importToast(page, text) {
+  await clearToast(page);
+  await page.setInputFiles('#fileImport', jsonFile(text));
+  await page.waitForFunction(() => document.getElementById('toast')?.textContent);
+  return page.evaluate(() => document.getElementById('toast').textContent);
+}
+
 test('outcomes and failures stay in the notices panel; the bell counts the unread', async () => {
   const { page, errors } = await startWith(browser, { devices: [device('d1', 'Дым', '03', '001', '01')], formulas: ['01203001010100=01203002050100'] });
   const bell = () => page.evaluate(() => ($('noticeCount').hidden ? '' : $('noticeCount').textContent));
@@ -22,13 +30,13 @@ test('outcomes and failures stay in the notices panel; the bell counts the unrea
     li.querySelector('.notice-time').textContent, li.querySelector('.notice-text').textContent]));
   assert.equal(await bell(), '');
 
-  const imported = await toastOf(page, () => page.setInputFiles('#fileImport',
-    jsonFile(JSON.stringify([{ name: 'Импорт', ppkp: '01', shs: '2', zone: '05', addr: '001', type: '01' }]))));
+  const imported = await importToast(page,
+    JSON.stringify([{ name: 'Импорт', ppkp: '01', shs: '2', zone: '05', addr: '001', type: '01' }]));
   assert.equal(await bell(), '1');
   // A confirmation of a copy is no result to keep.
   assert.equal(await toastOf(page, () => page.click('#btnCopyAll')), 'Скопировано');
   assert.equal(await bell(), '1');
-  const failed = await toastOf(page, () => page.setInputFiles('#fileImport', jsonFile('не json')));
+  const failed = await importToast(page, 'не json');
   assert.equal(await bell(), '2');
 
   await page.click('#btnNotices');
@@ -41,7 +49,7 @@ test('outcomes and failures stay in the notices panel; the bell counts the unrea
   assert.equal(await page.isVisible('#noticePanel'), false);
 
   // The last 50 stay.
-  for (let i = 0; i < 52; i += 1) await page.setInputFiles('#fileImport', jsonFile(`не json ${i}`));
+  for (let i = 0; i < 52; i += 1) await importToast(page, `не json ${i}`);
   assert.equal(await bell(), '50');
   await page.click('#btnNotices');
   assert.equal((await panel()).length, 50);
