@@ -116,6 +116,7 @@ async function measureActions(reps) {
   await typed('key in the device search', $('devSearch'), 'оповещатель 4');
   await typed('key in the device form (name)', $('fName'), 'Датчик коридор');
   await typed('key in an editor delay field', delayField(), '120');
+  await typed('key in an editor row\'s device filter', $('triggers').querySelector('input.devFilter'), 'датчик 3');
   await run('choose a device in an editor row', null, (r) => choose(trigSelect(), detectors[(r * 7 + 1) % detectors.length]));
 
   // New devices on a panel number the seeded lists never use.
@@ -152,6 +153,19 @@ async function measureActions(reps) {
     input($('fName'), `Изменённый датчик ${r}`);
   }, () => $('btnAddDev').click());
   await run('delete a device (✕ in the list)', toLibrary, (r) => delButton(nearTop(r)).click());
+  // A range of 100 on a panel number of its own, undone (unmeasured) before
+  // the next, so every range adds the same devices.
+  await run('a range of 100 devices', (r) => {
+    if (r > 0) $('btnUndo').click();
+    $('btnRange').click();
+    $('rangeBox').hidden = false;
+    input($('fPpkp'), '08');
+    input($('fZone'), '51');
+    input($('rName'), 'Ряд');
+    input($('rFrom'), '1');
+    input($('rTo'), '100');
+  }, () => $('btnMakeRange').click());
+  $('btnUndo').click();
 
   // Each added formula differs from the others by its delay. The list is
   // brought on screen, as the user would scroll to it.
@@ -162,6 +176,12 @@ async function measureActions(reps) {
   const delFormula = () => $('list').children[5].querySelector('button[data-act="del"]').click();
   await run('delete a formula (✕ in the list)', null, delFormula);
   await run('undo', delFormula, () => $('btnUndo').click());
+  await run('redo', () => $('btnUndo').click(), () => $('btnRedo').click());
+  await run('theme switch', null, () => $('btnTheme').click());
+  await run('font size step', null, (r) => $(r % 2 ? 'btnFontDn' : 'btnFontUp').click());
+  // The clipboard is the web view's; here its text is taken and let go.
+  if (navigator.clipboard) navigator.clipboard.writeText = () => Promise.resolve();
+  await run('"Копировать все"', null, () => $('btnCopyAll').click());
 
   // The wizard: each press adds the same formulas again, after the previous
   // press was undone (unmeasured), so every press merges as the first did.
