@@ -48,11 +48,17 @@ before(async () => {
   // A folder nothing can be written into, whoever runs the test: a
   // read-only file system where the test may mount one (as root, for whom
   // permissions are no bar), a folder without write permission otherwise.
+  // Where neither can be had (root without the right to mount), the test
+  // that needs it says so and is skipped.
   readOnly = path.join(copy.dir, 'read-only');
   mkdirSync(readOnly);
   if (process.getuid?.() === 0) {
-    run('mount', ['-t', 'tmpfs', '-o', 'ro,size=1m', 'tmpfs', readOnly]);
-    mounted = true;
+    try {
+      run('mount', ['-t', 'tmpfs', '-o', 'ro,size=1m', 'tmpfs', readOnly], { stdio: 'ignore' });
+      mounted = true;
+    } catch {
+      readOnly = null;
+    }
   } else {
     chmodSync(readOnly, 0o555);
   }
@@ -194,7 +200,11 @@ test('a backup not saved: the new data.db is not offered, and the user is told t
   await stopProgram();
 });
 
-test('the new data.db saved into a read-only folder: its failure is told with where the backup went', async () => {
+test('the new data.db saved into a read-only folder: its failure is told with where the backup went', async (t) => {
+  if (!readOnly) {
+    t.skip('no read-only folder can be made here (root without the right to mount)');
+    return;
+  }
   const saved = path.join(copy.dir, 'saved-backup');
   mkdirSync(saved);
   await startWriting();
