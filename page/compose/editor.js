@@ -84,16 +84,19 @@ function fillDeviceList(e) {
 // The row's filter: its list narrowed to the devices whose name, code, zone
 // or type label holds the text (the same folding as the library's search),
 // with the empty entry first and the chosen device kept chosen. Without a
-// text the list is whole again. Gives the identifiers of the devices found.
+// text the list is whole again. The devices found stay on the list
+// (`_found`) for Enter.
 function filterDevices(select, q, selectedId) {
   const text = q.trim();
   select._filter = text;
+  select._found = [];
   if (!text) {
     select._keys = undefined;
     devOptions(select, selectedId);
-    return [];
+    return;
   }
   const found = matchingDeviceIds(text);
+  select._found = found;
   const keep = new Set(found);
   if (selectedId) keep.add(selectedId);
   const { entries } = optionEntries();
@@ -101,7 +104,6 @@ function filterDevices(select, q, selectedId) {
   select.replaceChildren(...picked.map((e) => new Option(e.text, e.value)));
   select._keys = undefined;
   choose(select, selectedId);
-  return found;
 }
 
 function onFilter(input) {
@@ -114,7 +116,7 @@ function onFilterKey(e) {
   const input = e.target;
   if (e.key !== 'Enter' || !(input instanceof HTMLInputElement) || !input.classList.contains('devFilter')) return;
   const select = input.closest('.row').querySelector('select.dev');
-  const found = select._filter ? matchingDeviceIds(select._filter) : [];
+  const found = select._found ?? [];
   if (found.length !== 1) return;
   e.preventDefault();
   choose(select, found[0]);
