@@ -4,9 +4,9 @@
 // padding, so that the page (or the list's own box, where the list scrolls
 // inside one) keeps its height and its scroll bar stays true. Scrolling the
 // page or the list, a resized window, or anything above the list changing
-// its height draws the items that came into view. Drawing 5,000 formulas in full took
-// the real window's web view over a second of layout; a window of them takes
-// a few milliseconds, whatever the list's length.
+// its height draws the items that came into view. Drawing 5,000 formulas in
+// full took the real window's web view over a second of layout; a window of
+// them takes a few milliseconds, whatever the list's length.
 import { patchList } from './list_dom.js';
 
 export const WHOLE = 300;
