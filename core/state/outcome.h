@@ -44,13 +44,12 @@ struct Edit {
   bool sameStep = false;
 };
 
-// What happened: the views to redraw, the notice, and one message per store
-// write that was refused (the change stays in memory).
+// What happened: the views to redraw and the notice. The store is written
+// afterwards (WorkingState::flush), which tells of a refused write itself.
 struct Outcome {
   bool changed = false;
   std::vector<View> redraw;
   std::string toast;
-  std::vector<std::string> refusals;
 };
 
 // A refusal that changes nothing, with its notice.

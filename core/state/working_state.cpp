@@ -70,6 +70,21 @@ std::optional<std::string> WorkingState::store(Stored which) {
   return write(*store_, FORMULAS_KEY, *text, "Список формул");
 }
 
+void WorkingState::markStored(Stored which) {
+  (which == Stored::devices ? devicesDue_ : formulasDue_) = true;
+}
+
+std::vector<std::string> WorkingState::flush() {
+  std::vector<std::string> refusals;
+  for (Stored which : {Stored::devices, Stored::formulas}) {
+    bool& due = which == Stored::devices ? devicesDue_ : formulasDue_;
+    if (!due) continue;
+    due = false;
+    if (auto refusal = store(which)) refusals.push_back(std::move(*refusal));
+  }
+  return refusals;
+}
+
 void WorkingState::snapshot() {
   // A snapshot that cannot be taken is skipped: the change goes on without
   // an undo step rather than failing.
@@ -92,8 +107,7 @@ Outcome WorkingState::apply(Edit edit) {
   if (edit.next->formulas != lists_.formulas) formulasText_.reset();
   lists_ = std::move(*edit.next);
   ++version_;
-  for (Stored which : edit.store)
-    if (auto refusal = store(which)) out.refusals.push_back(std::move(*refusal));
+  for (Stored which : edit.store) markStored(which);
   out.changed = true;
   out.redraw = std::move(edit.redraw);
   // The formula card reads both lists (its rows' devices, whether the
@@ -136,8 +150,7 @@ Outcome WorkingState::step(std::deque<Snapshot>& from, std::deque<Snapshot>& to,
   } catch (const std::bad_alloc&) {
   }
   restore(std::move(s));
-  for (Stored which : {Stored::devices, Stored::formulas})
-    if (auto refusal = store(which)) out.refusals.push_back(std::move(*refusal));
+  for (Stored which : {Stored::devices, Stored::formulas}) markStored(which);
   out.changed = true;
   out.redraw.assign(std::begin(ALL_VIEWS), std::end(ALL_VIEWS));
   out.toast = done;

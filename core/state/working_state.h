@@ -5,8 +5,13 @@
 // Every change goes through `apply`, in one order: the operation has already
 // checked its input and computed the new lists without touching anything;
 // then one snapshot is taken, the lists are replaced, each list the change
-// names is stored, and the page is told what to redraw. Nothing outside
-// hands out a reference into the lists, so no change can skip a step.
+// names is marked for storing, and the page is told what to redraw. Nothing
+// outside hands out a reference into the lists, so no change can skip a step.
+//
+// The marked lists are written by `flush`, which the page calls as soon as
+// the change is on screen (and before the page goes away): writing a site's
+// list is tens of milliseconds in a web view, which the user then does not
+// wait for, and changes made in one moment are written once.
 #pragma once
 
 #include <cstdint>
@@ -42,13 +47,20 @@ class WorkingState {
   // Carries out what an operation decided (see Edit).
   Outcome apply(Edit edit);
 
-  // Restores the newest snapshot and stores both lists; redraws every view.
-  // "Нечего отменять" when the history is empty.
+  // Restores the newest snapshot and marks both lists for storing; redraws
+  // every view. "Нечего отменять" when the history is empty.
   Outcome undo();
-  // Brings back what the last undo took back, storing both lists and
-  // redrawing every view as undo does; "Нечего возвращать" when there is
+  // Brings back what the last undo took back, marking both lists for storing
+  // and redrawing every view as undo does; "Нечего возвращать" when there is
   // nothing. Any new change empties what redo could bring back.
   Outcome redo();
+
+  // Writes each list marked since the last flush, in its present form, and
+  // gives what the user must be told of each refused write (the change stays
+  // in memory). A refused list is not marked again until it next changes.
+  std::vector<std::string> flush();
+  // Whether a list waits to be written.
+  bool unflushed() const { return devicesDue_ || formulasDue_; }
 
   const Lists& lists() const { return lists_; }
   const std::vector<Device>& devices() const { return lists_.devices; }
@@ -76,6 +88,7 @@ class WorkingState {
   void snapshot();
   void restore(Snapshot s);
   Outcome step(std::deque<Snapshot>& from, std::deque<Snapshot>& to, std::string_view nothing, std::string_view done);
+  void markStored(Stored which);
   std::optional<std::string> store(Stored which);
   // Reads one stored list, keeping its text aside when it could not be read
   // whole; gives the notice for the user, if any.
@@ -92,6 +105,7 @@ class WorkingState {
   // The stored form of a list as read from a text that could not be kept
   // aside: while the list still has this form, its key is not written.
   Text heldDevices_, heldFormulas_;
+  bool devicesDue_ = false, formulasDue_ = false;  // marked for the next flush
   std::deque<Snapshot> hist_;        // oldest first
   std::deque<Snapshot> redo_;        // what undo took back, oldest first
   std::uint64_t version_ = 0;

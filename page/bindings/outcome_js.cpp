@@ -12,7 +12,7 @@ JsRecord outcomeRecord(const Outcome& o) {
   views.reserve(o.redraw.size());
   for (View v : o.redraw) views.push_back(viewName(v));
   JsRecord r;
-  r.boolean("changed", o.changed).texts("redraw", views).text("toast", o.toast).texts("refusals", o.refusals);
+  r.boolean("changed", o.changed).texts("redraw", views).text("toast", o.toast);
   return r;
 }
 

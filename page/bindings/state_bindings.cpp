@@ -70,6 +70,10 @@ EMSCRIPTEN_BINDINGS(state) {
   expose("undo", +[] { return outcomeRecord(liveState().undo()).toJs(); });
   // The outcome of the header's redo button.
   expose("redo", +[] { return outcomeRecord(liveState().redo()).toJs(); });
+  // Writes the lists changed since the last call; gives the messages of the
+  // refused writes.
+  expose("flushStore", +[] { return textsToJs(liveState().flush()); });
+  expose("storeUnflushed", +[] { return liveState().unflushed(); });
   // Raised by every load, change and undo: what a view computed for one
   // version holds until the next.
   expose("stateVersion", +[] { return static_cast<double>(liveState().version()); });

@@ -5,11 +5,11 @@ import { core } from '../core.js';
 import { coreStore } from './store_adapter.js';
 import { tell } from '../frame/notices.js';
 import { initUndo, undo } from './undo.js';
+import { initFlush, flushNow } from './flush.js';
 
 export { registerView, redraw } from './views.js';
-export { reportRefusals } from './report.js';
 export { applyOutcome } from './apply.js';
-export { undo };
+export { undo, flushNow };
 
 // A stored list that could not be read has been kept aside by core; what it
 // says about that is shown before the page draws the lists.
@@ -21,4 +21,5 @@ export function load() {
 
 export function initState() {
   initUndo();
+  initFlush();
 }

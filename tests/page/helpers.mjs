@@ -43,15 +43,20 @@ export async function toastOf(page, action) {
   return (await toastText(page)) ?? '';
 }
 
-// The working state as core holds it, the two stored texts and the number of
-// undo steps.
-export const stateOf = (page) => page.evaluate(([dk, fk]) => ({
+// What runs in the page once what was just done is on screen: the page
+// writes its store after that frame.
+export const AFTER_FRAME = 'new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)))';
+export const afterFrame = (page) => page.evaluate(AFTER_FRAME);
+
+// The working state as core holds it, the two stored texts (as written after
+// the frame) and the number of undo steps.
+export const stateOf = async (page) => { await afterFrame(page); return page.evaluate(([dk, fk]) => ({
   devices: core.devices(),
   formulas: core.formulas(),
   seq: core.seq(),
   steps: core.historySize(),
   stored: { devices: localStorage.getItem(dk), formulas: localStorage.getItem(fk) },
-}), [DEVICES_KEY, FORMULAS_KEY]);
+}), [DEVICES_KEY, FORMULAS_KEY]); };
 
 // Everything the page shows of the working state and the editor.
 export const viewOf = (page) => page.evaluate(() => {

@@ -17,7 +17,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openBrowser, openPage } from './browser.mjs';
-import { DEVICES_KEY, FORMULAS_KEY, ready, device, inlineHandlers } from './helpers.mjs';
+import { DEVICES_KEY, FORMULAS_KEY, ready, device, inlineHandlers, afterFrame } from './helpers.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const CORPUS = path.join(HERE, '..', 'hostile');
@@ -138,7 +138,7 @@ async function startOnSite(page) {
   });
 }
 
-const stored = (page) => page.evaluate((keys) => keys.map((k) => localStorage.getItem(k)), [DEVICES_KEY, FORMULAS_KEY]);
+const stored = async (page) => { await afterFrame(page); return page.evaluate((keys) => keys.map((k) => localStorage.getItem(k)), [DEVICES_KEY, FORMULAS_KEY]); };
 
 // Elements of the kinds that the files' markup would make.
 // (The comparison's counts line holds three of its own, in bold.)
@@ -195,6 +195,8 @@ async function feed(opened, reader, file, answers) {
   const started = Date.now();
   try {
     await READERS[reader](page, typeof file === 'function' ? file() : file);
+    // The store is written, and a refusal told, once the change is drawn.
+    await afterFrame(page);
   } finally {
     page.off('dialog', onDialog);
     page.off('download', onDownload);

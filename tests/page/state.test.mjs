@@ -45,6 +45,7 @@ test('stored lists come back after a reload, with member order and the sequence'
     localStorage.clear();
     core.delDevice('none');
     core.addFormulas(['01203001010100=01203002050100']);
+    core.flushStore();
     return [localStorage.getItem('dahua_devices_v1'), localStorage.getItem('dahua_formulas_v1')];
   });
   assert.deepEqual(stored, [JSON.stringify(devices), JSON.stringify(formulas)]);

@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser, openPage } from './browser.mjs';
-import { DEVICES_KEY, FORMULAS_KEY, ready, stateOf, viewOf, fillForm } from './helpers.mjs';
+import { DEVICES_KEY, FORMULAS_KEY, ready, stateOf, viewOf, fillForm, afterFrame } from './helpers.mjs';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
@@ -13,8 +13,8 @@ after(async () => { await browser?.close(); });
 const FORMULA = '01203001010100=01203002050100';
 
 // Every key of the store with its text.
-const storeOf = (page) => page.evaluate(() => Object.fromEntries(
-  Object.keys(localStorage).sort().map((k) => [k, localStorage.getItem(k)])));
+const storeOf = async (page) => { await afterFrame(page); return page.evaluate(() => Object.fromEntries(
+  Object.keys(localStorage).sort().map((k) => [k, localStorage.getItem(k)]))); };
 
 // Answers every message box from now on and keeps its text.
 function messagesOf(page) {

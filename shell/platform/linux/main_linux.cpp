@@ -519,6 +519,15 @@ void setWindowIcon(GtkWindow* window) {
 
 std::string appDir(const gchar* base) { return std::string(base) + "/" + std::string(app::kIdentifier); }
 
+// The window's close asks the page first, so that it writes what it has not
+// yet stored (its unload handlers run); the page's "close" then ends the
+// program. A page that no longer answers is not waited for.
+gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer view) {
+  if (!webkit_web_view_get_is_web_process_responsive(WEBKIT_WEB_VIEW(view))) return FALSE;
+  webkit_web_view_try_close(WEBKIT_WEB_VIEW(view));
+  return TRUE;
+}
+
 }  // namespace
 }  // namespace vostrel
 
@@ -593,10 +602,12 @@ int main(int argc, char** argv) {
   gtk_container_add(GTK_CONTAINER(window), view);
   setWindowIcon(GTK_WINDOW(window));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(window, "delete-event", G_CALLBACK(onDeleteEvent), view);
   g_signal_connect(context, "download-started", G_CALLBACK(onDownloadStarted), window);
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(onRunFileChooser), window);
-  // A WebDriver ending its session closes the page, and with it the program.
-  if (automation) g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+  // The page closing itself (after the window's close was asked, or a
+  // WebDriver ending its session) closes the program.
+  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
   const std::string start = pageOrigin() + "/" + std::string(app::kStartPage);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), start.c_str());

@@ -123,6 +123,7 @@ TEST(ImportCfg, OneUndoStep) {
   EXPECT_EQ(state.formulas(), (Strings{"01203***010100=01203***050100", F}));
   EXPECT_EQ(state.devices().size(), 2u);
   EXPECT_EQ(state.historySize(), steps + 1);
+  state.flush();
   EXPECT_EQ(store.values.at(DEVICES_KEY), devicesToStored(state.devices()));
   EXPECT_EQ(store.values.at(FORMULAS_KEY), formulasToStored(state.formulas()));
   state.undo();
@@ -133,6 +134,7 @@ TEST(ImportCfg, OneUndoStep) {
   state.apply(importCfg(state.lists(), smallPanel()).edit);
   EXPECT_EQ(state.historySize(), steps + 1);
   EXPECT_EQ(state.formulas(), before.formulas);
+  state.flush();
   EXPECT_EQ(store.values.at(DEVICES_KEY), devicesToStored(state.devices()));
 
   // All known: nothing added, still one step, the library stored again.
@@ -141,6 +143,7 @@ TEST(ImportCfg, OneUndoStep) {
   EXPECT_EQ(again.done, "Импортировано устройств: 0 · пропущено дублей: 2");
   EXPECT_TRUE(state.apply(std::move(again.edit)).changed);
   EXPECT_EQ(state.historySize(), steps + 2);
+  state.flush();
   EXPECT_EQ(store.values.at(DEVICES_KEY), devicesToStored(state.devices()));
 
   EXPECT_FALSE(addCfgFormulas(state.lists(), {}).next) << "nothing to append is no change";

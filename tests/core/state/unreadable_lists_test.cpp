@@ -182,10 +182,13 @@ TEST(UnreadableLists, LaterSavesReplaceTheListButLeaveSideKeysAlone) {
   store.writes.clear();
   Lists next = state.lists();
   next.devices.push_back(dev(next.newId()));
-  ASSERT_TRUE(state.apply({next, {Stored::devices}, {}, ""}).refusals.empty());
+  state.apply({next, {Stored::devices}, {}, ""});
+  ASSERT_TRUE(state.flush().empty());
   next.formulas.push_back("f");
-  ASSERT_TRUE(state.apply({next, {Stored::formulas}, {}, ""}).refusals.empty());
+  state.apply({next, {Stored::formulas}, {}, ""});
+  ASSERT_TRUE(state.flush().empty());
   state.undo();
+  state.flush();
   EXPECT_EQ(store.writes, (std::vector<std::string>{DEVICES_KEY, FORMULAS_KEY, DEVICES_KEY, FORMULAS_KEY}));
   EXPECT_EQ(store.values[DEVICES_KEY], R"([{"name":"x","id":"d1"}])");
   EXPECT_EQ(store.values[FORMULAS_KEY], "[]");
@@ -214,11 +217,14 @@ TEST(UnreadableLists, ARefusedCopyIsToldAndTheListsKeyKeptUntilTheListChanges) {
   // Changes that store both lists but change only the devices (and undo,
   // which stores both) leave the formulas' key as it was.
   Lists next = state.lists();
-  EXPECT_TRUE(state.apply({next, {Stored::devices, Stored::formulas}, {}, ""}).refusals.empty());
+  state.apply({next, {Stored::devices, Stored::formulas}, {}, ""});
+  EXPECT_TRUE(state.flush().empty());
   EXPECT_TRUE(store.writes.empty()) << "neither list changed";
   next.devices.push_back(dev(next.newId()));
   state.apply({next, {Stored::devices, Stored::formulas}, {}, ""});
+  state.flush();
   state.undo();
+  state.flush();
   EXPECT_EQ(store.writes, (std::vector<std::string>{DEVICES_KEY, DEVICES_KEY}));
   EXPECT_EQ(store.values[DEVICES_KEY], "[]") << "once changed, the list is stored as usual, undo too";
   EXPECT_EQ(store.values[FORMULAS_KEY], "[\"f\",2]");
@@ -227,6 +233,7 @@ TEST(UnreadableLists, ARefusedCopyIsToldAndTheListsKeyKeptUntilTheListChanges) {
   next = state.lists();
   next.formulas.push_back("g");
   state.apply({next, {Stored::formulas}, {}, ""});
+  state.flush();
   EXPECT_EQ(store.values[FORMULAS_KEY], R"(["f","g"])");
   EXPECT_FALSE(store.values.contains(DEV_SIDE));
 }

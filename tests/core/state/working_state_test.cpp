@@ -13,15 +13,18 @@ Device formDevice(std::string name, std::string id) {
                 {"addr", "001"},           {"type", "01"},   {"id", std::move(id)}};
 }
 
-// Replaces the lists the way every change does, storing what `store` names.
+// Replaces the lists the way every change does, storing what `store` names,
+// and writes them as the page does once the change is drawn.
 Outcome replace(WorkingState& state, Lists next, std::vector<Stored> store = {Stored::devices, Stored::formulas}) {
-  return state.apply({std::move(next), std::move(store), {View::renderDevices}, ""});
+  Outcome o = state.apply({std::move(next), std::move(store), {View::renderDevices}, ""});
+  EXPECT_TRUE(state.flush().empty());
+  return o;
 }
 
 void addDevice(WorkingState& state, const std::string& name) {
   Lists next = state.lists();
   next.devices.push_back(formDevice(name, next.newId()));
-  ASSERT_TRUE(replace(state, std::move(next), {Stored::devices}).refusals.empty());
+  ASSERT_TRUE(replace(state, std::move(next), {Stored::devices}).changed);
 }
 
 std::string nextId(const WorkingState& state) { return Lists(state.lists()).newId(); }
@@ -48,7 +51,7 @@ TEST(WorkingState, StoredFormIsCompactKeepsLettersAndMemberOrder) {
   next.devices.push_back(Device{{"id", "d2"}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "**"},
                                 {"addr", "*"}, {"type", "05"}, {"name", "зона ** оповещатель"}});
   next.formulas = {"01203001010100=01203003050100", "a\tb"};
-  ASSERT_TRUE(replace(state, next).refusals.empty());
+  ASSERT_TRUE(replace(state, next).changed);
   EXPECT_EQ(store.values[DEVICES_KEY],
             R"([{"name":"Датчик <коридор> & \"3эт\"","ppkp":"01","shs":"2","zone":"03","addr":"001","type":"01","id":"d1"},)"
             R"({"id":"d2","ppkp":"01","shs":"2","zone":"**","addr":"*","type":"05","name":"зона ** оповещатель"}])");
@@ -110,7 +113,7 @@ TEST(WorkingState, UndoRestoresListsAndSequenceAndStoresBoth) {
   const Outcome r = state.undo();
   EXPECT_TRUE(r.changed);
   EXPECT_EQ(r.toast, "Отменено");
-  EXPECT_TRUE(r.refusals.empty());
+  EXPECT_TRUE(state.flush().empty());
   EXPECT_EQ(r.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects, View::renderFormulas,
                                          View::updateFormula}))
       << "undo redraws every view";
@@ -139,6 +142,7 @@ TEST(WorkingState, RedoBringsBackWhatUndoTookUntilANewChange) {
   EXPECT_EQ(r.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects, View::renderFormulas,
                                          View::updateFormula}));
   EXPECT_EQ(state.devices().size(), 2u);
+  EXPECT_TRUE(state.flush().empty());
   EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(state.devices()));
   EXPECT_EQ(store.values[FORMULAS_KEY], "[]") << "redo stores both lists";
   EXPECT_EQ(nextId(state), "d3") << "the sequence comes back with the state";
@@ -203,18 +207,20 @@ TEST(WorkingState, RefusedWriteIsReportedAndMemoryKept) {
   store.refusal = "QuotaExceededError: The quota has been exceeded.";
   Lists next = state.lists();
   next.devices.push_back(formDevice("a", next.newId()));
-  const Outcome o = replace(state, next);
-  ASSERT_EQ(o.refusals.size(), 2u);
-  EXPECT_EQ(o.refusals[0],
+  const Outcome o = state.apply({next, {Stored::devices, Stored::formulas}, {View::renderDevices}, ""});
+  EXPECT_TRUE(o.changed);
+  const std::vector<std::string> refusals = state.flush();
+  ASSERT_EQ(refusals.size(), 2u);
+  EXPECT_EQ(refusals[0],
             "Список устройств не сохранён: QuotaExceededError: The quota has been exceeded.\n"
             "Изменения остаются в программе до её закрытия.");
-  EXPECT_TRUE(o.refusals[1].starts_with("Список формул не сохранён: QuotaExceededError"));
-  EXPECT_TRUE(o.changed);
+  EXPECT_TRUE(refusals[1].starts_with("Список формул не сохранён: QuotaExceededError"));
   EXPECT_EQ(state.devices().size(), 1u) << "memory keeps the change";
+  EXPECT_TRUE(state.flush().empty()) << "a refusal is told once";
 
   const Outcome r = state.undo();
   EXPECT_TRUE(r.changed);
-  EXPECT_EQ(r.refusals.size(), 2u);
+  EXPECT_EQ(state.flush().size(), 2u);
   EXPECT_TRUE(state.devices().empty()) << "the undo itself still happens";
 }
 
@@ -235,6 +241,7 @@ TEST(WorkingState, AnEditThatChangesNothingStillTakesOneUndoStepAndStoresOnlyWha
   const std::uint64_t before = state.version();
   const Outcome o = state.apply({state.lists(), {Stored::formulas}, {View::renderFormulas}, ""});
   EXPECT_TRUE(o.changed);
+  EXPECT_TRUE(state.flush().empty());
   EXPECT_EQ(state.historySize(), 1u);
   EXPECT_EQ(store.values.count(DEVICES_KEY), 0u);
   EXPECT_EQ(store.values[FORMULAS_KEY], "[]");
@@ -288,13 +295,37 @@ TEST(WorkingState, UndoReadsBackOnlyTheListThatChangedAndStoresBoth) {
   store.values.clear();
   const Outcome o = state.undo();
   EXPECT_TRUE(o.changed);
+  EXPECT_TRUE(state.flush().empty());
   EXPECT_EQ(state.lists(), first);
   EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(first.devices));
   EXPECT_EQ(store.values[FORMULAS_KEY], R"(["f1","f2"])");
   // Back past the first change: both lists empty again.
   state.undo();
+  state.flush();
   EXPECT_EQ(state.lists(), Lists{});
   EXPECT_EQ(store.values[FORMULAS_KEY], "[]");
+}
+
+// The store is written when the page flushes, not by the change itself:
+// changes of one moment are written once, each list in its latest form, and
+// a list no change named is not written.
+TEST(WorkingState, ChangesAreWrittenAtTheFlushOnceEachInTheirLatestForm) {
+  MemoryStore store;
+  WorkingState state(store);
+  Lists next = state.lists();
+  next.devices.push_back(formDevice("a", next.newId()));
+  state.apply({next, {Stored::devices}, {}, ""});
+  EXPECT_TRUE(state.unflushed());
+  EXPECT_TRUE(store.values.empty()) << "nothing is written before the flush";
+  next.devices.push_back(formDevice("b", next.newId()));
+  state.apply({next, {Stored::devices}, {}, ""});
+  EXPECT_TRUE(state.flush().empty());
+  EXPECT_FALSE(state.unflushed());
+  EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(next.devices));
+  EXPECT_EQ(store.values.count(FORMULAS_KEY), 0u);
+  store.values.clear();
+  EXPECT_TRUE(state.flush().empty());
+  EXPECT_TRUE(store.values.empty()) << "a second flush writes nothing";
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// Writing the changed lists to the store once the change is on screen: a
+// change redraws at once and the store is written right after that frame is
+// painted (a site's list takes the web view tens of milliseconds to store),
+// several changes of one moment are written once, and leaving the page
+// writes whatever waits. A refused write is told in a message box.
+import { core } from '../core.js';
+import { reportRefusals } from './report.js';
+
+let scheduled = false;
+
+export function flushNow() {
+  scheduled = false;
+  reportRefusals(core.flushStore());
+}
+
+export function scheduleFlush() {
+  if (scheduled) return;
+  scheduled = true;
+  // The frame's callbacks run before it is painted; a task queued from
+  // there runs after.
+  requestAnimationFrame(() => setTimeout(flushNow, 0));
+  // A page in the background gets no frames: the task alone writes there.
+  if (document.hidden) setTimeout(flushNow, 0);
+}
+
+export function initFlush() {
+  const leaving = () => { if (core.storeUnflushed()) flushNow(); };
+  window.addEventListener('pagehide', leaving);
+  window.addEventListener('beforeunload', leaving);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) leaving(); });
+}
