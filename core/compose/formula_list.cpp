@@ -15,50 +15,52 @@
 namespace vostrel {
 namespace {
 
-// Device codes of one formula's action terms, as written (a wildcard code
-// is a key of its own), that are switched both on and off.
-std::size_t conflictsIn(const ParsedFormula& f) {
-  std::vector<std::pair<std::string_view, std::string_view>> actions;
-  actions.reserve(f.R.size());
-  for (const Term& t : f.R) actions.emplace_back(t.code, t.sfx);
+// How many device codes of a well-formed formula's action terms, as
+// written (a wildcard code is a key of its own), are switched both on and
+// off. The text is read in place: its action side holds a term of 14
+// characters every 15 (term and operator). `actions` is room the caller
+// lends, so that a list of thousands reads without an allocation per formula.
+std::size_t conflictsInWellFormed(std::string_view f,
+                                  std::vector<std::pair<std::string_view, std::string_view>>& actions) {
+  actions.clear();
+  const std::string_view side = f.substr(f.find('=') + 1);
+  for (std::size_t at = 0; at + 14 <= side.size(); at += 15)
+    actions.emplace_back(side.substr(at, 10), side.substr(at + 10, 4));
   return switchedOnAndOff(actions).size();
 }
 
 }  // namespace
 
-ListCheck listIssues(const std::vector<std::string>& formulas) {
-  if (formulas.empty()) return {};
-  std::size_t dups = 0, conf = 0, malformed = 0;
-  std::unordered_set<std::string_view> distinct;
-  distinct.reserve(formulas.size());
-  for (const std::string& f : formulas) {
-    if (!distinct.insert(f).second) ++dups;
-    // A malformed formula is not read: what a lenient reading would make of
-    // it is no formula of the panel's.
-    if (!isWellFormed(f)) {
-      ++malformed;
-      continue;
-    }
-    conf += conflictsIn(*parseFormula(f));
-  }
-  if (dups == 0 && conf == 0 && malformed == 0) return {"✔ Проблем не найдено", "ok"};
-  std::string text =
-      "⚠ дубликатов: " + std::to_string(dups) + " · конфликтов (вкл+выкл одного): " + std::to_string(conf);
-  if (malformed > 0) text += " · неверных: " + std::to_string(malformed);
+ListCheck listCheck(std::size_t count, const ListMarks& marks) {
+  if (count == 0) return {};
+  if (marks.dup.empty() && marks.conflicts == 0 && marks.bad.empty()) return {"✔ Проблем не найдено", "ok"};
+  std::string text = "⚠ дубликатов: " + std::to_string(marks.dup.size()) +
+                     " · конфликтов (вкл+выкл одного): " + std::to_string(marks.conflicts);
+  if (!marks.bad.empty()) text += " · неверных: " + std::to_string(marks.bad.size());
   return {std::move(text), "bad"};
+}
+
+ListCheck listIssues(const std::vector<std::string>& formulas) {
+  return listCheck(formulas.size(), listMarks(formulas));
 }
 
 ListMarks listMarks(const std::vector<std::string>& formulas) {
   ListMarks marks;
+  std::vector<std::pair<std::string_view, std::string_view>> actions;
   std::unordered_set<std::string_view> distinct;
   distinct.reserve(formulas.size());
   for (std::size_t i = 0; i < formulas.size(); ++i) {
     const std::string& f = formulas[i];
     if (!distinct.insert(f).second) marks.dup.push_back(i);
-    if (!isWellFormed(f))
+    // A malformed formula is not read: what a lenient reading would make of
+    // it is no formula of the panel's.
+    if (!isWellFormed(f)) {
       marks.bad.push_back(i);
-    else if (conflictsIn(*parseFormula(f)) > 0)
-      marks.conflict.push_back(i);
+      continue;
+    }
+    const std::size_t n = conflictsInWellFormed(f, actions);
+    if (n > 0) marks.conflict.push_back(i);
+    marks.conflicts += n;
   }
   return marks;
 }

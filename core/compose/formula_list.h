@@ -30,10 +30,14 @@ ListCheck listIssues(const std::vector<std::string>& formulas);
 // second or later copy of a text, `conflict` a formula that switches one
 // device code both on and off, `bad` a malformed formula (told as
 // MALFORMED_FORMULA; never read for conflicts).
+// `conflicts` counts the device codes switched both ways, over all formulas.
 struct ListMarks {
   std::vector<std::size_t> dup, conflict, bad;
+  std::size_t conflicts = 0;
 };
 ListMarks listMarks(const std::vector<std::string>& formulas);
+// The check line of a list of `count` formulas with these marks.
+ListCheck listCheck(std::size_t count, const ListMarks& marks);
 
 // `addFormulas`: nothing to merge gives "Нечего добавлять (нет подходящих
 // зон/устройств)" and no undo step; otherwise one undo step, every text not

@@ -45,6 +45,7 @@ std::string WorkingState::load() {
   devicesText_.reset();
   formulasText_.reset();
   ++version_;
+  devicesVersion_ = formulasVersion_ = version_;
   return notice;
 }
 
@@ -102,11 +103,15 @@ Outcome WorkingState::apply(Edit edit) {
   if (!edit.sameStep) snapshot();
   // A new change leaves nothing to bring back.
   redo_.clear();
-  // A list left as it was keeps its known stored form.
-  if (edit.next->devices != lists_.devices) devicesText_.reset();
-  if (edit.next->formulas != lists_.formulas) formulasText_.reset();
+  // A list left as it was keeps its known stored form and its version.
+  const bool devicesChange = edit.next->devices != lists_.devices;
+  const bool formulasChange = edit.next->formulas != lists_.formulas;
+  if (devicesChange) devicesText_.reset();
+  if (formulasChange) formulasText_.reset();
   lists_ = std::move(*edit.next);
   ++version_;
+  if (devicesChange) devicesVersion_ = version_;
+  if (formulasChange) formulasVersion_ = version_;
   for (Stored which : edit.store) markStored(which);
   out.changed = true;
   out.redraw = std::move(edit.redraw);
@@ -121,16 +126,18 @@ Outcome WorkingState::apply(Edit edit) {
 
 void WorkingState::restore(Snapshot s) {
   // Only a list whose stored form differs is read back.
+  ++version_;
   if (s.devices != devicesText_ && (!devicesText_ || *s.devices != *devicesText_)) {
     lists_.devices = devicesFromStored(*s.devices);
     devicesText_ = std::move(s.devices);
+    devicesVersion_ = version_;
   }
   if (s.formulas != formulasText_ && (!formulasText_ || *s.formulas != *formulasText_)) {
     lists_.formulas = formulasFromStored(*s.formulas);
     formulasText_ = std::move(s.formulas);
+    formulasVersion_ = version_;
   }
   if (s.seq != 0) lists_.seq = s.seq;
-  ++version_;
 }
 
 // Moves the present state onto `to` and the newest state of `from` into its

@@ -71,6 +71,10 @@ class WorkingState {
   // Raised by every load, change and undo: views computed for one version
   // hold until the next.
   std::uint64_t version() const { return version_; }
+  // The version at which the device library, or the formula list, last
+  // changed: a view of one list alone holds while the other changes.
+  std::uint64_t devicesVersion() const { return devicesVersion_; }
+  std::uint64_t formulasVersion() const { return formulasVersion_; }
 
  private:
   using Text = std::shared_ptr<const std::string>;
@@ -109,6 +113,7 @@ class WorkingState {
   std::deque<Snapshot> hist_;        // oldest first
   std::deque<Snapshot> redo_;        // what undo took back, oldest first
   std::uint64_t version_ = 0;
+  std::uint64_t devicesVersion_ = 0, formulasVersion_ = 0;
 };
 
 }  // namespace vostrel

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/compose/editor.h"
@@ -83,13 +86,39 @@ val composeFormulaJs(val rows) {
   return out.toJs();
 }
 
+// A device's entry in a row's device list: "{name} · {code}", valued by its
+// identifier.
+JsRecord optionRecord(const Device& d) {
+  JsRecord r;
+  r.text("value", d.get("id")).text("text", d.get("name") + " · " + devCode(d));
+  return r;
+}
+
+JsRecord noChoice() {
+  JsRecord r;
+  r.text("value", "").text("text", "— выберите устройство —");
+  return r;
+}
+
 // The entries of a row's device list: the empty choice, then every device
-// in library order as "{name} · {code}", valued by its identifier.
+// in library order.
 val deviceOptionsJs() {
   JsList out;
-  out.record(JsRecord().text("value", "").text("text", "— выберите устройство —"));
+  out.record(noChoice());
+  for (const Device& d : liveState().devices()) out.record(optionRecord(d));
+  return out.toJs();
+}
+
+// The empty entry, then the entries of the devices with the given
+// identifiers that the library has, in library order: a device list before
+// the user opens it (the chosen device alone), or narrowed by its filter.
+val deviceOptionsOfJs(val ids) {
+  const std::vector<std::string> wanted = textsFromJs(ids);
+  const std::unordered_set<std::string_view> set(wanted.begin(), wanted.end());
+  JsList out;
+  out.record(noChoice());
   for (const Device& d : liveState().devices())
-    out.record(JsRecord().text("value", d.get("id")).text("text", d.get("name") + " · " + devCode(d)));
+    if (set.contains(d.get("id"))) out.record(optionRecord(d));
   return out.toJs();
 }
 
@@ -99,15 +128,26 @@ JsList positions(const std::vector<std::size_t>& at) {
   return list;
 }
 
-// { count, items: [text…], dup, conflict, bad: [position…], malformedNote }:
-// the list as it is drawn, with the positions of the items each mark takes
-// and what the malformed mark says.
+// The list's marks, found once per version of the list.
+const ListMarks& currentMarks() {
+  static std::uint64_t version = ~std::uint64_t{0};
+  static ListMarks marks;
+  const WorkingState& state = liveState();
+  if (version != state.formulasVersion()) {
+    marks = listMarks(state.formulas());
+    version = state.formulasVersion();
+  }
+  return marks;
+}
+
+// { count, dup, conflict, bad: [position…], malformedNote }: the list as it
+// is drawn, with the positions of the items each mark takes and what the
+// malformed mark says. The items themselves come by `formulaItems`, for
+// those on screen.
 val formulaListJs() {
-  const auto& formulas = liveState().formulas();
-  const ListMarks marks = listMarks(formulas);
+  const ListMarks& marks = currentMarks();
   return JsRecord()
-      .number("count", formulas.size())
-      .texts("items", formulas)
+      .number("count", liveState().formulas().size())
       .list("dup", positions(marks.dup))
       .list("conflict", positions(marks.conflict))
       .list("bad", positions(marks.bad))
@@ -115,15 +155,16 @@ val formulaListJs() {
       .toJs();
 }
 
-// The readings in words of the formulas start…end-1, for the items drawn:
-// the library's names looked up once per state version.
-val formulaReadingsJs(double start, double end) {
+// { texts, readings } of the formulas start…end-1, for the items drawn: each
+// text and its reading in words, the library's names looked up once per
+// library version.
+val formulaItemsJs(double start, double end) {
   static std::uint64_t version = ~std::uint64_t{0};
   static std::optional<DeviceNames> names;
   const WorkingState& state = liveState();
-  if (!names || version != state.version()) {
+  if (!names || version != state.devicesVersion()) {
     names.emplace(state.devices());
-    version = state.version();
+    version = state.devicesVersion();
   }
   const auto& formulas = state.formulas();
   const std::size_t to = end > 0 ? std::min(formulas.size(), static_cast<std::size_t>(end)) : 0;
@@ -131,12 +172,13 @@ val formulaReadingsJs(double start, double end) {
   std::vector<std::string> readings;
   readings.reserve(to - from);
   for (std::size_t i = from; i < to; ++i) readings.push_back(describeFormula(formulas[i], *names));
-  return textsToJs(readings);
+  const auto texts = std::span(formulas).subspan(from, to - from);
+  return JsRecord().texts("texts", texts).texts("readings", readings).toJs();
 }
 
 // { text, kind } of the check line.
 val listIssuesJs() {
-  const ListCheck check = listIssues(liveState().formulas());
+  const ListCheck check = listCheck(liveState().formulas().size(), currentMarks());
   return JsRecord().text("text", check.text).text("kind", check.kind).toJs();
 }
 
@@ -169,8 +211,9 @@ EMSCRIPTEN_BINDINGS(compose) {
   expose("composeFormula", &composeFormulaJs);
   expose("addToList", +[](val rows) { return commit(addToList(liveState().lists(), editorRowsFromJs(rows))); });
   expose("deviceOptions", &deviceOptionsJs);
+  expose("deviceOptionsOf", &deviceOptionsOfJs);
   expose("formulaList", &formulaListJs);
-  expose("formulaReadings", &formulaReadingsJs);
+  expose("formulaItems", &formulaItemsJs);
   expose("listIssues", &listIssuesJs);
   expose("addFormulas", &addFormulasJs);
   expose("editFormula", &editFormulaJs);

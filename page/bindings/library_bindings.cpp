@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/library/device_form.h"
@@ -40,41 +41,68 @@ std::optional<std::string> idFromJs(const val& v) {
   return jsString(v);
 }
 
-// The rows of the library as it is now, made once per state version.
+// The rows of the library as it is now, made once per library version.
 const std::vector<DeviceRow>& currentRows() {
-  static std::uint64_t version = 0;
+  static std::uint64_t version = ~std::uint64_t{0};
   static std::vector<DeviceRow> rows;
-  if (version != liveState().version() || version == 0) {
+  if (version != liveState().devicesVersion()) {
     rows = deviceRows(liveState().devices());
-    version = liveState().version();
+    version = liveState().devicesVersion();
   }
   return rows;
 }
 
-// [{ id, name, code, zone, color, typeText, zoneText, label }, …] in library
-// order.
-val deviceRowsJs() {
+JsRecord rowRecord(const DeviceRow& r) {
+  JsRecord out;
+  out.text("id", r.id)
+      .text("name", r.name)
+      .text("code", r.code)
+      .text("zone", r.zone)
+      .text("color", r.color)
+      .text("typeText", r.typeText)
+      .text("zoneText", r.zoneText)
+      .text("label", r.label);
+  return out;
+}
+
+// What the search looks in, in library order: { ids: [..], hay: [..] }, each
+// hay the row's name, code, "зона {zone}" and type label joined by line
+// breaks. A search text comes from a one-line field, so it never holds a
+// line break and never matches across two of the four.
+val deviceSearchJs() {
+  std::vector<std::string_view> ids;
+  std::vector<std::string> hay;
+  for (const DeviceRow& r : currentRows()) {
+    ids.push_back(r.id);
+    hay.push_back(r.name + '\n' + r.code + '\n' + r.zoneText + '\n' + r.label);
+  }
+  return JsRecord().texts("ids", ids).texts("hay", hay).toJs();
+}
+
+// The rows at the given indices, in their order: [{ id, name, code, zone,
+// color, typeText, zoneText, label }, …]; an index outside the library
+// gives none.
+val deviceRowsAtJs(val indices) {
+  const std::vector<DeviceRow>& rows = currentRows();
   JsList out;
-  for (const DeviceRow& r : currentRows())
-    out.record(JsRecord()
-                   .text("id", r.id)
-                   .text("name", r.name)
-                   .text("code", r.code)
-                   .text("zone", r.zone)
-                   .text("color", r.color)
-                   .text("typeText", r.typeText)
-                   .text("zoneText", r.zoneText)
-                   .text("label", r.label));
+  for (double i : emscripten::convertJSArrayToNumberVector<double>(indices))
+    if (i >= 0 && i < static_cast<double>(rows.size())) out.record(rowRecord(rows[static_cast<std::size_t>(i)]));
   return out.toJs();
 }
 
-// The lines of the list for the rows that matched (their indices, ascending):
-// [{ header: text } | { row: index } | { empty: text }, …].
+// The lines of the list for the rows that matched (their indices,
+// ascending; null for every row): [index | { header: text } | { empty: text },
+// …], a row's line being its index alone.
 val deviceListLinesJs(val matched, bool group) {
   const std::vector<DeviceRow>& rows = currentRows();
   std::vector<std::size_t> picked;
-  for (double i : emscripten::convertJSArrayToNumberVector<double>(matched))
-    if (i >= 0 && i < static_cast<double>(rows.size())) picked.push_back(static_cast<std::size_t>(i));
+  if (matched.isNull() || matched.isUndefined()) {
+    picked.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) picked[i] = i;
+  } else {
+    for (double i : emscripten::convertJSArrayToNumberVector<double>(matched))
+      if (i >= 0 && i < static_cast<double>(rows.size())) picked.push_back(static_cast<std::size_t>(i));
+  }
   JsList out;
   for (const ListLine& l : deviceListLines(rows, picked, group)) {
     if (l.kind == ListLine::header)
@@ -82,7 +110,7 @@ val deviceListLinesJs(val matched, bool group) {
     else if (l.kind == ListLine::empty)
       out.record(JsRecord().text("empty", l.text));
     else
-      out.record(JsRecord().number("row", l.row));
+      out.number(l.row);
   }
   return out.toJs();
 }
@@ -119,7 +147,8 @@ val exportDevicesJs() {
 
 EMSCRIPTEN_BINDINGS(library) {
   using namespace vostrel;
-  expose("deviceRows", &deviceRowsJs);
+  expose("deviceSearch", &deviceSearchJs);
+  expose("deviceRowsAt", &deviceRowsAtJs);
   expose("deviceListLines", &deviceListLinesJs);
   expose("codePreview", +[](val form) { return codePreview(formFromJs(form)); });
   expose("addOrUpdateDevice", &addOrUpdateDeviceJs);

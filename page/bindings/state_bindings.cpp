@@ -77,6 +77,9 @@ EMSCRIPTEN_BINDINGS(state) {
   // Raised by every load, change and undo: what a view computed for one
   // version holds until the next.
   expose("stateVersion", +[] { return static_cast<double>(liveState().version()); });
+  // The versions at which the library, and the formula list, last changed.
+  expose("devicesVersion", +[] { return static_cast<double>(liveState().devicesVersion()); });
+  expose("formulasVersion", +[] { return static_cast<double>(liveState().formulasVersion()); });
   // The names of the views, each redrawn as a whole when a change names it.
   expose("viewNames", +[] {
     std::vector<std::string_view> names;

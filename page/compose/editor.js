@@ -25,7 +25,7 @@ function rowHTML(isAction) {
 let options = { version: -1, entries: [], keys: [], made: null };
 
 function optionEntries() {
-  const version = core.stateVersion();
+  const version = core.devicesVersion();
   if (options.version !== version) {
     const entries = core.deviceOptions();
     options = { version, entries, keys: entries.map((o) => `${o.value}\u0000${o.text}`), made: null };
@@ -68,9 +68,8 @@ function syncOptions(select) {
 // it (a press of the mouse, a touch, a key, the focus), before the web view
 // opens it or moves its choice.
 function chosenOnly(select, selectedId) {
-  const { entries } = optionEntries();
-  const picked = entries.filter((e, i) => i === 0 || (selectedId && e.value === selectedId));
-  select.replaceChildren(...picked.slice(0, 2).map((e) => new Option(e.text, e.value)));
+  select.replaceChildren(...core.deviceOptionsOf(selectedId ? [selectedId] : []).map((e) => new Option(e.text, e.value)));
+  select._keys = undefined;
 }
 
 function fillDeviceList(e) {
@@ -85,7 +84,11 @@ function fillDeviceList(e) {
 // or type label holds the text (the same folding as the library's search),
 // with the empty entry first and the chosen device kept chosen. Without a
 // text the list is whole again. The devices found stay on the list
-// (`_found`) for Enter.
+// (`_found`) for Enter. A text that finds more than FILTER_SHOWN devices
+// lists the first of them and says how many more it found: a few letters
+// are there to find a device, and a list of thousands helps no one.
+export const FILTER_SHOWN = 200;
+
 function filterDevices(select, q, selectedId) {
   const text = q.trim();
   select._filter = text;
@@ -97,11 +100,16 @@ function filterDevices(select, q, selectedId) {
   }
   const found = matchingDeviceIds(text);
   select._found = found;
-  const keep = new Set(found);
-  if (selectedId) keep.add(selectedId);
-  const { entries } = optionEntries();
-  const picked = entries.filter((e, i) => i === 0 || keep.has(e.value));
-  select.replaceChildren(...picked.map((e) => new Option(e.text, e.value)));
+  const shown = found.slice(0, FILTER_SHOWN);
+  if (selectedId) shown.push(selectedId);
+  const options = core.deviceOptionsOf(shown).map((e) => new Option(e.text, e.value));
+  const more = found.length - FILTER_SHOWN;
+  if (more > 0) {
+    const note = new Option(`… и ещё ${more}: уточните фильтр`, '');
+    note.disabled = true;
+    options.push(note);
+  }
+  select.replaceChildren(...options);
   select._keys = undefined;
   choose(select, selectedId);
 }
@@ -136,7 +144,10 @@ export function devOptions(select, selectedId) {
     filterDevices(select, select._filter, selectedId);
     return;
   }
-  if (select._keys) syncOptions(select);
+  // A list the user has opened is brought up to date while it has the
+  // focus; any other goes back to the chosen entry alone, to be filled again
+  // when the user next comes to it.
+  if (select._keys && document.activeElement === select) syncOptions(select);
   else chosenOnly(select, selectedId);
   choose(select, selectedId);
 }

@@ -11,12 +11,13 @@ import { askYesNo } from '../services/dialogs.js';
 import { applyOutcome, registerView } from '../state/index.js';
 import { setRows, update } from './editor.js';
 
-// The texts as last drawn and their marks: `dup` (a later copy), `conflict`
-// (switches one device on and off), `bad` (malformed), each a set of
-// positions. An item's buttons address it by its position in the list, read
-// when it is clicked, so an item's markup holds its text, reading and marks
-// alone and a change redraws only the drawn items it touched.
-let drawn = [];
+// The list as last drawn: its length and marks, `dup` (a later copy),
+// `conflict` (switches one device on and off), `bad` (malformed), each a set
+// of positions. The items' texts and readings are fetched for those on
+// screen only. An item's buttons address it by its position in the list,
+// read when it is clicked, so an item's markup holds its text, reading and
+// marks alone and a change redraws only the drawn items it touched.
+let count = 0;
 let marks = { dup: new Set(), conflict: new Set(), bad: new Set() };
 let marked = []; // every marked position, ascending
 let malformedNote = '';
@@ -37,14 +38,14 @@ export function listIssues() {
 
 export function renderFormulas() {
   const view = core.formulaList();
-  drawn = view.items;
+  count = view.count;
   marks = { dup: new Set(view.dup), conflict: new Set(view.conflict), bad: new Set(view.bad) };
   marked = [...new Set([...view.dup, ...view.conflict, ...view.bad])].sort((a, b) => a - b);
   malformedNote = view.malformedNote;
-  $('listCount').textContent = String(view.count);
-  drawWindowed($('list'), drawn.length, (start, end) => {
-    const readings = core.formulaReadings(start, end);
-    return drawn.slice(start, end).map((f, k) => itemHTML(f, start + k, readings[k]));
+  $('listCount').textContent = String(count);
+  drawWindowed($('list'), count, (start, end) => {
+    const { texts, readings } = core.formulaItems(start, end);
+    return texts.map((f, k) => itemHTML(f, start + k, readings[k]));
   });
   listIssues();
 }
@@ -81,7 +82,7 @@ export function copyAll() {
 }
 
 function clearList() {
-  if (drawn.length === 0) return;
+  if (count === 0) return;
   if (askYesNo('Очистить список формул?')) applyOutcome(core.clearFormulas());
 }
 
@@ -91,7 +92,7 @@ export function initFormulaList() {
     const i = itemIndex($('list'), button.closest('li'));
     if (i < 0) return;
     if (act === 'edit') editFormula(i);
-    else if (act === 'copy') copyText(drawn[i]);
+    else if (act === 'copy') copyText(core.formulaItems(i, i + 1).texts[0]);
     else if (act === 'del') applyOutcome(core.deleteFormula(i));
   });
   $('btnCopyAll').addEventListener('click', copyAll);

@@ -12,31 +12,46 @@ import { updateZoneInfo } from '../compose/wizard.js';
 // The device being edited in the form, or null.
 let editId = null;
 
-// The rows of the library as core computed them for one state version, with
-// the lower-cased texts the search looks in.
-let shown = { version: -1, rows: [] };
+// The library as the list and the search need it, for one library version:
+// the devices' identifiers and search texts in library order (their lower
+// case made when a search first needs it), and the rows drawn so far. The
+// rows themselves are fetched only for the lines on screen, so a change costs
+// the same on a site of thousands of devices as on a small one.
+let library = { version: -1, ids: [], texts: [], lower: null, rows: new Map() };
 
-function libraryRows() {
-  const version = core.stateVersion();
-  if (shown.version !== version) shown = { version, rows: core.deviceRows() };
-  return shown.rows;
+function libraryNow() {
+  const version = core.devicesVersion();
+  if (library.version !== version) {
+    const { ids, hay } = core.deviceSearch();
+    library = { version, ids, texts: hay, lower: null, rows: new Map() };
+  }
+  return library;
 }
 
 // The search in lower case by the browser's full case mapping, Cyrillic
-// included, over the name, the code, "зона {zone}" and the type's label.
-export function deviceMatches(d, q) {
-  if (!q) return true;
-  if (!d.hay) d.hay = [d.name, d.code, d.zoneText, d.label].map((t) => String(t ?? '').toLowerCase());
+// included, over the name, the code, "зона {zone}" and the type's label:
+// the positions in the library of the devices it finds.
+function matchingIndices(lib, q) {
+  if (!q) return lib.ids.map((_, i) => i);
+  lib.lower ??= lib.texts.map((t) => t.toLowerCase());
   const needle = q.toLowerCase();
-  return d.hay.some((t) => t.includes(needle));
+  const out = [];
+  lib.lower.forEach((t, i) => t.includes(needle) && out.push(i));
+  return out;
 }
 
 // The identifiers of the library's devices that the search text finds, in
 // library order.
 export function matchingDeviceIds(q) {
-  const out = [];
-  for (const d of libraryRows()) if (deviceMatches(d, q)) out.push(d.id);
-  return out;
+  const lib = libraryNow();
+  return matchingIndices(lib, q).map((i) => lib.ids[i]);
+}
+
+// The rows at the given positions, fetched from core once per version.
+function rowsAt(lib, indices) {
+  const missing = indices.filter((i) => !lib.rows.has(i));
+  if (missing.length) core.deviceRowsAt(missing).forEach((row, k) => lib.rows.set(missing[k], row));
+  return indices.map((i) => lib.rows.get(i));
 }
 
 export function devItemHTML(d) {
@@ -46,22 +61,25 @@ export function devItemHTML(d) {
 }
 
 export function renderDevices() {
-  const rows = libraryRows();
-  $('devCount').textContent = String(rows.length);
+  const lib = libraryNow();
+  $('devCount').textContent = String(lib.ids.length);
   const q = $('devSearch').value.trim();
-  const matched = [];
-  rows.forEach((d, i) => deviceMatches(d, q) && matched.push(i));
-  const lines = core.deviceListLines(matched, $('devGroup').checked);
-  drawWindowed($('devlist'), lines.length, (start, end) => lines.slice(start, end).map((l) => {
-    if ('header' in l) return html`<li class="grouphdr">${l.header}</li>`;
-    if ('empty' in l) return html`<li class="empty">${l.empty}</li>`;
-    return devItemHTML(rows[l.row]);
-  }));
+  const lines = core.deviceListLines(q ? matchingIndices(lib, q) : null, $('devGroup').checked);
+  drawWindowed($('devlist'), lines.length, (start, end) => {
+    const shown = lines.slice(start, end);
+    const rows = rowsAt(lib, shown.filter((l) => typeof l === 'number'));
+    let next = 0;
+    return shown.map((l) => {
+      if (typeof l === 'number') return devItemHTML(rows[next++]);
+      if ('header' in l) return html`<li class="grouphdr">${l.header}</li>`;
+      return html`<li class="empty">${l.empty}</li>`;
+    });
+  });
   updateZoneInfo();
 }
 
 export function libraryIsEmpty() {
-  return libraryRows().length === 0;
+  return libraryNow().ids.length === 0;
 }
 
 export function readForm() {

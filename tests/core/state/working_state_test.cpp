@@ -328,5 +328,39 @@ TEST(WorkingState, ChangesAreWrittenAtTheFlushOnceEachInTheirLatestForm) {
   EXPECT_TRUE(store.values.empty()) << "a second flush writes nothing";
 }
 
+// Views of one list hold while only the other changes: each list's version
+// moves with its own changes, undo and redo included, and with a load.
+TEST(WorkingState, EachListsVersionMovesOnlyWithItsOwnChanges) {
+  MemoryStore store;
+  WorkingState state(store);
+  state.load();
+  const auto versions = [&] { return std::pair{state.devicesVersion(), state.formulasVersion()}; };
+  const auto start = versions();
+  addDevice(state, "a");
+  const auto afterDevice = versions();
+  EXPECT_GT(afterDevice.first, start.first);
+  EXPECT_EQ(afterDevice.second, start.second);
+  Lists next = state.lists();
+  next.formulas = {"f"};
+  replace(state, next, {Stored::formulas});
+  EXPECT_EQ(state.devicesVersion(), afterDevice.first);
+  EXPECT_GT(state.formulasVersion(), afterDevice.second);
+  const auto afterFormula = versions();
+  replace(state, state.lists());
+  EXPECT_EQ(versions(), afterFormula) << "a change that leaves both lists as they were";
+  state.undo();
+  EXPECT_EQ(state.devicesVersion(), afterFormula.first) << "undo of an unchanging change";
+  state.undo();
+  EXPECT_EQ(state.devicesVersion(), afterFormula.first);
+  EXPECT_GT(state.formulasVersion(), afterFormula.second);
+  const auto beforeRedo = versions();
+  state.undo();
+  EXPECT_GT(state.devicesVersion(), beforeRedo.first);
+  EXPECT_EQ(state.formulasVersion(), beforeRedo.second);
+  state.load();
+  EXPECT_EQ(state.devicesVersion(), state.version());
+  EXPECT_EQ(state.formulasVersion(), state.version());
+}
+
 }  // namespace
 }  // namespace vostrel
