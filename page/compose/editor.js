@@ -74,9 +74,25 @@ function chosenOnly(select, selectedId) {
 
 function fillDeviceList(e) {
   const select = e.target;
-  if (!(select instanceof HTMLSelectElement) || !select.classList.contains('dev') || select._keys || select._filter) return;
+  if (!isDeviceList(select) || select._keys || select._filter) return;
+  for (const other of document.querySelectorAll('#triggers select.dev, #actions select.dev')) {
+    if (other !== select) releaseDeviceList(other);
+  }
   const value = select.value;
   syncOptions(select);
+  choose(select, value);
+}
+
+const isDeviceList = (el) => el instanceof HTMLSelectElement && el.classList.contains('dev');
+
+// A whole list the user has left goes back to its chosen entry alone: every
+// style change of the page (the theme, the font size) would otherwise
+// restyle its thousands of entries. One the user is still in (choosing with
+// the arrow keys) keeps them.
+function releaseDeviceList(select) {
+  if (!select._keys || document.activeElement === select) return;
+  const value = select.value;
+  chosenOnly(select, value);
   choose(select, value);
 }
 
@@ -241,6 +257,10 @@ function wireSide(container) {
   });
   container.addEventListener('change', (e) => {
     if (!(e.target instanceof Element && e.target.classList.contains('devFilter'))) update();
+    if (isDeviceList(e.target)) releaseDeviceList(e.target);
+  });
+  container.addEventListener('focusout', (e) => {
+    if (isDeviceList(e.target)) setTimeout(() => releaseDeviceList(e.target), 0);
   });
   container.addEventListener('keydown', onFilterKey);
   container.addEventListener('click', (e) => {

@@ -346,6 +346,39 @@ test('the device picker: the filter narrows the row\'s list, keeps the chosen de
   await page.focus(`${row} select.dev`);
   assert.equal((await offered()).length, library.length + 2);
   assert.equal(await chosen(), 'd6');
+
+  // Left, the whole list goes back to its chosen entry alone, still chosen;
+  // opened again, it is whole again.
+  await page.focus(`${row} input.devFilter`);
+  await page.waitForFunction((sel) => document.querySelector(`${sel} select.dev`).options.length === 2, row);
+  assert.deepEqual(await offered(), ['', 'd6']);
+  assert.equal(await chosen(), 'd6');
+  await page.focus(`${row} select.dev`);
+  assert.equal((await offered()).length, library.length + 2);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a filter that finds more devices than the list shows lists the first 200 and says how many more', async () => {
+  const many = Array.from({ length: 250 }, (_, i) => device(`d${i + 1}`, `Датчик ${i + 1}`, '05', String(i + 1).padStart(3, '0'), '01'));
+  const { page, errors } = await startWith(browser, { devices: many });
+  const row = rowSel('triggers', 1);
+  await pickDevice(page, 'triggers', 1, 'd250');
+  const shown = async (text) => {
+    await page.fill(`${row} input.devFilter`, text);
+    return page.evaluate((sel) => [...document.querySelector(`${sel} select.dev`).options]
+      .map((o) => [o.value, o.textContent, o.disabled]), row);
+  };
+  const all = await shown('датчик');
+  assert.equal(all.length, 1 + 200 + 1 + 1, 'the empty entry, 200 found, the chosen one, the note');
+  assert.deepEqual(all[1], ['d1', 'Датчик 1 · 0120500101', false]);
+  assert.deepEqual(all.at(-2)[0], 'd250', 'the chosen device stays, in its place');
+  assert.deepEqual(all.at(-1), ['', '… и ещё 50: уточните фильтр', true]);
+  assert.equal(await page.inputValue(`${row} select.dev`), 'd250');
+  // Fewer than 200: every one, and no note.
+  const few = await shown('датчик 1');
+  assert.equal(few.length, 1 + 1 + 10 + 100 + 1, 'the empty entry, 1, 10–19, 100–199, the chosen one');
+  assert.ok(few.every(([, , disabled]) => !disabled));
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -98,3 +98,45 @@ test('undo restores the snapshot, stores both lists and says so; a refused write
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// A change is drawn first and stored right after that frame: what the store
+// holds is the latest state, written once for the changes of one moment,
+// and a page that goes away writes what waits.
+test('the lists are stored after the frame that shows the change, once for the changes of one moment', async () => {
+  const { page, errors } = await openPage(browser);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  const got = await page.evaluate(async () => {
+    const writes = [];
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) { writes.push(key); return setItem.call(this, key, value); };
+    const $ = (id) => document.getElementById(id);
+    $('addWrap').open = true;
+    const add = (name, addr) => {
+      $('fName').value = name;
+      $('fZone').value = '03';
+      $('fAddr').value = addr;
+      $('btnAddDev').click();
+    };
+    add('первый', '1');
+    add('второй', '2');
+    const shown = $('devCount').textContent;
+    const before = localStorage.getItem('dahua_devices_v1');
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    const after = JSON.parse(localStorage.getItem('dahua_devices_v1')).map((d) => d.name);
+    // Leaving the page writes a change the frame has not come to.
+    add('третий', '3');
+    window.dispatchEvent(new Event('pagehide'));
+    const onLeaving = JSON.parse(localStorage.getItem('dahua_devices_v1')).map((d) => d.name);
+    Storage.prototype.setItem = setItem;
+    return { shown, before, after, onLeaving, writes };
+  });
+  assert.equal(got.shown, '2', 'both changes are on screen at once');
+  assert.equal(got.before, null, 'nothing is stored inside the change');
+  assert.deepEqual(got.after, ['первый', 'второй']);
+  assert.deepEqual(got.onLeaving, ['первый', 'второй', 'третий']);
+  assert.deepEqual(got.writes, ['dahua_devices_v1', 'dahua_devices_v1'], 'one write per moment, the formulas untouched');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
