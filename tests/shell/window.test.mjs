@@ -45,6 +45,38 @@ test('closing the window the normal way ends the process with status 0', async (
   assert.deepEqual(result, { code: 0, signal: null }, stderr);
 });
 
+// The page stores a change right after the frame that shows it; a window
+// closed before that frame still leaves the change stored.
+test('closing the window writes a change the page had not yet stored', async () => {
+  const copy = isolatedCopy();
+  const app = new Driven(copy);
+  try {
+    await app.open();
+    const waiting = await app.run(`
+      window.requestAnimationFrame = () => 0; // the frame that would store it never comes
+      const $ = (id) => document.getElementById(id);
+      $('addWrap').open = true;
+      $('fName').value = 'перед закрытием';
+      $('fZone').value = '03';
+      $('fAddr').value = '7';
+      $('btnAddDev').click();
+      return [core.storeUnflushed(), localStorage.getItem('dahua_devices_v1')];`);
+    assert.deepEqual(waiting, [true, null]);
+    const closed = () => until('the window to close', async () => visibleWindows('^Vostrel$').length === 0, 10000);
+    execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
+    // As above: a close request now and then never reaches GTK under Xvfb.
+    await closed().catch(() => {
+      execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
+      return closed();
+    });
+    await app.end();
+    await app.start();
+    assert.deepEqual(await app.run('return core.devices().map((d) => d.name)'), ['перед закрытием']);
+  } finally {
+    await app.close();
+  }
+});
+
 test('a window that cannot be created ends the process at once with a fatal report', async () => {
   const { exe, env } = isolatedCopy();
   const child = spawn(exe, [], { env: { ...env, DISPLAY: ':4095', WAYLAND_DISPLAY: '' }, stdio: ['ignore', 'ignore', 'pipe'] });
