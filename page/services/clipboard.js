@@ -1,6 +1,9 @@
-// Clipboard: the asynchronous write, and the older copy command of a text
-// field for where that write is refused.
+// Clipboard: the program's own write, or the web view's asynchronous one,
+// and the older copy command of a text field for where that is refused.
 export function writeClipboard(text) {
+  // In the program, its own window puts the text on the system clipboard.
+  const native = window.__VOSTREL__;
+  if (native) return native.invoke('window.copy_text', { text });
   if (!navigator.clipboard || !navigator.clipboard.writeText) {
     return Promise.reject(new Error('clipboard unavailable'));
   }

@@ -77,6 +77,13 @@ CommandResult textMenu(const json& args, WindowHost& window) {
   return answer(window.showTextMenu(field));
 }
 
+CommandResult copyText(const json& args, WindowHost& window) {
+  const std::string* text = textArg(args, "text");
+  if (!text) return invalidArgs("window.copy_text", "text");
+  if (!window.copyText(*text)) return fail("the clipboard refused the text");
+  return answer(nullptr);
+}
+
 }  // namespace
 
 CommandResult handleCommand(std::string_view cmd, const json& args, Opener& opener, WindowHost& window) {
@@ -85,6 +92,7 @@ CommandResult handleCommand(std::string_view cmd, const json& args, Opener& open
   if (cmd == "opener.reveal_item_in_dir") return revealItem(args, opener);
   if (cmd == "window.theme") return setTheme(args, window);
   if (cmd == "window.text_menu") return textMenu(args, window);
+  if (cmd == "window.copy_text") return copyText(args, window);
   return fail("command " + std::string(cmd) + " not found");
 }
 

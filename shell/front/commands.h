@@ -26,6 +26,10 @@ class WindowHost {
   // the page. `field.clipboardHasText` is the back end's to find out. False
   // when no menu was shown.
   virtual bool showTextMenu(const TextFieldState& field) = 0;
+  // Puts the text on the system clipboard; false when the system refused.
+  // The page's own clipboard write needs a user's gesture the web view may
+  // not see, and its fallback lays out the whole text in a hidden field.
+  virtual bool copyText(const std::string& text) = 0;
 };
 
 struct CommandResult {

@@ -44,6 +44,13 @@ struct RecordingWindow final : WindowHost {
     menus.push_back(field);
     return true;
   }
+  std::vector<std::string> copied;
+  bool refuseCopy = false;
+  bool copyText(const std::string& text) override {
+    if (refuseCopy) return false;
+    copied.push_back(text);
+    return true;
+  }
 };
 
 json send(const std::string& message, Opener& opener, WindowHost& window) {
@@ -249,6 +256,22 @@ TEST(TextMenu, CommandsApplyOnlyWhereTheyCanDoSomething) {
     for (std::size_t i = 0; i < kTextMenu.size(); ++i)
       EXPECT_EQ(isEnabled(kTextMenu[i].command, c.field), c.enabled[i]) << kTextMenu[i].label;
   }
+}
+
+TEST(CopyText, PutsTheTextAsItIsAndReportsARefusal) {
+  RecordingOpener opener;
+  RecordingWindow window;
+  const std::string text = "01203001010100=01203002050100\nДатчик «1» & <2>\n";
+  json reply = send(R"({"id":1,"cmd":"window.copy_text","args":{"text":)" + json(text).dump() + "}}", opener, window);
+  EXPECT_EQ(reply["ok"], true);
+  EXPECT_EQ(window.copied, std::vector<std::string>{text});
+  window.refuseCopy = true;
+  reply = send(R"({"id":2,"cmd":"window.copy_text","args":{"text":"x"}})", opener, window);
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["error"], "the clipboard refused the text");
+  reply = send(R"({"id":3,"cmd":"window.copy_text","args":{"text":5}})", opener, window);
+  EXPECT_EQ(reply["error"], "invalid args `text` for command `window.copy_text`: expected a text");
+  EXPECT_EQ(window.copied.size(), 1u);
 }
 
 // The window paints the page's background before the page does: the colours

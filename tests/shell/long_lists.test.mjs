@@ -96,6 +96,14 @@ test('long lists: drawn where they are seen, scrolled by the wheel, acted on und
       assert.equal(at.header, 0, `${link}: the header stays in view`);
       assert.ok((at.below >= 0 && at.below <= 16) || (at.end && at.below > 0), `${link}: ${JSON.stringify(at)}`);
     }
+
+    // "Копировать все" puts the whole list on the system clipboard.
+    await app.run(`document.getElementById('btnCopyAll').scrollIntoView({ block: 'center' })`);
+    await app.click('#btnCopyAll');
+    const clipboard = () => execFileSync(PYTHON, [path.join(HERE, 'clipboard.py')], { encoding: 'utf8', env: app.env });
+    const all = await app.run('return core.formulas().join("\\n")');
+    await until('the list on the clipboard', async () => clipboard() === all);
+    assert.equal(all.split('\n').length, formulas.length - 1);
   } finally {
     await app.close();
   }

@@ -108,6 +108,12 @@ class GtkWindowHost final : public WindowHost {
   }
   // WebKit tells the shell of right clicks itself (see onContextMenu).
   bool showTextMenu(const TextFieldState&) override { return false; }
+  bool copyText(const std::string& text) override {
+    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    if (!clipboard) return false;
+    gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<gint>(text.size()));
+    return true;
+  }
 };
 
 GtkWindowHost windowHost;

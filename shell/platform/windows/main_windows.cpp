@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -217,6 +218,30 @@ class Win32WindowHost final : public WindowHost {
     if (shell.controller) shell.controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
     if (chosen >= 1 && chosen <= kTextMenu.size()) runEditCommand(kTextMenu[chosen - 1].engineName);
     return true;
+  }
+
+  bool copyText(const std::string& text) override {
+    const std::wstring wide = toWide(text);
+    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory) return false;
+    void* at = GlobalLock(memory);
+    if (!at) {
+      GlobalFree(memory);
+      return false;
+    }
+    std::memcpy(at, wide.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(shell.window)) {
+      GlobalFree(memory);
+      return false;
+    }
+    EmptyClipboard();
+    // Once set, the memory is the system's.
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    if (!set) GlobalFree(memory);
+    return set;
   }
 };
 
