@@ -1,11 +1,14 @@
 // The verification card: link schema, zone link matrix and comparison with
-// a FLASH.cfg, each drawn into the output area as a whole; and the object
-// report. Core computes every view; these only read the working state, and
-// the comparison's import button is the one thing here that changes it.
+// a FLASH.cfg, each drawn into the output area in place of what it showed;
+// and the object report. Core computes every view; these only read the
+// working state, and the comparison's import button is the one thing here
+// that changes it. The schema and the matrix of a site draw only what is
+// seen of them in the area, which scrolls.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { html, setListMarkup } from '../frame/list_dom.js';
 import { notice } from '../frame/notices.js';
+import { drawWindowed } from '../frame/window_list.js';
 import { onFileChosen, readBytes } from '../services/files.js';
 import { addFormulas } from '../compose/formula_list.js';
 import { doReport } from './report.js';
@@ -14,18 +17,31 @@ import { doReport } from './report.js';
 // button; gone as soon as anything else is drawn into the area.
 let onlyInPanel = null;
 
-function show(markup, importable = null) {
+// `content`: markup, or an element. A new view is read from its top.
+function show(content, importable = null) {
   onlyInPanel = importable;
-  setListMarkup($('verifyOut'), markup);
+  const out = $('verifyOut');
+  out.scrollTop = 0;
+  if (content instanceof Node) out.replaceChildren(content);
+  else setListMarkup(out, content);
 }
+
+// The schema's list: one element for every showing, so that what its
+// window measured of its items serves the next showing too.
+const schemaList = document.createElement('ol');
+schemaList.className = 'schema';
 
 export function renderSchema() {
   const schema = core.linkSchema();
-  if (schema.empty) show(html`<div class="empty">${schema.empty}</div>`);
-  else {
-    show(html`<ol class="schema">${schema.items.map((item) => html`<li>${item}</li>`)}</ol>`);
-    $('verifyOut').querySelector('ol.schema').style.setProperty('--digits', String(String(schema.items.length).length));
+  if (schema.empty) {
+    show(html`<div class="empty">${schema.empty}</div>`);
+    return;
   }
+  show(schemaList);
+  schemaList.style.setProperty('--digits', String(String(schema.count).length));
+  // Each item carries its number, as the window's first is rarely the first.
+  drawWindowed(schemaList, schema.count, (start, end) => core.linkSchemaItems(start, end)
+    .map((item, k) => html`<li value="${start + k + 1}">${item}</li>`));
 }
 
 export function renderZoneMatrix() {

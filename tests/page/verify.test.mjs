@@ -10,6 +10,8 @@ import path from 'node:path';
 import { openBrowser } from './browser.mjs';
 import { startWith, device, toastOf, stateOf } from './helpers.mjs';
 import { MALFORMED_TEXTS, WELL_FORMED_X, MARK } from './malformed_formulas.mjs';
+import { scrollBox, seen } from './windowed_view.mjs';
+import { makeDevices, makeFormulas } from '../../bench/site.mjs';
 
 let browser;
 let dir;
@@ -363,4 +365,37 @@ test('wide results: the matrix keeps its first row and column in view, the schem
   assert.deepEqual(errors, []);
   await page.close();
   await big.page.close();
+});
+
+// A site's size: the schema's 5,000 items are drawn where the area shows
+// them; what scrolling brings into view is drawn in the next frame, and
+// reads as the whole would.
+const siteDevices = makeDevices(2000, 99);
+const siteFormulas = makeFormulas(5000, siteDevices, 1025);
+
+test('a site\'s schema draws the items in view of the area, and scrolling brings the rest', async () => {
+  const { page, errors } = await startWith(browser, { devices: siteDevices, formulas: siteFormulas });
+  const reading = (i) => page.evaluate((at) => core.formulaReadings(at, at + 1)[0], i);
+  const schemaItems = () => page.evaluate(() => [...document.querySelectorAll('#verifyOut ol.schema > li')]
+    .map((li) => [li.value, li.textContent]));
+
+  await page.click('#btnSchema');
+  await scrollBox(page, 'verifyOut');
+  let items = await schemaItems();
+  assert.ok(items.length > 10 && items.length < 300, `${items.length} items drawn`);
+  assert.deepEqual(items[0], [1, await reading(0)]);
+  assert.ok(await page.evaluate(() => $('verifyOut').scrollHeight > 5000 * 15), 'the area scrolls over every item');
+  for (const top of [60000, 'end']) {
+    await scrollBox(page, 'verifyOut', { top });
+    const shown = await seen(page, 'verifyOut');
+    assert.deepEqual(shown.filter((s) => s.what !== 'LI'), [], `${top}: every point of the area shows an item`);
+    items = await schemaItems();
+    assert.ok(items.length < 300, `${top}: ${items.length} items drawn`);
+    // Each item drawn bears its number and that formula's reading.
+    const [n, text] = items[Math.floor(items.length / 2)];
+    assert.equal(text, await reading(n - 1), `${top}: item ${n}`);
+  }
+  assert.deepEqual(items.at(-1), [5000, await reading(4999)]);
+  assert.deepEqual(errors, []);
+  await page.close();
 });
