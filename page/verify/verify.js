@@ -9,6 +9,7 @@ import { $ } from '../frame/dom.js';
 import { html, setListMarkup } from '../frame/list_dom.js';
 import { notice } from '../frame/notices.js';
 import { drawWindowed } from '../frame/window_list.js';
+import { drawGrid } from '../frame/window_grid.js';
 import { onFileChosen, readBytes } from '../services/files.js';
 import { addFormulas } from '../compose/formula_list.js';
 import { doReport } from './report.js';
@@ -50,14 +51,21 @@ export function renderZoneMatrix() {
     show(html`<div class="empty">${m.empty}</div>`);
     return;
   }
-  const mark = html`<td>${m.mark}</td>`;
-  const blank = html`<td></td>`;
-  const rows = m.zones.map((zone, r) => {
-    const linked = new Set(m.linked[r]);
-    return html`<tr><th>${zone}</th>${m.zones.map((_, c) => (linked.has(c) ? mark : blank))}</tr>`;
-  });
+  const n = m.zones.length;
+  const linked = new Uint8Array(n * n);
+  m.linked.forEach((columns, r) => { for (const c of columns) linked[r * n + c] = 1; });
+  const heads = m.zones.map((z) => String(html`<th>${z}</th>`));
+  const mark = String(html`<td>${m.mark}</td>`);
   const note = m.malformedNote ? html`<div class="muted note">${m.malformedNote}</div>` : '';
-  show(html`<div class="muted">${m.caption}</div><table class="mx"><tr><th>${m.corner}</th>${m.zones.map((z) => html`<th>${z}</th>`)}</tr>${rows}</table>${note}`);
+  show(html`<div class="muted">${m.caption}</div><table class="mx"></table>${note}`);
+  drawGrid($('verifyOut').querySelector('table.mx'), {
+    rows: n,
+    cols: n,
+    corner: String(html`<th>${m.corner}</th>`),
+    colHead: (c) => heads[c],
+    rowHead: (r) => heads[r],
+    cell: (r, c) => (linked[r * n + c] ? mark : '<td></td>'),
+  });
 }
 
 // `bytes`: the chosen file's content, or null when it could not be read.
