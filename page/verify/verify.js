@@ -12,7 +12,7 @@ import { drawWindowed } from '../frame/window_list.js';
 import { drawGrid } from '../frame/window_grid.js';
 import { onFileChosen, readBytes } from '../services/files.js';
 import { addFormulas } from '../compose/formula_list.js';
-import { doReport } from './report.js';
+import { doReport, initReport } from './report.js';
 
 // The formulas the last comparison found only in the panel, for its import
 // button; gone as soon as anything else is drawn into the area.
@@ -103,6 +103,7 @@ export function initVerify() {
   $('btnCompare').addEventListener('click', () => $('fileCmp').click());
   onFileChosen($('fileCmp'), compareFile);
   $('btnReport').addEventListener('click', doReport);
+  initReport();
   $('verifyOut').addEventListener('click', (e) => {
     const button = e.target instanceof Element ? e.target.closest('#cmpImport') : null;
     // The area is not redrawn: the counts and the button stay, and a second

@@ -207,7 +207,8 @@ test('malformed formulas in the schema, the matrix, the comparison and the repor
   assert.deepEqual(v.ours, [...MALFORMED_TEXTS.map((f) => f + MARK), WELL_FORMED_X]);
   assert.deepEqual(v.oursMarked, [...MALFORMED_TEXTS.map(() => ['bad', MARK]), ['', null]]);
 
-  await page.evaluate(() => { window.print = () => {}; });
+  // The report is built as the page is about to print.
+  await page.evaluate(() => { window.print = () => dispatchEvent(new Event('beforeprint')); });
   await page.click('#btnReport');
   const report = await page.evaluate(() => [...document.querySelectorAll('#printArea ol > li')]
     .map((li) => [li.querySelector('code').textContent, li.lastChild.textContent]));
@@ -294,6 +295,15 @@ test('the report of a site prints every device and formula as plain text, and no
     assert.deepEqual(colours, ['rgb(255, 255, 255)', 'rgb(0, 0, 0)', 'rgb(238, 240, 246)', 'rgb(0, 0, 0)', 'rgb(0, 0, 0)'], theme);
     await page.emulateMedia({ media: 'screen' });
   }
+
+  // Printing writes the report of the moment, whatever started it: a
+  // formula deleted since is gone from the next print.
+  await page.emulateMedia({ media: null });
+  await page.click('#list > li:nth-child(1) [data-act="del"]');
+  const file = path.join(dir, 'report-later.pdf');
+  await page.pdf({ path: file, format: 'A4' });
+  const later = lines(execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' })).join(' ');
+  assert.ok(later.includes(`Формулы связей (3) 1. ${B} `), later);
   assert.deepEqual(errors, []);
   await page.close();
 });
