@@ -1,25 +1,30 @@
 #include "core/verify/link_schema.h"
 
 #include <algorithm>
-#include <set>
-#include <unordered_map>
 #include <utility>
 
-#include "core/model/describe_formula.h"
-#include "core/model/parse_formula.h"
+#include "core/model/term_chars.h"
 #include "core/model/well_formed.h"
 
 namespace vostrel {
 namespace {
 
-// The distinct zones of a side's terms, in the order they first occur.
-std::vector<std::string> zonesOf(const std::vector<Term>& terms) {
-  std::vector<std::string> zones;
-  for (const Term& t : terms) {
-    std::string zone = t.code.substr(3, 2);
-    if (std::find(zones.begin(), zones.end(), zone) == zones.end()) zones.push_back(std::move(zone));
-  }
-  return zones;
+// A zone is two code characters (term_chars.h), one of twelve each: it is
+// numbered by their places in character-code order ("#", "*", "0"…"9"), so
+// that the numbers sort as the zones' texts do.
+constexpr std::string_view ZONE_CHARS = "#*0123456789";
+constexpr std::size_t ZONES = ZONE_CHARS.size() * ZONE_CHARS.size();
+
+std::size_t zoneNumber(const char* zone) {
+  return ZONE_CHARS.find(zone[0]) * ZONE_CHARS.size() + ZONE_CHARS.find(zone[1]);
+}
+
+std::string zoneText(std::size_t number) {
+  return {ZONE_CHARS[number / ZONE_CHARS.size()], ZONE_CHARS[number % ZONE_CHARS.size()]};
+}
+
+std::string schemaItem(const std::string& f, const DeviceNames& names) {
+  return isWellFormed(f) ? describeFormula(f, names) : f + " — " + std::string(MALFORMED_FORMULA);
 }
 
 }  // namespace
@@ -32,8 +37,19 @@ LinkSchema linkSchema(const std::vector<std::string>& formulas, const std::vecto
   }
   const DeviceNames names(devices);
   out.items.reserve(formulas.size());
-  for (const std::string& f : formulas)
-    out.items.push_back(isWellFormed(f) ? describeFormula(f, names) : f + " — " + std::string(MALFORMED_FORMULA));
+  for (const std::string& f : formulas) out.items.push_back(schemaItem(f, names));
+  return out;
+}
+
+SchemaSnapshot::SchemaSnapshot(std::vector<std::string> formulas, const std::vector<Device>& devices)
+    : formulas_(std::move(formulas)), names_(devices) {}
+
+std::string_view SchemaSnapshot::empty() const { return formulas_.empty() ? EMPTY_FORMULA_LIST : std::string_view(); }
+
+std::vector<std::string> SchemaSnapshot::items(std::size_t from, std::size_t to) const {
+  to = std::min(to, formulas_.size());
+  std::vector<std::string> out;
+  for (std::size_t i = from; i < to; ++i) out.push_back(schemaItem(formulas_[i], names_));
   return out;
 }
 
@@ -46,41 +62,46 @@ ZoneLinkMatrix zoneLinkMatrix(const std::vector<std::string>& formulas) {
   out.caption = "Строка — зона датчика, столбец — зона оповещателя. ● есть связь.";
   out.corner = "дат.\\опов.";
   out.mark = "●";
-  // Zones are numbered as they first appear; pairs are kept by number. A
-  // zone is two code characters, so there are at most 144 of them.
-  std::unordered_map<std::string, std::size_t> number;
-  std::vector<std::string> seen;
-  auto zoneNo = [&](const std::string& z) {
-    auto [it, isNew] = number.try_emplace(z, seen.size());
-    if (isNew) seen.push_back(z);
-    return it->second;
-  };
-  std::set<std::pair<std::size_t, std::size_t>> pairs;
+  // Read in place, without taking the formula apart: a well-formed formula
+  // has a term every TERM_LENGTH + 1 characters, each followed by an
+  // operator or "=" (or the end), and a term's zone is its 4th and 5th
+  // characters. A site's thousands of formulas are so read in a few
+  // milliseconds.
+  std::vector<bool> seen(ZONES), linked(ZONES * ZONES);
+  std::vector<std::size_t> triggers, actions;
   std::size_t malformed = 0;
   for (const std::string& f : formulas) {
     if (!isWellFormed(f)) {
       ++malformed;
       continue;
     }
-    const auto parsed = parseFormula(f);
-    const std::vector<std::string> actions = zonesOf(parsed->R);
-    for (const std::string& t : zonesOf(parsed->L)) {
-      const std::size_t row = zoneNo(t);
-      for (const std::string& a : actions) pairs.emplace(row, zoneNo(a));
+    triggers.clear();
+    actions.clear();
+    auto* side = &triggers;
+    for (std::size_t p = 0; p < f.size(); p += TERM_LENGTH + 1) {
+      side->push_back(zoneNumber(&f[p + 3]));
+      if (p + TERM_LENGTH < f.size() && f[p + TERM_LENGTH] == '=') side = &actions;
+    }
+    for (std::size_t t : triggers) {
+      seen[t] = true;
+      for (std::size_t a : actions) {
+        seen[a] = true;
+        linked[t * ZONES + a] = true;
+      }
     }
   }
-  // Sorted by character code; `place[n]` is where zone number n now stands.
-  std::vector<std::size_t> order(seen.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return seen[a] < seen[b]; });
-  std::vector<std::size_t> place(seen.size());
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    place[order[i]] = i;
-    out.zones.push_back(seen[order[i]]);
+  // Numbers in ascending order are the zones sorted by character code;
+  // `place[n]` is where zone number n stands in that order.
+  std::vector<std::size_t> place(ZONES);
+  for (std::size_t n = 0; n < ZONES; ++n) {
+    if (!seen[n]) continue;
+    place[n] = out.zones.size();
+    out.zones.push_back(zoneText(n));
   }
   out.linked.assign(out.zones.size(), {});
-  for (const auto& [row, col] : pairs) out.linked[place[row]].push_back(place[col]);
-  for (auto& cols : out.linked) std::sort(cols.begin(), cols.end());
+  for (std::size_t t = 0; t < ZONES; ++t)
+    for (std::size_t a = 0; a < ZONES; ++a)
+      if (linked[t * ZONES + a]) out.linked[place[t]].push_back(place[a]);
   if (malformed > 0) out.malformedNote = "Неверных формул не учтено: " + std::to_string(malformed);
   return out;
 }

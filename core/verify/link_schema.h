@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model/describe_formula.h"
 #include "core/model/device.h"
 
 namespace vostrel {
@@ -24,6 +25,25 @@ struct LinkSchema {
   std::vector<std::string> items;
 };
 LinkSchema linkSchema(const std::vector<std::string>& formulas, const std::vector<Device>& devices);
+
+// The link schema of a long list, told a few items at a time as they come
+// into view: it keeps the list and the library's names as they stood when it
+// was taken, so that an item told later reads as it did then, whatever the
+// list and the library have become since.
+class SchemaSnapshot {
+ public:
+  SchemaSnapshot(std::vector<std::string> formulas, const std::vector<Device>& devices);
+  // EMPTY_FORMULA_LIST for an empty list, otherwise empty.
+  std::string_view empty() const;
+  std::size_t size() const { return formulas_.size(); }
+  // The items from…to-1, as linkSchema tells them; positions past the end
+  // give none.
+  std::vector<std::string> items(std::size_t from, std::size_t to) const;
+
+ private:
+  std::vector<std::string> formulas_;
+  DeviceNames names_;
+};
 
 // The zone link matrix. The zone of a term is the 4th and 5th characters of
 // its code, as they stand. A formula adds its trigger zones; each pair of a

@@ -1,9 +1,12 @@
 // The verification card for the page: the link schema, the zone link
 // matrix, the comparison with a FLASH.cfg, and the object report, each as
-// plain values in one crossing. All of them only read the working state.
+// plain values in one crossing (the schema's items a window at a time). All
+// of them only read the working state.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +24,25 @@ namespace {
 
 using emscripten::val;
 
-// { empty, items: [text…] }
+// The schema the output area shows: the list and the names as they stood
+// when its button was pressed. Its items are told as they come into view.
+std::optional<SchemaSnapshot>& shownSchema() {
+  static std::optional<SchemaSnapshot> schema;
+  return schema;
+}
+
+// { empty, count }; the items follow from linkSchemaItems.
 val linkSchemaJs() {
-  const LinkSchema s = linkSchema(liveState().formulas(), liveState().devices());
-  return JsRecord().text("empty", s.empty).texts("items", s.items).toJs();
+  const SchemaSnapshot& s = shownSchema().emplace(liveState().formulas(), liveState().devices());
+  return JsRecord().text("empty", s.empty()).number("count", s.size()).toJs();
+}
+
+// [text…] of the items start…end-1 of the schema last taken.
+val linkSchemaItemsJs(double start, double end) {
+  const auto& s = shownSchema();
+  if (!s || !(end > start) || !(start >= 0)) return textsToJs(std::vector<std::string>{});
+  const auto to = static_cast<std::size_t>(std::min(end, static_cast<double>(s->size())));
+  return textsToJs(s->items(static_cast<std::size_t>(start), to));
 }
 
 // { empty, caption, corner, mark, zones: [zone…], linked: [[column…]…],
@@ -102,6 +120,7 @@ val objectReportJs() {
 EMSCRIPTEN_BINDINGS(verify) {
   using namespace vostrel;
   expose("linkSchema", &linkSchemaJs);
+  expose("linkSchemaItems", &linkSchemaItemsJs);
   expose("zoneLinkMatrix", &zoneLinkMatrixJs);
   expose("compareCfg", &compareCfgJs);
   expose("objectReport", &objectReportJs);

@@ -5,6 +5,7 @@ import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { html, setListMarkup } from '../frame/list_dom.js';
 import { toast } from '../frame/toast.js';
+import { drawGrid } from '../frame/window_grid.js';
 import { addFormulas } from './formula_list.js';
 
 // The library version the zone line was last written for: drawing the
@@ -31,11 +32,12 @@ function generate(generator) {
 
 // ---- the zone matrix --------------------------------------------------------
 
-// The zones the matrix was built from; its boxes stand in reading order,
-// row by row, one per pair of these zones.
+// The zones the matrix was built from, and which of its boxes are ticked:
+// one per pair of these zones, row by row (the trigger zone's row, the
+// acting zone's column). The ticks are kept here rather than read from the
+// boxes, as a large matrix draws only the boxes in view.
 let matrixZones = [];
-
-const matrixBoxes = () => $('matrixBox').querySelectorAll('table.mx input[type="checkbox"]');
+let ticked = new Uint8Array(0);
 
 export function openMatrix() {
   const setup = core.matrixSetup();
@@ -44,26 +46,41 @@ export function openMatrix() {
     return;
   }
   matrixZones = setup.zones;
-  const head = matrixZones.map((z) => html`<th>${z}</th>`);
-  const cells = html`${matrixZones.map(() => html`<td><input type="checkbox"></td>`)}`;
-  const rows = matrixZones.map((z) => html`<tr><th>${z}</th>${cells}</tr>`);
-  setListMarkup($('matrixBox'), html`<div class="muted">Отметьте: <b>датчики зоны</b> (строка) → <b>оповещатели зоны</b> (столбец).</div>
-<table class="mx"><tr><th>дат.\\опов.</th>${head}</tr>${rows}</table>
+  const n = matrixZones.length;
+  ticked = new Uint8Array(n * n);
+  const heads = matrixZones.map((z) => String(html`<th>${z}</th>`));
+  const box = $('matrixBox');
+  box.scrollTop = 0;
+  box.scrollLeft = 0;
+  setListMarkup(box, html`<div class="muted">Отметьте: <b>датчики зоны</b> (строка) → <b>оповещатели зоны</b> (столбец).</div>
+<table class="mx"></table>
 <div class="toolbar"><button class="ghost small" id="mxDiag">Диагональ</button><button class="ghost small" id="mxAll">Всё</button><button class="ghost small" id="mxClr">Очистить</button><button class="primary small" id="mxGen">Создать формулы</button></div>`);
-  $('matrixBox').hidden = false;
+  box.hidden = false;
+  drawGrid(box.querySelector('table.mx'), {
+    rows: n,
+    cols: n,
+    corner: '<th>дат.\\опов.</th>',
+    colHead: (c) => heads[c],
+    rowHead: (r) => heads[r],
+    cell: (r, c) => `<td><input type="checkbox" data-at="${r * n + c}"${ticked[r * n + c] ? ' checked' : ''}></td>`,
+  });
 }
+
+const drawnBoxes = () => $('matrixBox').querySelectorAll('table.mx input[data-at]');
 
 // Ticks the boxes for which `tick(row, column)` says so, unticks the rest.
 function tickMatrix(tick) {
   const n = matrixZones.length;
-  matrixBoxes().forEach((box, k) => { box.checked = tick(Math.floor(k / n), k % n); });
+  for (let k = 0; k < ticked.length; k++) ticked[k] = tick(Math.floor(k / n), k % n) ? 1 : 0;
+  for (const box of drawnBoxes()) box.checked = ticked[Number(box.dataset.at)] === 1;
 }
 
+// The ticked pairs in reading order.
 function matrixPairs() {
   const n = matrixZones.length;
   const pairs = [];
-  matrixBoxes().forEach((box, k) => {
-    if (box.checked) pairs.push({ t: matrixZones[Math.floor(k / n)], a: matrixZones[k % n] });
+  ticked.forEach((t, k) => {
+    if (t) pairs.push({ t: matrixZones[Math.floor(k / n)], a: matrixZones[k % n] });
   });
   return pairs;
 }
@@ -90,5 +107,9 @@ export function initWizard() {
   $('matrixBox').addEventListener('click', (e) => {
     const button = e.target instanceof Element ? e.target.closest('button') : null;
     if (button) MATRIX_ACTIONS.get(button.id)?.();
+  });
+  $('matrixBox').addEventListener('change', (e) => {
+    const at = e.target instanceof HTMLInputElement ? e.target.dataset.at : undefined;
+    if (at !== undefined) ticked[Number(at)] = e.target.checked ? 1 : 0;
   });
 }

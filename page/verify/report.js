@@ -1,5 +1,11 @@
-// The object report: built into the print area, which only printing shows,
-// then printed through the web view.
+// The object report: written into the print area, which only printing
+// shows, as the page is about to be printed. A site's report is thousands of
+// rows, far more work than anything the screen needs, and none of it is
+// seen until it is on paper; so the button only prints, and the web view's
+// `beforeprint` (which Chromium and WebKit raise before their print dialog
+// or their printing lays the page out) builds the report from the library
+// and the formula list as they stand then. Whatever prints the page prints
+// the report of the moment.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { html, setListMarkup } from '../frame/list_dom.js';
@@ -15,7 +21,14 @@ export function reportMarkup(r) {
   return html`<h1>${r.title}</h1><h2>${r.devicesHeading}</h2>${devices}<h2>${r.formulasHeading}</h2>${formulas}`;
 }
 
-export function doReport() {
+function buildReport() {
   setListMarkup($('printArea'), reportMarkup(core.objectReport()));
+}
+
+export function doReport() {
   printPage();
+}
+
+export function initReport() {
+  window.addEventListener('beforeprint', buildReport);
 }

@@ -11,7 +11,16 @@ after(async () => { await browser?.close(); });
 
 test('keys press the buttons they stand for, and a text field keeps its own undo', async () => {
   const { page, errors } = await startWith(browser, { devices: [device('d1', 'Дым', '03', '001', '01')], formulas: [] });
-  await page.evaluate(() => { window.printed = 0; window.print = () => { window.printed += 1; }; });
+  // Printing counted instead of run, with the events the web view's
+  // printing raises around it.
+  await page.evaluate(() => {
+    window.printed = 0;
+    window.print = () => {
+      dispatchEvent(new Event('beforeprint'));
+      window.printed += 1;
+      dispatchEvent(new Event('afterprint'));
+    };
+  });
   const names = async () => (await stateOf(page)).devices.map((d) => d.name);
   const outside = () => page.click('#listCount'); // a place that is no field
 

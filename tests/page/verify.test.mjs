@@ -10,6 +10,8 @@ import path from 'node:path';
 import { openBrowser } from './browser.mjs';
 import { startWith, device, toastOf, stateOf } from './helpers.mjs';
 import { MALFORMED_TEXTS, WELL_FORMED_X, MARK } from './malformed_formulas.mjs';
+import { scrollBox, seen, matrixEdges } from './windowed_view.mjs';
+import { makeDevices, makeFormulas } from '../../bench/site.mjs';
 
 let browser;
 let dir;
@@ -205,7 +207,8 @@ test('malformed formulas in the schema, the matrix, the comparison and the repor
   assert.deepEqual(v.ours, [...MALFORMED_TEXTS.map((f) => f + MARK), WELL_FORMED_X]);
   assert.deepEqual(v.oursMarked, [...MALFORMED_TEXTS.map(() => ['bad', MARK]), ['', null]]);
 
-  await page.evaluate(() => { window.print = () => {}; });
+  // The report is built as the page is about to print.
+  await page.evaluate(() => { window.print = () => dispatchEvent(new Event('beforeprint')); });
   await page.click('#btnReport');
   const report = await page.evaluate(() => [...document.querySelectorAll('#printArea ol > li')]
     .map((li) => [li.querySelector('code').textContent, li.lastChild.textContent]));
@@ -292,6 +295,15 @@ test('the report of a site prints every device and formula as plain text, and no
     assert.deepEqual(colours, ['rgb(255, 255, 255)', 'rgb(0, 0, 0)', 'rgb(238, 240, 246)', 'rgb(0, 0, 0)', 'rgb(0, 0, 0)'], theme);
     await page.emulateMedia({ media: 'screen' });
   }
+
+  // Printing writes the report of the moment, whatever started it: a
+  // formula deleted since is gone from the next print.
+  await page.emulateMedia({ media: null });
+  await page.click('#list > li:nth-child(1) [data-act="del"]');
+  const file = path.join(dir, 'report-later.pdf');
+  await page.pdf({ path: file, format: 'A4' });
+  const later = lines(execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' })).join(' ');
+  assert.ok(later.includes(`Формулы связей (3) 1. ${B} `), later);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -302,24 +314,25 @@ test('wide results: the matrix keeps its first row and column in view, the schem
   const formulas = Array.from({ length: 60 }, (_, i) => `012${zone(i + 10)}001010100=012${zone(i + 11)}002050100`);
   const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas });
   await page.click('#btnZoneMx');
+  // A cell of the table's inside and the headers of its row and column,
+  // found by their zones: a matrix this large draws the rows and columns in
+  // view, so a cell's place among the drawn ones follows the scrolling.
   const edges = () => page.evaluate(() => {
     const box = document.getElementById('verifyOut').getBoundingClientRect();
     const table = document.querySelector('#verifyOut table.mx');
+    const col = [...table.rows[0].cells].findIndex((c) => c.textContent === '35');
+    const row = [...table.rows].find((r) => r.cells[0].textContent === '35');
     const corner = table.rows[0].cells[0].getBoundingClientRect();
-    const head = table.rows[0].cells[30].getBoundingClientRect();
-    const side = table.rows[40].cells[0].getBoundingClientRect();
-    const inner = table.rows[40].cells[30].getBoundingClientRect();
+    const head = table.rows[0].cells[col].getBoundingClientRect();
+    const side = row.cells[0].getBoundingClientRect();
+    const inner = row.cells[col].getBoundingClientRect();
     const at = (v) => Math.round(v);
     return { corner: [at(corner.left - box.left), at(corner.top - box.top)], headTop: at(head.top - box.top),
       sideLeft: at(side.left - box.left), inner: [inner.left - box.left, inner.top - box.top] };
   });
+  await scrollBox(page, 'verifyOut');
   const before = await edges();
-  await page.evaluate(() => {
-    const out = document.getElementById('verifyOut');
-    out.scrollIntoView();
-    out.scrollLeft = 600;
-    out.scrollTop = 500;
-  });
+  await scrollBox(page, 'verifyOut', { top: 500, left: 600 });
   const after = await edges();
   assert.ok(await page.evaluate(() => {
     const out = document.getElementById('verifyOut');
@@ -363,4 +376,62 @@ test('wide results: the matrix keeps its first row and column in view, the schem
   assert.deepEqual(errors, []);
   await page.close();
   await big.page.close();
+});
+
+// A site's size: the schema's 5,000 items and the matrix's 99 × 99 cells are
+// drawn where the area shows them; what scrolling brings into view is drawn
+// in the next frame, and reads as the whole would.
+const siteDevices = makeDevices(2000, 99);
+const siteFormulas = makeFormulas(5000, siteDevices, 1025);
+
+test('a site\'s schema draws the items in view of the area, and scrolling brings the rest', async () => {
+  const { page, errors } = await startWith(browser, { devices: siteDevices, formulas: siteFormulas });
+  const reading = (i) => page.evaluate((at) => core.formulaReadings(at, at + 1)[0], i);
+  const schemaItems = () => page.evaluate(() => [...document.querySelectorAll('#verifyOut ol.schema > li')]
+    .map((li) => [li.value, li.textContent]));
+
+  await page.click('#btnSchema');
+  await scrollBox(page, 'verifyOut');
+  let items = await schemaItems();
+  assert.ok(items.length > 10 && items.length < 300, `${items.length} items drawn`);
+  assert.deepEqual(items[0], [1, await reading(0)]);
+  assert.ok(await page.evaluate(() => $('verifyOut').scrollHeight > 5000 * 15), 'the area scrolls over every item');
+  for (const top of [60000, 'end']) {
+    await scrollBox(page, 'verifyOut', { top });
+    const shown = await seen(page, 'verifyOut');
+    assert.deepEqual(shown.filter((s) => s.what !== 'LI'), [], `${top}: every point of the area shows an item`);
+    items = await schemaItems();
+    assert.ok(items.length < 300, `${top}: ${items.length} items drawn`);
+    // Each item drawn bears its number and that formula's reading.
+    const [n, text] = items[Math.floor(items.length / 2)];
+    assert.equal(text, await reading(n - 1), `${top}: item ${n}`);
+  }
+  assert.deepEqual(items.at(-1), [5000, await reading(4999)]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a site\'s link matrix draws the cells in view of the area and keeps its first row and column in view', async () => {
+  const { page, errors } = await startWith(browser, { devices: siteDevices, formulas: siteFormulas });
+  await page.click('#btnZoneMx');
+  const m = await page.evaluate(() => core.zoneLinkMatrix());
+  assert.equal(m.zones.length, 99);
+  const linked = (row, col) => m.linked[m.zones.indexOf(row)].includes(m.zones.indexOf(col));
+  for (const [top, left] of [[0, 0], [1000, 700], ['end', 'end']]) {
+    await scrollBox(page, 'verifyOut', { top, left });
+    const edges = await matrixEdges(page, 'verifyOut');
+    assert.ok(edges.cells > 100 && edges.cells < 2500, `${top}/${left}: ${edges.cells} cells of 9,801 drawn`);
+    if (top !== 0) {
+      assert.deepEqual([edges.corner, edges.headTops, edges.sideLefts], [[0, 0], [0], [0]],
+        `${top}/${left}: the corner, the first row and the first column stay at the area's edges`);
+    }
+    for (const s of await seen(page, 'verifyOut')) {
+      assert.equal(s.what, 'TD', `${top}/${left}: a cell at every point`);
+      assert.equal(s.text, linked(s.row, s.col) ? '●' : '', `${top}/${left}: ${s.row} → ${s.col}`);
+    }
+  }
+  const last = (await seen(page, 'verifyOut')).at(-1);
+  assert.deepEqual([last.row, last.col], [m.zones.at(-1), m.zones.at(-1)], 'the end shows the last row and column');
+  assert.deepEqual(errors, []);
+  await page.close();
 });

@@ -4,6 +4,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './browser.mjs';
 import { startWith, device, toastOf, stateOf, viewOf, fillForm } from './helpers.mjs';
+import { scrollBox, matrixEdges } from './windowed_view.mjs';
+import { makeDevices } from '../../bench/site.mjs';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
@@ -154,6 +156,60 @@ test('zones and names from stored text are shown literally', async () => {
   assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#matrixBox th')].map((t) => t.textContent)),
     ['дат.\\опов.', '**', '<b>', '**', '<b>']);
   assert.equal(await page.evaluate(() => document.querySelectorAll('#matrixBox b').length), 2, 'only the line\'s own bold');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The matrix of a site's 99 zones draws the boxes in view of its box; a box
+// drawn after scrolling stands for its own pair, and keeps its tick when it
+// scrolls away and back.
+test('a site\'s zone matrix draws the boxes in view, and a box far down is the pair it stands for', async () => {
+  const { page, errors } = await startWith(browser, { devices: makeDevices(2000, 99) });
+  await page.click('#btnMatrix');
+  await scrollBox(page, 'matrixBox');
+  // Each drawn box as "{row zone}→{column zone}", with " x" when ticked; and
+  // the selector of one box, or null where it is not drawn.
+  const drawnBoxes = () => page.evaluate(() => {
+    const rows = [...document.querySelectorAll('#matrixBox table.mx tr')];
+    return rows.slice(1).flatMap((tr) => [...tr.cells].flatMap((cell, j) => {
+      const box = cell.querySelector('input');
+      return box ? [`${tr.cells[0].textContent}→${rows[0].cells[j].textContent}${box.checked ? ' x' : ''}`] : [];
+    }));
+  });
+  const boxAt = (row, col) => page.evaluate(([r, c]) => {
+    const rows = [...document.querySelectorAll('#matrixBox table.mx tr')];
+    const j = [...rows[0].cells].findIndex((h) => h.textContent === c);
+    const i = rows.findIndex((tr, k) => k > 0 && tr.cells[0].textContent === r);
+    return i > 0 && j > 0 ? `#matrixBox table.mx tr:nth-child(${i + 1}) > :nth-child(${j + 1}) input` : null;
+  }, [row, col]);
+  let edges = await matrixEdges(page, 'matrixBox');
+  assert.ok(edges.cells > 100 && edges.cells < 2500, `${edges.cells} boxes of 9,801 drawn`);
+  assert.equal(await boxAt('97', '98'), null, 'a box far out of view is not drawn');
+
+  await scrollBox(page, 'matrixBox', { top: 'end', left: 'end' });
+  edges = await matrixEdges(page, 'matrixBox');
+  assert.deepEqual([edges.corner, edges.headTops, edges.sideLefts], [[0, 0], [0], [0]],
+    'the corner, the first row and the first column stay at the box\'s edges');
+  await page.click(await boxAt('97', '98'));
+  assert.ok((await drawnBoxes()).includes('97→98 x'), 'the box ticked is the one of its row and column');
+  await scrollBox(page, 'matrixBox');
+  assert.equal(await boxAt('97', '98'), null);
+  await scrollBox(page, 'matrixBox', { top: 'end', left: 'end' });
+  assert.deepEqual((await drawnBoxes()).filter((b) => b.endsWith(' x')), ['97→98 x'], 'drawn again with its tick');
+
+  assert.equal(await toastOf(page, () => page.click('#mxGen')), 'Добавлено формул: 1');
+  const made = await page.evaluate(() => core.matrixFormulas([{ t: '97', a: '98' }], true, '0').formulas);
+  assert.deepEqual((await stateOf(page)).formulas, made);
+
+  // The tick buttons tick the boxes not drawn as well.
+  await page.click('#mxDiag');
+  for (const place of [{}, { top: 1200, left: 900 }, { top: 'end', left: 'end' }]) {
+    await scrollBox(page, 'matrixBox', place);
+    const boxes = await drawnBoxes();
+    assert.ok(boxes.length > 100, JSON.stringify(place));
+    assert.deepEqual(boxes.filter((b) => b.endsWith(' x')), boxes.filter((b) => /^(\d+)→\1/.test(b)).map((b) => b.replace(/( x)?$/, ' x')),
+      `${JSON.stringify(place)}: the diagonal, and nothing else`);
+  }
   assert.deepEqual(errors, []);
   await page.close();
 });

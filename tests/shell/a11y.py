@@ -4,6 +4,7 @@ bus: the program's own dialogs and menus, as a user (or a screen reader)
 finds them. Prints JSON.
     a11y.py dialogs   [{"title", "texts": [...], "buttons": [...], "entries": [...]}]
     a11y.py menus     [[{"name", "enabled"}, ...], ...]  (menus on screen)
+    a11y.py selected  ["name", ...]  (named list entries selected in dialogs)
 The web view's own content is not walked: only the windows around it."""
 import json
 import sys
@@ -76,6 +77,20 @@ def menus():
     return out
 
 
+def selected():
+    # The entries chosen in a dialog's lists, such as a print dialog's
+    # printer.
+    out = []
+    for window in app_windows():
+        if window.get_role_name() != "dialog":
+            continue
+        found = {}
+        walk(window, found, {"table cell"})
+        out += [n.get_name() for n in found.get("table cell", [])
+                if n.get_name() and states(n).contains(Atspi.StateType.SELECTED)]
+    return out
+
+
 if __name__ == "__main__":
     what = sys.argv[1]
-    print(json.dumps({"dialogs": dialogs, "menus": menus}[what](), ensure_ascii=False))
+    print(json.dumps({"dialogs": dialogs, "menus": menus, "selected": selected}[what](), ensure_ascii=False))

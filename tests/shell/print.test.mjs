@@ -1,13 +1,14 @@
 // The report button in the real window: the web view's print dialog opens
-// over the program, the program keeps answering, and cancelling the dialog
-// changes nothing. WebKit's automation (WebDriver) never opens a print
-// dialog, so the press itself is made in a program started plainly and
-// driven by mouse and keys alone; WebDriver prepares the site before and
-// reads the state after, in the same per-user folders.
+// over the program, the program keeps answering, cancelling the dialog
+// changes nothing, and printing puts the site's report on paper (a file).
+// WebKit's automation (WebDriver) never opens a print dialog, so the press
+// itself is made in a program started plainly and driven by mouse and keys
+// alone; WebDriver prepares the site before and reads the state after, in
+// the same per-user folders.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import {
   HERE, PYTHON, SHOTS, sleep, isolatedCopy, until, visibleWindows, waitExit, xdotool, xwin, sessionBus, accessibleEnv,
@@ -51,41 +52,56 @@ function shot(id, name) {
   return readFileSync(file);
 }
 
-test('the report opens the print dialog, the program stays responsive, and cancelling changes nothing', async () => {
-  const { before: stateBefore, buttons } = await withDriven(async (app) => {
-    await app.run(`localStorage.setItem('dahua_devices_v1', JSON.stringify([
-        { name: 'Дым <1>', ppkp: '01', shs: '2', zone: '03', addr: '001', type: '01', id: 'd1' },
-        { name: 'Опов 1', ppkp: '01', shs: '2', zone: '03', addr: '002', type: '05', id: 'd2' }]));
-      localStorage.setItem('dahua_formulas_v1', JSON.stringify(['01203001010100=01203002050100']))`);
-    await app.run('location.reload()').catch(() => {});
-    await until('the reloaded page', async () => (await app.run('return document.documentElement.dataset.state')) === 'ready');
-    return { before: await app.run(STATE), buttons: await app.run(AT_END) };
+// Stores the site, starts the page on it, and gives the working state as
+// core holds it and where the buttons stand.
+const seeded = (devices, formulas) => withDriven(async (app) => {
+  await app.run(`localStorage.setItem('dahua_devices_v1', arguments[0]);
+    localStorage.setItem('dahua_formulas_v1', arguments[1])`, JSON.stringify(devices), JSON.stringify(formulas));
+  await app.run('location.reload()').catch(() => {});
+  await until('the reloaded page', async () => (await app.run('return document.documentElement.dataset.state')) === 'ready');
+  return { before: await app.run(STATE), buttons: await app.run(AT_END) };
+});
+
+// Starts the program plainly (in `dir`, when given, which is its home as
+// well: where a printer that prints to a file puts the file), presses the
+// report button as a user does, and waits for the print dialog over the main
+// window.
+async function openPrintDialog(buttons, dir = null) {
+  const program = spawn(copy.exe, [], dir ? { env: { ...env, HOME: dir }, cwd: dir, stdio: 'ignore' } : { env, stdio: 'ignore' });
+  const exited = waitExit(program);
+  const [main] = await until('the main window', async () => {
+    const ids = visibleWindows('^Vostrel$');
+    return ids.length ? ids : null;
   });
+  await until('the page on screen', async () => xwin('pixels', main, '500,40')[0] === '#d0021b', 60000);
+  // Into the page beside the cards, then to its end, as a user scrolls.
+  xdotool('mousemove', '--window', main, 985, 300);
+  xdotool('click', 1);
+  xdotool('key', 'End');
+  await sleep(1000);
+  assert.deepEqual(a11y(env, 'dialogs'), []);
+  xdotool('mousemove', '--window', main, ...buttons.report);
+  xdotool('click', 1);
+  const [dialog] = await until('the print dialog', async () => {
+    const found = a11y(env, 'dialogs');
+    return found.length ? found : null;
+  }, 60000);
+  const id = await until('the print dialog\'s window', async () => visibleWindows('.').find((w) => w !== main
+    && xwin('hints', w).transientFor === parseInt(main, 10)));
+  return { program, exited, main, dialog, id };
+}
+
+const DEVICES = [
+  { name: 'Дым <1>', ppkp: '01', shs: '2', zone: '03', addr: '001', type: '01', id: 'd1' },
+  { name: 'Опов 1', ppkp: '01', shs: '2', zone: '03', addr: '002', type: '05', id: 'd2' },
+];
+
+test('the report opens the print dialog, the program stays responsive, and cancelling changes nothing', async () => {
+  const { before: stateBefore, buttons } = await seeded(DEVICES, ['01203001010100=01203002050100']);
   assert.equal(JSON.parse(stateBefore).formulas.length, 1);
 
-  const program = spawn(copy.exe, [], { env, stdio: 'ignore' });
-  const exited = waitExit(program);
+  const { program, exited, main, dialog, id } = await openPrintDialog(buttons);
   try {
-    const [main] = await until('the main window', async () => {
-      const ids = visibleWindows('^Vostrel$');
-      return ids.length ? ids : null;
-    });
-    await until('the page on screen', async () => xwin('pixels', main, '500,40')[0] === '#d0021b', 60000);
-    // Into the page beside the cards, then to its end, as a user scrolls.
-    xdotool('mousemove', '--window', main, 985, 300);
-    xdotool('click', 1);
-    xdotool('key', 'End');
-    await sleep(1000);
-    assert.deepEqual(a11y(env, 'dialogs'), []);
-    xdotool('mousemove', '--window', main, ...buttons.report);
-    xdotool('click', 1);
-
-    const [dialog] = await until('the print dialog', async () => {
-      const found = a11y(env, 'dialogs');
-      return found.length ? found : null;
-    }, 60000);
-    const id = await until('the print dialog\'s window', async () => visibleWindows('.').find((w) => w !== main
-      && xwin('hints', w).transientFor === parseInt(main, 10)));
     if (SHOTS) xwin('shot', id, path.join(SHOTS, 'print-dialog.png'));
     assert.deepEqual(xwin('hints', id), { transientFor: parseInt(main, 10), modal: true }, 'modal to the main window');
     assert.ok(dialog.buttons.length >= 2, `the print dialog offers its choices: ${JSON.stringify(dialog.buttons)}`);
@@ -116,4 +132,51 @@ test('the report opens the print dialog, the program stays responsive, and cance
   }
 
   assert.equal(await withDriven((app) => app.run(STATE)), stateBefore, 'nothing of the working state changed');
+});
+
+// The report is written as printing starts (the web view's "beforeprint"):
+// what reaches the paper is the site as it stands, every device and
+// formula, names as plain text.
+test('printing the report from the real window puts the site on paper', async (t) => {
+  const formulas = ['01203001010100=01203002050100', '01203***010100=01203002050100'];
+  const module = { name: 'Модуль & <b>', ppkp: '01', shs: '2', zone: '04', addr: '003', type: '08', id: 'd3' };
+  const { buttons } = await seeded([...DEVICES, module], formulas);
+  const dir = mkdtempSync(path.join(copy.dir, 'print-'));
+  const { program, id } = await openPrintDialog(buttons, dir);
+  try {
+    // The file printer, chosen in the printer list by keys; the test prints
+    // nowhere else.
+    xdotool('windowfocus', '--sync', id);
+    for (let k = 0; k < 8 && !a11y(env, 'selected').includes('Print to File'); k++) {
+      xdotool('key', 'Down');
+      await sleep(300);
+    }
+    if (!a11y(env, 'selected').includes('Print to File')) {
+      xdotool('key', 'Escape');
+      t.skip('no printer to a file in the print dialog');
+      return;
+    }
+    xdotool('key', 'Return');
+    const text = await until('the printed file', async () => {
+      const file = readdirSync(dir).find((n) => n.endsWith('.pdf'));
+      if (!file) return null;
+      try {
+        const out = execFileSync('pdftotext', ['-layout', path.join(dir, file), '-'], { encoding: 'utf8' });
+        return out.includes('Формулы связей') ? out : null;
+      } catch {
+        return null; // not written whole yet
+      }
+    }, 60000);
+    const lines = text.split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter(Boolean);
+    assert.deepEqual(lines, [
+      'Отчёт по объекту — Dahua АПС', 'Устройства (3)', '# Имя Код Зона Тип',
+      '1 Дым <1> 0120300101 03 дымовой', '2 Опов 1 0120300205 03 оповещатель', '3 Модуль & <b> 0120400308 04 08',
+      'Формулы связей (2)', `1. ${formulas[0]}`, 'Дым <1> → Опов 1', `2. ${formulas[1]}`,
+      'дымовой зона 03 адр ∗∗∗ → Опов 1',
+    ]);
+    await until('the dialog to close', async () => a11y(env, 'dialogs').length === 0);
+    assert.equal(program.exitCode, null, 'still running');
+  } finally {
+    if (program.exitCode === null) program.kill('SIGKILL');
+  }
 });

@@ -40,6 +40,27 @@ TEST(LinkSchema, MalformedFormulasAreToldAsSuch) {
             Texts{"Датчик И тепловой зона 03 адр 002 → оповещатель зона 03 адр 003 +30с"});
 }
 
+// A window of the schema reads as the same items of the whole schema, and
+// as the list and the library stood when the snapshot was taken.
+TEST(SchemaSnapshot, TellsAWindowAsTheWholeSchemaTellsItThen) {
+  std::vector<Device> library = {dev("Датчик", "03", "001", "01"), dev("Опов", "03", "003", "05")};
+  const Texts list = {"01203001010100=01203003050100", "без знака равенства", test::WELL_FORMED_X,
+                      "01203***010100=01203003050100"};
+  const SchemaSnapshot snapshot(list, library);
+  const Texts whole = linkSchema(list, library).items;
+  EXPECT_EQ(snapshot.empty(), "");
+  EXPECT_EQ(snapshot.size(), 4u);
+  EXPECT_EQ(snapshot.items(0, 4), whole);
+  EXPECT_EQ(snapshot.items(1, 3), Texts(whole.begin() + 1, whole.begin() + 3));
+  EXPECT_EQ(snapshot.items(3, 100), Texts{whole[3]});
+  EXPECT_TRUE(snapshot.items(4, 6).empty());
+  EXPECT_TRUE(snapshot.items(3, 2).empty());
+
+  library[0] = dev("Переименован", "03", "001", "01");
+  EXPECT_EQ(snapshot.items(0, 1), Texts{"Датчик → Опов"}) << "the names as they were";
+  EXPECT_EQ(SchemaSnapshot({}, library).empty(), "Список формул пуст.");
+}
+
 TEST(ZoneLinkMatrix, RowsAreTriggerZonesColumnsActionZones) {
   const ZoneLinkMatrix m = zoneLinkMatrix({
       "01203001010100+01203002030100=01203003050100+01204003050100",  // 03 → 03,
