@@ -386,7 +386,7 @@ const siteFormulas = makeFormulas(5000, siteDevices, 1025);
 
 test('a site\'s schema draws the items in view of the area, and scrolling brings the rest', async () => {
   const { page, errors } = await startWith(browser, { devices: siteDevices, formulas: siteFormulas });
-  const reading = (i) => page.evaluate((at) => core.formulaReadings(at, at + 1)[0], i);
+  const reading = (i) => page.evaluate((at) => core.formulaItems(at, at + 1).readings[0], i);
   const schemaItems = () => page.evaluate(() => [...document.querySelectorAll('#verifyOut ol.schema > li')]
     .map((li) => [li.value, li.textContent]));
 
