@@ -3,10 +3,14 @@
 // the action does not grow with the lists; a ratio near 10 means it grows
 // with them in step. Times are read inside the page: from just before the
 // event is dispatched to the end of the layout it causes, so that DOM work
-// counts. Prints figures, judges nothing.
+// counts. The same measures run in headless Chromium and in the real window
+// (WebKit, through its WebDriver) when a display and the built program are
+// there, each with a table of its own. Prints figures, judges nothing.
 //
-//   node bench/page_bench.mjs [REPETITIONS]     (from the repository's root)
+//   node bench/page_bench.mjs [REPETITIONS]     (from the repository's root;
+//   the real window needs a display, e.g. under xvfb-run)
 import { openBrowser, PAGE_URL } from '../tests/page/browser.mjs';
+import { windowMissing, startedWith } from './real_window.mjs';
 import { makeDevices, makeFormulas } from './site.mjs';
 
 const REPS = Number(process.argv[2] ?? 15);
@@ -16,6 +20,8 @@ const SIZES = [
   { label: 'small', devices: 200, zones: 10, formulas: 500 },
   { label: 'large', devices: 2000, zones: 99, formulas: 5000 },
 ];
+const SAID = `medians of ${REPS} repetitions; small ${SIZES[0].devices} devices / `
+  + `${SIZES[0].formulas} formulas, large ${SIZES[1].devices} / ${SIZES[1].formulas}`;
 
 // ---- the page --------------------------------------------------------------
 
@@ -47,7 +53,8 @@ async function reloadReady(page) {
 }
 
 // Runs inside the page: every action `reps` times, each time with its
-// unmeasured preparation first, and gives the measured times per action.
+// unmeasured preparation first, and gives the measured times per action
+// (`times`, [action, times] in order).
 async function measureActions(reps) {
   const $ = (id) => document.getElementById(id);
   const settle = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
@@ -209,7 +216,8 @@ async function measureActions(reps) {
   await run('zone link matrix', null, () => $('btnZoneMx').click());
   await run('object report (built for printing)', null, () => $('btnReport').click());
 
-  return out;
+  // In order: a WebDriver answer may not keep an object's keys in theirs.
+  return { times: Object.entries(out) };
 }
 
 // ---- figures ---------------------------------------------------------------
@@ -220,7 +228,31 @@ const median = (xs) => {
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
 };
 
-async function benchSize(context, size) {
+const listsOf = (size) => {
+  const devices = makeDevices(size.devices, size.zones);
+  return { devices, formulas: makeFormulas(size.formulas, devices, 1025) };
+};
+
+// What measureActions gave, with each action's times made their median.
+const medians = (measured) => ({ ...measured, times: Object.fromEntries(measured.times.map(([k, v]) => [k, median(v)])) });
+
+function report(title, small, large) {
+  const rows = Object.keys(large.times).filter((action) => action in small.times).map((action) => [
+    action, small.times[action].toFixed(2), large.times[action].toFixed(2),
+    small.times[action] > 0 ? (large.times[action] / small.times[action]).toFixed(1) : '-',
+  ]);
+  const head = ['action', 'median small, ms', 'median large, ms', 'large/small'];
+  const widths = head.map((h, i) => Math.max(h.length, ...rows.map((r) => r[i].length)));
+  const line = (cells) => cells.map((c, i) => (i ? c.padStart(widths[i]) : c.padEnd(widths[i]))).join('  ');
+  console.log(`\n${title}`);
+  console.log(line(head));
+  console.log(widths.map((w) => '-'.repeat(w)).join('  '));
+  for (const r of rows) console.log(line(r));
+}
+
+// ---- headless Chromium -------------------------------------------------------
+
+async function chromiumSize(context, size) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -228,38 +260,60 @@ async function benchSize(context, size) {
   await page.goto(PAGE_URL);
   await page.waitForFunction(() => window.__readyAt, null, { timeout: 60000 });
 
-  const devices = makeDevices(size.devices, size.zones);
-  const formulas = makeFormulas(size.formulas, devices, 1025);
+  const { devices, formulas } = listsOf(size);
   const starts = [];
   for (let i = 0; i < STARTS; i++) {
     await seed(page, devices, formulas);
     starts.push(await reloadReady(page));
   }
   const loaded = await page.evaluate(() => [core.devices().length, core.formulas().length]);
-  console.log(`${size.label}: ${loaded[0]} devices, ${loaded[1]} formulas loaded`);
+  console.log(`Chromium, ${size.label}: ${loaded[0]} devices, ${loaded[1]} formulas loaded`);
 
-  const times = await page.evaluate(measureActions, REPS);
-  times['start-up to ready'] = starts;
+  const measured = await page.evaluate(measureActions, REPS);
+  measured.times.push(['start-up to ready', starts]);
   await page.close();
   if (errors.length) console.log(`${size.label}: the page reported errors:\n  ${errors.join('\n  ')}`);
-  return Object.fromEntries(Object.entries(times).map(([k, v]) => [k, median(v)]));
+  return medians(measured);
 }
 
-const context = await openBrowser();
-try {
-  const results = [];
-  for (const size of SIZES) results.push(await benchSize(context, size));
-  const [small, large] = results;
-  const rows = Object.keys(large).map((action) => [
-    action, small[action].toFixed(2), large[action].toFixed(2), (large[action] / small[action]).toFixed(1),
-  ]);
-  const head = ['action', 'median small, ms', 'median large, ms', 'large/small'];
-  const widths = head.map((h, i) => Math.max(h.length, ...rows.map((r) => r[i].length)));
-  const line = (cells) => cells.map((c, i) => (i ? c.padStart(widths[i]) : c.padEnd(widths[i]))).join('  ');
-  console.log(`\nmedians of ${REPS} repetitions (start-up: ${STARTS}); small ${SIZES[0].devices} devices / ${SIZES[0].formulas} formulas, large ${SIZES[1].devices} / ${SIZES[1].formulas}`);
-  console.log(line(head));
-  console.log(widths.map((w) => '-'.repeat(w)).join('  '));
-  for (const r of rows) console.log(line(r));
-} finally {
-  await context.close();
+async function chromium() {
+  const context = await openBrowser();
+  try {
+    const results = [];
+    for (const size of SIZES) results.push(await chromiumSize(context, size));
+    report(`headless Chromium: ${SAID}, start-up: ${STARTS}`, ...results);
+  } finally {
+    await context.close();
+  }
 }
+
+// ---- the real window ---------------------------------------------------------
+
+// Each size in a program of its own, started with that size stored. Its
+// start-up is bench/startup_bench.mjs's. The web view's clock counts whole
+// milliseconds, so its shortest times are coarse.
+async function realWindow() {
+  const missing = windowMissing();
+  if (missing) {
+    console.log(`\nreal window: skipped (${missing})`);
+    return;
+  }
+  const results = [];
+  for (const size of SIZES) {
+    const { devices, formulas } = listsOf(size);
+    const app = await startedWith(devices, formulas);
+    try {
+      const loaded = await app.lists();
+      console.log(`real window, ${size.label}: ${loaded[0]} devices, ${loaded[1]} formulas loaded`);
+      const { value, errors } = await app.run(measureActions, REPS, 60 * 60000);
+      if (errors.length) console.log(`${size.label}: the page reported errors:\n  ${errors.join('\n  ')}`);
+      results.push(medians(value));
+    } finally {
+      await app.close();
+    }
+  }
+  report(`real window (WebKitGTK): ${SAID}`, ...results);
+}
+
+await chromium();
+await realWindow();
