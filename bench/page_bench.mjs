@@ -20,7 +20,7 @@ const SIZES = [
   { label: 'small', devices: 200, zones: 10, formulas: 500 },
   { label: 'large', devices: 2000, zones: 99, formulas: 5000 },
 ];
-const SAID = `medians of ${REPS} repetitions; small ${SIZES[0].devices} devices / `
+const SAID = `medians of ${REPS} repetitions (jumps: ${2 * REPS} a list); small ${SIZES[0].devices} devices / `
   + `${SIZES[0].formulas} formulas, large ${SIZES[1].devices} / ${SIZES[1].formulas}`;
 
 // ---- the page --------------------------------------------------------------
@@ -54,7 +54,8 @@ async function reloadReady(page) {
 
 // Runs inside the page: every action `reps` times, each time with its
 // unmeasured preparation first, and gives the measured times per action
-// (`times`, [action, times] in order).
+// (`times`, [action, times] in order) and what the jumps in the long lists
+// left on the screen (`jumps`, [list, counts]).
 async function measureActions(reps) {
   const $ = (id) => document.getElementById(id);
   const settle = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
@@ -99,6 +100,81 @@ async function measureActions(reps) {
   await settle();
 
   const out = {};
+
+  // Jumps in the two long lists, to the end and back to the top, as the End
+  // and Home keys or a drag of the scroll bar to its end make them. The list
+  // draws what came into view in the frame after the scroll event; that
+  // frame's time is taken from the event's handling to the end of its
+  // layout, and the time until it is on the screen from the event to the
+  // start of the frame after it (a web view begins no frame before the last
+  // one is shown). What that frame showed is read at the start of the next:
+  // the rows count as blank after a jump when, at the middle of the box, it
+  // held no item with its content drawn (the list's padding, or items whose
+  // content the web view skipped as off screen), or when it reached the
+  // screen later than the display's next frame. Until then the screen shows
+  // the box empty (where the web view scrolls the box itself, as for keys
+  // and the scroll bar) or the rows from before the jump. Both web views
+  // make sixty frames a second here (headless, and under Xvfb).
+  const displayFrame = 1000 / 60;
+
+  // Three points a little apart, so that the gap between two items is not
+  // taken for padding.
+  const drawnAtMiddle = (box, list) => {
+    const r = box.getBoundingClientRect();
+    const top = Math.max(r.top + box.clientTop, 0);
+    const bottom = Math.min(r.top + box.clientTop + box.clientHeight, window.innerHeight);
+    const x = r.left + box.clientLeft + box.clientWidth / 2;
+    return [-8, 0, 8].some((dy) => {
+      const item = document.elementFromPoint(x, (top + bottom) / 2 + dy)?.closest('li');
+      return item?.parentElement === list
+        && item.firstElementChild?.checkVisibility?.({ contentVisibilityAuto: true }) !== false;
+    });
+  };
+  const jump = (box, list, toTop) => new Promise((resolve) => {
+    const from = box.scrollTop;
+    const onScroll = () => {
+      const t0 = performance.now();
+      requestAnimationFrame((frame) => {
+        void document.body.offsetHeight;
+        const handled = performance.now() - t0;
+        requestAnimationFrame((next) => resolve({
+          handled,
+          shown: performance.now() - t0,
+          drawn: drawnAtMiddle(box, list),
+          late: next - frame > 1.5 * displayFrame,
+        }));
+      });
+    };
+    box.addEventListener('scroll', onScroll, { once: true });
+    box.scrollTop = toTop ? 0 : box.scrollHeight;
+    if (box.scrollTop === from) {
+      box.removeEventListener('scroll', onScroll);
+      resolve(null);
+    }
+  });
+  const jumps = {};
+  const boxes = [['formula list', $('listBox'), $('list')], ['device list', $('devlistBox'), $('devlist')]];
+  for (const [name, box, list] of boxes) {
+    box.scrollIntoView({ block: 'center', behavior: 'instant' });
+    await settle();
+    await settle();
+    const seen = [];
+    for (let r = 0; r < reps; r++) {
+      for (const toTop of [false, true]) {
+        seen.push(await jump(box, list, toTop));
+        await settle();
+      }
+    }
+    const made = seen.filter(Boolean);
+    out[`${name}: a jump to its end or top, through the next frame`] = made.map((j) => j.handled);
+    out[`${name}: the same, until that frame is on the screen`] = made.map((j) => j.shown);
+    jumps[name] = {
+      count: made.length,
+      blank: made.filter((j) => !j.drawn || j.late).length,
+      notDrawn: made.filter((j) => !j.drawn).length,
+      slowest: Math.max(...made.map((j) => j.shown)),
+    };
+  }
   const run = async (name, prepare, act) => {
     const times = [];
     for (let r = 0; r < reps; r++) {
@@ -139,23 +215,33 @@ async function measureActions(reps) {
   const delButton = (id) => $('devlist').querySelector(`button[data-act="del"][data-id="${id}"]`);
   // Devices near the top of the library, none of them in the editor; the
   // list is brought back on screen before each (✎ and saving scroll to the
-  // form), and drawn there.
+  // form), and drawn there, the device's row among what its box holds (a
+  // window of the list around what the box shows).
   // The page's smooth scrolls (to the form, to the formula) would go on
   // under the next action; here they jump.
   const scrollIntoView = Element.prototype.scrollIntoView;
   Element.prototype.scrollIntoView = function (options) {
     return scrollIntoView.call(this, typeof options === 'object' ? { ...options, behavior: 'instant' } : options);
   };
-  const toLibrary = async () => {
+  const nearTop = (r) => deviceIds()[10 + r];
+  const toLibrary = async (r) => {
     $('devlist').scrollIntoView({ behavior: 'instant' });
     await settle();
     await settle();
+    const box = $('devlistBox');
+    if (!editButton(nearTop(r))) {
+      box.scrollTop = 0;
+      await settle();
+    }
+    while (!editButton(nearTop(r)) && box.scrollTop + box.clientHeight < box.scrollHeight) {
+      box.scrollTop += box.clientHeight / 2;
+      await settle();
+    }
   };
-  const nearTop = (r) => deviceIds()[10 + r];
   await run('edit a device (✎ fills the form)', toLibrary, (r) => editButton(nearTop(r)).click());
   $('btnCancelEdit').click();
   await run('save an edited device', async (r) => {
-    await toLibrary();
+    await toLibrary(r);
     editButton(nearTop(r)).click();
     input($('fName'), `Изменённый датчик ${r}`);
   }, () => $('btnAddDev').click());
@@ -217,7 +303,7 @@ async function measureActions(reps) {
   await run('object report (built for printing)', null, () => $('btnReport').click());
 
   // In order: a WebDriver answer may not keep an object's keys in theirs.
-  return { times: Object.entries(out) };
+  return { times: Object.entries(out), jumps: Object.entries(jumps) };
 }
 
 // ---- figures ---------------------------------------------------------------
@@ -248,6 +334,12 @@ function report(title, small, large) {
   console.log(line(head));
   console.log(widths.map((w) => '-'.repeat(w)).join('  '));
   for (const r of rows) console.log(line(r));
+  // The jumps' rows as the screen had them in the display's next frame.
+  console.log('blank after a jump (no rows at the middle of the box in the display\'s next frame):');
+  const said = (label, j) => `${label} ${j.blank} of ${j.count} (${j.notDrawn} not drawn; `
+    + `slowest on the screen after ${j.slowest.toFixed(0)} ms)`;
+  const inSmall = Object.fromEntries(small.jumps);
+  for (const [list, j] of large.jumps) console.log(`  ${list}: ${said('small', inSmall[list])}, ${said('large', j)}`);
 }
 
 // ---- headless Chromium -------------------------------------------------------
