@@ -147,6 +147,7 @@ val exportDevicesJs() {
 
 EMSCRIPTEN_BINDINGS(library) {
   using namespace vostrel;
+  expose("deviceCount", +[] { return static_cast<double>(liveState().devices().size()); });
   expose("deviceSearch", &deviceSearchJs);
   expose("deviceRowsAt", &deviceRowsAtJs);
   expose("deviceListLines", &deviceListLinesJs);

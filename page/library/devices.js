@@ -13,27 +13,33 @@ import { updateZoneInfo } from '../compose/wizard.js';
 let editId = null;
 
 // The library as the list and the search need it, for one library version:
-// the devices' identifiers and search texts in library order (their lower
-// case made when a search first needs it), and the rows drawn so far. The
-// rows themselves are fetched only for the lines on screen, so a change costs
-// the same on a site of thousands of devices as on a small one.
-let library = { version: -1, ids: [], texts: [], lower: null, rows: new Map() };
+// its length, the rows drawn so far, and the devices' identifiers and
+// search texts in library order, fetched when a search first needs them
+// (their lower case too). The rows themselves are fetched only for the lines
+// on screen, so a change costs the same on a site of thousands of devices as
+// on a small one.
+let library = { version: -1, count: 0, search: null, lower: null, rows: new Map() };
 
 function libraryNow() {
   const version = core.devicesVersion();
   if (library.version !== version) {
-    const { ids, hay } = core.deviceSearch();
-    library = { version, ids, texts: hay, lower: null, rows: new Map() };
+    library = { version, count: core.deviceCount(), search: null, lower: null, rows: new Map() };
   }
   return library;
+}
+
+function searchOf(lib) {
+  lib.search ??= core.deviceSearch();
+  return lib.search;
 }
 
 // The search in lower case by the browser's full case mapping, Cyrillic
 // included, over the name, the code, "зона {zone}" and the type's label:
 // the positions in the library of the devices it finds.
 function matchingIndices(lib, q) {
-  if (!q) return lib.ids.map((_, i) => i);
-  lib.lower ??= lib.texts.map((t) => t.toLowerCase());
+  const { ids, hay } = searchOf(lib);
+  if (!q) return ids.map((_, i) => i);
+  lib.lower ??= hay.map((t) => t.toLowerCase());
   const needle = q.toLowerCase();
   const out = [];
   lib.lower.forEach((t, i) => t.includes(needle) && out.push(i));
@@ -44,7 +50,8 @@ function matchingIndices(lib, q) {
 // library order.
 export function matchingDeviceIds(q) {
   const lib = libraryNow();
-  return matchingIndices(lib, q).map((i) => lib.ids[i]);
+  const { ids } = searchOf(lib);
+  return matchingIndices(lib, q).map((i) => ids[i]);
 }
 
 // The rows at the given positions, fetched from core once per version.
@@ -62,7 +69,7 @@ export function devItemHTML(d) {
 
 export function renderDevices() {
   const lib = libraryNow();
-  $('devCount').textContent = String(lib.ids.length);
+  $('devCount').textContent = String(lib.count);
   const q = $('devSearch').value.trim();
   const lines = core.deviceListLines(q ? matchingIndices(lib, q) : null, $('devGroup').checked);
   drawWindowed($('devlist'), lines.length, (start, end) => {
@@ -79,7 +86,7 @@ export function renderDevices() {
 }
 
 export function libraryIsEmpty() {
-  return libraryNow().ids.length === 0;
+  return libraryNow().count === 0;
 }
 
 export function readForm() {
