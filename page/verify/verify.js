@@ -23,6 +23,7 @@ function show(content, importable = null) {
   onlyInPanel = importable;
   const out = $('verifyOut');
   out.scrollTop = 0;
+  out.scrollLeft = 0;
   if (content instanceof Node) out.replaceChildren(content);
   else setListMarkup(out, content);
 }
