@@ -295,9 +295,10 @@ async function measureActions(reps) {
   }, () => $('mxGen').click());
   $('btnUndo').click();
 
-  // The verification card and the report over the whole list. Printing is
-  // left out: the report is built into its area, which only paper shows.
-  window.print = () => {};
+  // The verification card and the report over the whole list. Printing
+  // builds the report as it starts (its beforeprint), which is what is
+  // timed; the paper itself is left out.
+  window.print = () => { window.dispatchEvent(new Event('beforeprint')); window.dispatchEvent(new Event('afterprint')); };
   await run('link schema', null, () => $('btnSchema').click());
   await run('zone link matrix', null, () => $('btnZoneMx').click());
   await run('object report (built for printing)', null, () => $('btnReport').click());
