@@ -1,14 +1,12 @@
 #include "core/exchange/cfg_scan.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 
 #include "core/exchange/windows_1251.h"
-#include "core/model/formula_pattern.h"
 #include "core/model/term_chars.h"
 
 namespace vostrel {
@@ -77,99 +75,268 @@ std::string nameAt(const unsigned char* b, std::size_t n, std::size_t q) {
   return decodeWindows1251({reinterpret_cast<const char*>(first), static_cast<std::size_t>(last - first)});
 }
 
-// Characters that can stand inside a formula: code characters, the delay
-// byte's letters, operators and "=". Any other byte, printable or not, ends
-// every formula, so a formula always lies inside one run of these.
-constexpr std::array<bool, 256> kFormulaChar = [] {
-  std::array<bool, 256> t{};
+// The formula scan below also runs in the page, whose core is built for size
+// (-Oz): there the compiler inlines nothing it is not made to, not even a
+// std::array's operator[], and a call for each byte would cost more than the
+// byte's test. So its loops index plain arrays through plain pointers, and
+// the helpers they call for each byte or term are inlined by attribute.
+#define VOSTREL_INLINE [[gnu::always_inline]] inline
+
+// What a byte can be in a formula, as bits of one table entry, so that one
+// lookup answers every question the scan asks of a byte.
+enum ByteClass : unsigned char {
+  FORMULA = 1,   // any of those below
+  CODE = 2,      // a character of a term anywhere: 0-9 * #
+  DELAY = 4,     // one of its last two characters: those and A-F
+  OPERATOR = 8,  // + x X
+  EQUALS = 16,   // =
+  SEPARATOR = OPERATOR | EQUALS,
+};
+
+struct ByteClasses {
+  unsigned char of[256];
+};
+
+// Every other byte, printable or not, is 0 here and ends every formula, so
+// a formula always lies inside one run of formula characters.
+constexpr ByteClasses kClass = [] {
+  ByteClasses t{};
   for (int c = 0; c < 256; ++c) {
     const char ch = static_cast<char>(c);
-    t[c] = isDelayChar(ch) || isOperatorChar(ch) || ch == '=';
+    const int bits = (isCodeChar(ch) ? CODE : 0) | (isDelayChar(ch) ? DELAY : 0) |
+                     (isOperatorChar(ch) ? OPERATOR : 0) | (ch == '=' ? EQUALS : 0);
+    t.of[c] = static_cast<unsigned char>(bits ? bits | FORMULA : 0);
   }
   return t;
 }();
 
-// Whether the N bytes at `at` all are; one test without branches.
-template <std::size_t N>
-bool allFormulaChars(const unsigned char* at) {
-  return [at]<std::size_t... I>(std::index_sequence<I...>) {
-    return (kFormulaChar[at[I]] & ...);
-  }(std::make_index_sequence<N>{});
+VOSTREL_INLINE unsigned char classOf(unsigned char b) { return kClass.of[b]; }
+
+// The classes all N bytes at `at` share: one test without branches, written
+// out byte by byte whatever the compiler's choice of unrolling.
+template <std::size_t... I>
+VOSTREL_INLINE unsigned char sharedClass(const unsigned char* at, std::index_sequence<I...>) {
+  return static_cast<unsigned char>((classOf(at[I]) & ...));
 }
+
+template <std::size_t N>
+VOSTREL_INLINE unsigned char sharedClass(const unsigned char* at) {
+  return sharedClass(at, std::make_index_sequence<N>{});
+}
+
+// The eight bytes at `at` as one number (in the machine's order).
+VOSTREL_INLINE std::uint64_t word(const unsigned char* at) {
+  std::uint64_t w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+
+// Whether all eight bytes of `w` are ASCII digits. At the lowest byte that
+// is not, no borrow or carry has come in from below, and the high bit of
+// that byte is set in w (0x80 and above), in w - '0' (below '0') or in
+// w + 0x7F - '9' (above '9'); a digit sets none.
+VOSTREL_INLINE bool allDigits(std::uint64_t w) {
+  constexpr std::uint64_t ONES = 0x0101010101010101u;
+  return (((w - '0' * ONES) | (w + (0x7F - '9') * ONES) | w) & (0x80 * ONES)) == 0;
+}
+
+// Whether a whole term stands at `at` (term_chars.h's termAt), where the
+// caller has made sure that its TERM_LENGTH bytes lie inside the file. The
+// code of a term is mostly digits, tested eight bytes at a time; a code with
+// "*" or "#" is tested byte by byte.
+VOSTREL_INLINE bool termAt(const unsigned char* at) {
+  static_assert(TERM_LENGTH - 2 == 4 + 8);
+  if (!(sharedClass<2>(at + TERM_LENGTH - 2) & DELAY)) return false;
+  return (allDigits(word(at)) && allDigits(word(at + 4))) || (sharedClass<TERM_LENGTH - 2>(at) & CODE);
+}
+
+// The hash of a formula is taken term by term as the scan reads it: two
+// words cover a term's 14 bytes (or, after the first, its separator and
+// its 14 bytes), and each is mixed in by one multiplication, whose upper
+// half carries every bit of what went in.
+constexpr std::uint64_t HASH_FACTOR = 0x9E3779B97F4A7C15u;
+
+VOSTREL_INLINE std::uint64_t mixed(std::uint64_t h, std::uint64_t w) { return (h ^ w) * HASH_FACTOR; }
 
 // The shortest formula: one term on each side of "=".
 constexpr std::size_t MIN_FORMULA = 2 * TERM_LENGTH + 1;
 // How runs are looked for: four bytes in a row, every PROBE_STEP bytes.
-// Every stretch of MIN_FORMULA bytes holds four such bytes that begin at a
-// multiple of PROBE_STEP, so no run long enough for a formula is missed.
-// Random bytes are formula characters one time in twelve, four in a row
-// about one time in 20,000: binary stretches are passed over at the cost of
-// one look every 26 bytes.
+// Every stretch of MIN_FORMULA bytes holds four such bytes that begin a
+// multiple of PROBE_STEP after any place the look starts from, so no formula
+// after that place is missed, and it is found from the first probe inside
+// it: it begins fewer than PROBE_STEP bytes before that probe. Random bytes
+// are formula characters one time in eleven, four in a row about one time in
+// 15,000: binary is passed over at the cost of one look every 26 bytes.
 constexpr std::size_t PROBE_WIDTH = 4;
 constexpr std::size_t PROBE_STEP = MIN_FORMULA - PROBE_WIDTH + 1;
 
 // The start of the run of formula characters that ends right before `at`,
-// not before `floor`; and the end of the run that goes on at `at`. Eight
-// bytes at a time while all eight belong to the run, then byte by byte.
-std::size_t runStart(const unsigned char* b, std::size_t floor, std::size_t at) {
-  while (at >= floor + 8 && allFormulaChars<8>(b + at - 8)) at -= 8;
-  while (at > floor && kFormulaChar[b[at - 1]]) --at;
+// not before `floor`.
+VOSTREL_INLINE std::size_t runStart(const unsigned char* b, std::size_t floor, std::size_t at) {
+  while (at > floor && (classOf(b[at - 1]) & FORMULA)) --at;
   return at;
 }
 
-std::size_t runEnd(const unsigned char* b, std::size_t n, std::size_t at) {
-  while (at + 8 <= n && allFormulaChars<8>(b + at)) at += 8;
-  while (at < n && kFormulaChar[b[at]]) ++at;
-  return at;
+// What follows a term: the longest chain of separator and term pairs after
+// it with at most one "=" among the separators (term_chars.h has the
+// terms and separators).
+struct Chain {
+  std::size_t last;    // the start of its last term
+  std::size_t equals;  // the place of its "=", or 0 without one
+  std::uint64_t hash;  // of its bytes from the first term's to the last's
+};
+
+// The chain from the term at `first`. A formula is such a chain with an
+// "=": the operator chain of findFormulaSpans up to the "=", and the one
+// after it, read as one. So a formula is one walk with one end, wherever
+// its "=" stands.
+VOSTREL_INLINE Chain chainFrom(const unsigned char* b, std::size_t n, std::size_t first) {
+  Chain c{first, 0, mixed(mixed(0, word(b + first)), word(b + first + 6))};
+  while (n - c.last >= 2 * TERM_LENGTH + 1) {
+    const std::size_t sep = c.last + TERM_LENGTH;
+    const unsigned char cls = classOf(b[sep]);
+    if (!(cls & SEPARATOR) || ((cls & EQUALS) && c.equals) || !termAt(b + sep + 1)) break;
+    c.equals = (cls & EQUALS) ? sep : c.equals;
+    c.hash = mixed(mixed(c.hash, word(b + sep)), word(b + sep + 7));
+    c.last = sep + 1;
+  }
+  return c;
 }
 
-// Appends to a list of views into the file only the texts it does not hold
-// yet. The index is an open-addressing table, grown by doubling, whose slots
-// hold a text's position in the list plus one (0 is a free slot) and its
-// hash, by which it is placed and compared first: growing reads no text, and
-// a text is read only when its hash matches. No text is copied and no node
-// allocated, so thousands of formulas cost little more than their scan. A
-// file holds fewer than 2^32 formulas as long as it is under 124 GB.
-class DistinctTexts {
- public:
-  explicit DistinctTexts(std::vector<std::string_view>& list) : list_(list) {}
-
-  void add(std::string_view t) {
-    if ((list_.size() + 1) * 2 > slots_.size()) grow();
-    const std::uint32_t hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(t));
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-      Slot& s = slots_[i];
-      if (s.at == 0) {
-        list_.push_back(t);
-        s = {static_cast<std::uint32_t>(list_.size()), hash};
-        return;
-      }
-      if (s.hash == hash && list_[s.at - 1] == t) return;
+// The formulas from the run of formula characters that begins at `start`
+// on, each handed to `found` as (position, length, hash), in the order and
+// shape in which findFormulaSpans finds them: the same steps as its scan
+// (formula_pattern.cpp gives the reasoning), read in place, with nothing
+// kept. `k` is the separator tried as the end of a formula's first term.
+// The scan stops at the first byte at `k` that is no formula character and
+// returns the place after it, where the look for the next run goes on: no
+// formula holds that byte, and none begins before it and after the last
+// match, since it would then hold it too (a formula's first term ends at or
+// after `k`). At the end of the file it returns the file's size.
+template <class Found>
+std::size_t scanRun(const unsigned char* b, std::size_t n, std::size_t start, Found&& found) {
+  std::size_t k = start + TERM_LENGTH;
+  while (k < n) {
+    const unsigned char cls = classOf(b[k]);
+    if (!(cls & FORMULA)) return k + 1;
+    if (!(cls & SEPARATOR) || !termAt(b + k - TERM_LENGTH)) {
+      ++k;
+      continue;
+    }
+    const std::size_t first = k - TERM_LENGTH;
+    const Chain chain = chainFrom(b, n, first);
+    const std::size_t end = chain.last + TERM_LENGTH;
+    if (chain.equals) {
+      found(first, end - first, chain.hash);
+      k = end + TERM_LENGTH;
+    } else {
+      // No formula begins at any term of this chain: the next candidate
+      // begins at the character after its last term's first.
+      k = end + 1;
     }
   }
+  return n;
+}
 
- private:
+// A formula as the scan finds it: where its text stands in the file, and
+// the upper half of its hash.
+struct Match {
+  std::size_t pos;
+  std::size_t len;
+  std::uint32_t hash;
+};
+
+// Formulas of a file, `count` of them from `at` on.
+struct Matches {
+  std::unique_ptr<Match[]> at;
+  std::size_t count = 0;
+};
+
+// Every formula of the file, repeats included, in order. Their room is
+// reserved once, for the most that the file can hold (formulas do not
+// overlap), and left unwritten beyond what the scan finds: a growing vector
+// would copy what it holds at each step, which the page's build does byte by
+// byte, and append through a chain of calls.
+Matches allFormulas(std::string_view bytes) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  Matches all{std::unique_ptr<Match[]>(new Match[n / MIN_FORMULA + 1])};
+  Match* const at = all.at.get();
+  std::size_t count = 0;
+  const auto add = [at, &count](std::size_t pos, std::size_t len, std::uint64_t hash) {
+    at[count++] = {pos, len, static_cast<std::uint32_t>(hash >> 32)};
+  };
+  // The formula rules look at no byte outside printable ASCII, so they apply
+  // to the bytes as they are. Most of a file is binary, passed over by the
+  // probes; from a probe that hits, the run is widened back to its start
+  // (fewer than PROBE_STEP bytes) and scanned until it ends, and the probes
+  // go on from there. So each byte is read a bounded number of times, and
+  // between runs no more than the probes read.
+  std::size_t done = 0;  // every formula before this has been found
+  for (std::size_t probe = 0; probe + PROBE_WIDTH <= n;) {
+    if (sharedClass<PROBE_WIDTH>(b + probe) & FORMULA)
+      probe = done = scanRun(b, n, runStart(b, done, probe), add);
+    else
+      probe += PROBE_STEP;
+  }
+  all.count = count;
+  return all;
+}
+
+// Keeps the first of each text among `formulas`, in their order, and drops
+// the rest. The index is an open-addressing table, sized once for all of
+// them and at most half full, whose slots hold the place of a kept formula
+// plus one (0 is a free slot) and its hash, by which it is compared first:
+// a text is read only when its hash matches. A formula's first slot is
+// given by the top bits of its hash, the ones that every byte of it has
+// reached. A file holds fewer than 2^32 formulas as long as it is under
+// 124 GB.
+void keepFirstOfEach(std::string_view bytes, Matches& formulas) {
   struct Slot {
     std::uint32_t at = 0;
     std::uint32_t hash = 0;
   };
-
-  void grow() {
-    std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& s : old) {
-      if (s.at == 0) continue;
-      std::size_t i = s.hash & mask;
-      while (slots_[i].at != 0) i = (i + 1) & mask;
-      slots_[i] = s;
+  unsigned bits = 6;
+  while ((std::size_t{1} << bits) < 2 * formulas.count) ++bits;
+  std::vector<Slot> table(std::size_t{1} << bits);
+  Slot* const slots = table.data();  // indexed without a call in the page's build
+  const std::size_t mask = table.size() - 1;
+  Match* const at = formulas.at.get();
+  const auto sameText = [&bytes](const Match& x, const Match& y) {
+    return x.len == y.len && std::memcmp(bytes.data() + x.pos, bytes.data() + y.pos, x.len) == 0;
+  };
+  std::size_t kept = 0;
+  for (std::size_t f = 0; f < formulas.count; ++f) {
+    const Match m = at[f];
+    for (std::size_t i = m.hash >> (32 - bits);; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (s.at == 0) {
+        at[kept++] = m;
+        s = {static_cast<std::uint32_t>(kept), m.hash};
+        break;
+      }
+      if (s.hash == m.hash && sameText(at[s.at - 1], m)) break;
     }
   }
+  formulas.count = kept;
+}
 
-  std::vector<std::string_view>& list_;
-  std::vector<Slot> slots_;
-};
+// The distinct formulas of the file, in the order of their first occurrence.
+Matches distinctFormulas(std::string_view bytes) {
+  Matches formulas = allFormulas(bytes);
+  keepFirstOfEach(bytes, formulas);
+  return formulas;
+}
+
+std::string_view textOf(std::string_view bytes, const Match& formula) { return bytes.substr(formula.pos, formula.len); }
+
+// A formula's `len` bytes from `from` to `to`, eight at a time (the last
+// eight however its length falls): the page's build copies byte by byte
+// otherwise. A formula is longer than eight bytes.
+void copyFormula(char* to, const unsigned char* from, std::size_t len) {
+  for (std::size_t i = 0; i + 8 < len; i += 8) std::memcpy(to + i, from + i, 8);
+  std::memcpy(to + len - 8, from + len - 8, 8);
+}
 
 }  // namespace
 
@@ -192,33 +359,33 @@ bool hasCfgDevice(std::string_view bytes) {
 }
 
 std::vector<std::string_view> cfgFormulaTexts(std::string_view bytes) {
-  std::vector<std::string_view> formulas;
-  DistinctTexts distinct(formulas);
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  // The pattern itself looks at no byte outside printable ASCII, so it runs
-  // on the bytes as they are. Most of a file is binary, so only the runs of
-  // formula characters long enough to hold a formula are handed to it: from
-  // a probe (see PROBE_STEP) the run is widened to its ends. Each byte is
-  // probed or widened over at most once. A match never crosses the end of a
-  // run, so scanning the runs one by one finds what scanning the whole file
-  // would.
-  std::size_t done = 0;  // every run before this has been scanned
-  for (std::size_t probe = 0; probe + PROBE_WIDTH <= n; probe += PROBE_STEP) {
-    if (probe < done || !allFormulaChars<PROBE_WIDTH>(b + probe)) continue;
-    const std::size_t start = runStart(b, done, probe);
-    const std::size_t end = runEnd(b, n, probe + PROBE_WIDTH);
-    done = end;
-    if (end - start < MIN_FORMULA) continue;
-    const std::string_view run = bytes.substr(start, end - start);
-    for (const FormulaSpan& s : findFormulaSpans(run)) distinct.add(run.substr(s.pos, s.len));
-  }
-  return formulas;
+  const Matches formulas = distinctFormulas(bytes);
+  std::vector<std::string_view> texts;
+  texts.reserve(formulas.count);
+  for (std::size_t f = 0; f < formulas.count; ++f) texts.push_back(textOf(bytes, formulas.at[f]));
+  return texts;
 }
 
 std::vector<std::string> parseCfgFormulas(std::string_view bytes) {
-  const std::vector<std::string_view> texts = cfgFormulaTexts(bytes);
-  return {texts.begin(), texts.end()};
+  const Matches formulas = distinctFormulas(bytes);
+  std::vector<std::string> texts;
+  texts.reserve(formulas.count);
+  for (std::size_t f = 0; f < formulas.count; ++f) texts.emplace_back(textOf(bytes, formulas.at[f]));
+  return texts;
+}
+
+std::string cfgFormulaLines(std::string_view bytes) {
+  const Matches formulas = distinctFormulas(bytes);
+  const Match* const at = formulas.at.get();
+  std::size_t size = formulas.count;
+  for (std::size_t f = 0; f < formulas.count; ++f) size += at[f].len;
+  std::string lines(size, '\n');
+  char* to = lines.data();
+  for (std::size_t f = 0; f < formulas.count; ++f) {
+    copyFormula(to, reinterpret_cast<const unsigned char*>(bytes.data()) + at[f].pos, at[f].len);
+    to += at[f].len + 1;
+  }
+  return lines;
 }
 
 }  // namespace vostrel

@@ -43,4 +43,8 @@ std::vector<std::string> parseCfgFormulas(std::string_view bytes);
 // that write them straight out, with no copy of each.
 std::vector<std::string_view> cfgFormulaTexts(std::string_view bytes);
 
+// The same texts in one, each followed by a line break (which no formula
+// holds): for callers that hand them all on at once, as the page does.
+std::string cfgFormulaLines(std::string_view bytes);
+
 }  // namespace vostrel

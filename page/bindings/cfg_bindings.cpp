@@ -29,11 +29,20 @@ val parseCfgDevicesJs(val bytes) {
   return out.toJs();
 }
 
-// [formula, …], distinct, in the order of first occurrence; written out
-// from views into the bytes, with no copy of each.
+// [formula, …], distinct, in the order of first occurrence. They cross as
+// one text of lines, which JavaScript splits: one decoding and one split,
+// where an array made element by element (or parsed from JSON) costs a step
+// per formula. A formula is printable ASCII, so it holds no line break and
+// decodes to itself. The split ends with the empty text after the last line
+// break, which goes.
 val parseCfgFormulasJs(val bytes) {
   const FileBytes file(bytes);
-  return textsToJs(cfgFormulaTexts(file.view()));
+  const std::string lines = cfgFormulaLines(file.view());
+  static const val decoder = val::global("TextDecoder").new_();
+  const val view(emscripten::typed_memory_view(lines.size(), reinterpret_cast<const unsigned char*>(lines.data())));
+  val formulas = decoder.call<val>("decode", view).call<val>("split", val("\n"));
+  formulas.call<void>("pop");
+  return formulas;
 }
 
 // The device half: the outcome plus { formulas: [new texts], question: text

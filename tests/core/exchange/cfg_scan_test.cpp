@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <unordered_set>
 
 #include "core/exchange/windows_1251.h"
 #include "core/model/formula_pattern.h"
+#include "core/model/term_chars.h"
 #include "core/model/trim.h"
 #include "tests/core/exchange/panel_file.h"
 
@@ -115,6 +119,13 @@ TEST(Windows1251, EveryByte) {
     EXPECT_EQ(trim(decodeWindows1251(std::string(1, static_cast<char>(b)))).empty(), b == 0x20 || b == 0xA0) << b;
 }
 
+// Texts each followed by a line break, as cfgFormulaLines gives them.
+std::string linesOf(const Strings& texts) {
+  std::string lines;
+  for (const std::string& t : texts) lines += t + '\n';
+  return lines;
+}
+
 TEST(CfgFormulas, FoundWholeDistinctAndInOrder) {
   const std::string G = "01203001010100X01203002020100=0120300305011E";
   const std::string g = "01203001010100x01203002020100=0120300305011E";
@@ -135,7 +146,10 @@ TEST(CfgFormulas, FoundWholeDistinctAndInOrder) {
        PanelFile().entry(5, "0120300101").text(F).entry(6, "0120300205").str(), {F}},
       {"the whole file", F, {F}},
   };
-  for (const Case& c : cases) EXPECT_EQ(parseCfgFormulas(c.bytes), c.want) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(parseCfgFormulas(c.bytes), c.want) << c.what;
+    EXPECT_EQ(cfgFormulaLines(c.bytes), linesOf(c.want)) << c.what;
+  }
 
   // At every offset, among binary bytes on both sides.
   for (std::size_t at = 0; at < 70; ++at) {
@@ -144,17 +158,42 @@ TEST(CfgFormulas, FoundWholeDistinctAndInOrder) {
   }
 }
 
-// Files full of near-formulas: whole terms, broken terms, operators, "=",
-// printable and binary breaks. The file's scan finds exactly what the
-// formula pattern finds in the printable text of the file, each text once.
-TEST(CfgFormulas, AgreeWithThePatternOnThePrintableText) {
-  std::uint32_t x = 12345;
-  auto next = [&x] {
+// What the formula pattern finds in the printable text of a file, each text
+// once, in the order of first occurrence: what the file's scan must find.
+Strings whatThePatternFinds(std::string_view file) {
+  std::string text(file);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '\n';
+  Strings want;
+  std::unordered_set<std::string> seen;
+  for (std::string& f : findFormulas(text))
+    if (seen.insert(f).second) want.push_back(std::move(f));
+  return want;
+}
+
+// The file's scan of `file` held in a buffer of exactly its size, so that a
+// read past its end is one that a memory checker sees.
+Strings formulasOfExactBuffer(std::string_view file) {
+  const std::unique_ptr<char[]> exact(new char[file.size()]);
+  std::copy(file.begin(), file.end(), exact.get());
+  return parseCfgFormulas({exact.get(), file.size()});
+}
+
+struct Xorshift {
+  std::uint32_t x;
+  std::uint32_t operator()() {
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
     return x;
-  };
+  }
+};
+
+// Files full of near-formulas: whole terms, broken terms, operators, "=",
+// printable and binary breaks. The file's scan finds exactly what the
+// formula pattern finds in the printable text of the file, each text once.
+TEST(CfgFormulas, AgreeWithThePatternOnThePrintableText) {
+  Xorshift next{12345};
   const std::string code = "0123456789*#";
   const std::string pieces[] = {"+", "x", "X", "=", std::string(1, '\0'), "\x7F", "\xB1", " ", "\n", "AF"};
   std::size_t found = 0;
@@ -169,17 +208,107 @@ TEST(CfgFormulas, AgreeWithThePatternOnThePrintableText) {
         file += pieces[next() % std::size(pieces)];
       }
     }
-    std::string text = file;
-    for (char& c : text)
-      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '\n';
-    Strings want;
-    std::unordered_set<std::string> seen;
-    for (std::string& f : findFormulas(text))
-      if (seen.insert(f).second) want.push_back(std::move(f));
+    const Strings want = whatThePatternFinds(file);
     found += want.size();
-    ASSERT_EQ(parseCfgFormulas(file), want) << round;
+    ASSERT_EQ(formulasOfExactBuffer(file), want) << round;
   }
   EXPECT_GT(found, 500u) << "the files hold formulas to find";
+}
+
+// The scan reads a term's code eight digits at a time and falls back to a
+// byte at a time when that fails: a "*" or "#" anywhere in a code keeps it
+// a term, any other character (even a delay's A-F) breaks it, and "*", "#"
+// and A-F all stand in a delay.
+TEST(CfgFormulas, EveryCharacterOfEveryTerm) {
+  const std::string term = "01203001010100";
+  std::size_t found = 0;
+  for (std::size_t t = 0; t < 3; ++t) {
+    for (std::size_t at = 0; at < TERM_LENGTH; ++at) {
+      for (const char c : std::string("*#AF/:9x=\xB0")) {
+        std::string terms[3] = {term, term, term};
+        terms[t][at] = c;
+        const std::string formula = terms[0] + "+" + terms[1] + "=" + terms[2];
+        const std::string file = "\x01" + formula + "\xFE";
+        const Strings want = whatThePatternFinds(file);
+        found += want.size();
+        EXPECT_EQ(formulasOfExactBuffer(file), want) << formula;
+        const bool whole = c == '*' || c == '#' || (at >= 12 && ((c >= 'A' && c <= 'F') || c == '9'));
+        if (whole || c == '9') EXPECT_EQ(want, Strings{formula}) << formula;
+      }
+    }
+  }
+  EXPECT_GT(found, 100u);
+}
+
+// Where the scan stops and goes on: after a formula, whatever follows and
+// however far the next one begins, so that it lies anywhere against the
+// places where the scan looks again; and formula characters on either side
+// that join the two runs.
+TEST(CfgFormulas, OneFormulaAfterAnother) {
+  const std::string second = "01203002020100x01203002030100=0120300305011E";
+  for (const char filler : {'\xFE', '\0', '0', '+', 'A', ' '}) {
+    for (std::size_t gap = 0; gap < 90; ++gap) {
+      const std::string file = std::string(3, filler) + F + std::string(gap, filler) + second + std::string(3, filler);
+      const Strings want = whatThePatternFinds(file);
+      EXPECT_EQ(formulasOfExactBuffer(file), want) << int(filler) << " " << gap;
+      if (filler == '\xFE' || filler == '\0') EXPECT_EQ(want, (Strings{F, second})) << gap;
+    }
+  }
+}
+
+// A formula at the very end of the file, and one whose last term the end
+// cuts short: the scan reads no byte past the end, and takes the formula up
+// to its last whole term.
+TEST(CfgFormulas, TermsCutByTheEndOfTheFile) {
+  const std::string action = "0120300305011E";
+  for (std::size_t cut = 0; cut <= TERM_LENGTH; ++cut) {
+    const std::string tail = "+" + action.substr(0, cut);
+    const std::string file = "\xFE" + std::string(F) + tail;
+    const std::string want = cut == TERM_LENGTH ? F + tail : F;
+    EXPECT_EQ(formulasOfExactBuffer(file), Strings{want}) << cut;
+    EXPECT_EQ(formulasOfExactBuffer(std::string(F).substr(0, 15 + cut)), cut == TERM_LENGTH ? Strings{F} : Strings{})
+        << cut;
+  }
+}
+
+// Thousands of formulas, among them some that differ only in their last
+// byte or in a term in their middle, and each repeated far away and near:
+// each is kept once, where it first stands.
+TEST(CfgFormulas, RepeatsNearAndFar) {
+  Strings distinct;
+  for (int i = 0; i < 1000; ++i) {
+    char middle[15];
+    std::snprintf(middle, sizeof middle, "012%02d%03d010100", i % 97, i % 250);
+    for (const char* delay : {"0100", "0101", "011E"})
+      distinct.push_back("01203001010100+" + std::string(middle) + "=01203003" + std::to_string(10 + i / 100) + delay);
+  }
+  std::string file;
+  for (const std::string& f : distinct) file += f + '\0' + f + '\xFF';
+  for (auto f = distinct.rbegin(); f != distinct.rend(); ++f) file += "\x01" + *f;
+  EXPECT_EQ(parseCfgFormulas(file), distinct);
+  EXPECT_EQ(cfgFormulaLines(file), linesOf(distinct));
+  EXPECT_EQ(whatThePatternFinds(file), distinct);
+}
+
+// Binary of every byte value, as most of a panel's file is, with formulas,
+// near-formulas and runs of formula characters dropped into it.
+TEST(CfgFormulas, AgreeWithThePatternInBinary) {
+  Xorshift next{777};
+  const std::string pieces[] = {F, "01203001010100", "0120300101010", "+", "=", "x", "0000000000000000000000000000",
+                                "01203001010100=012030010101", "01203001010100+01203001010100+"};
+  std::size_t found = 0;
+  for (int round = 0; round < 40; ++round) {
+    std::string file;
+    while (file.size() < 20000) {
+      for (std::size_t n = next() % 60; n > 0; --n) file += static_cast<char>(next());
+      file += pieces[next() % std::size(pieces)];
+    }
+    const Strings want = whatThePatternFinds(file);
+    found += want.size();
+    ASSERT_EQ(formulasOfExactBuffer(file), want) << round;
+    ASSERT_EQ(cfgFormulaLines(file), linesOf(want)) << round;
+  }
+  EXPECT_GT(found, 40u);
 }
 
 }  // namespace
