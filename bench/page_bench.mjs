@@ -272,7 +272,9 @@ async function measureActions(reps) {
   await run('redo', () => $('btnUndo').click(), () => $('btnRedo').click());
   await run('theme switch', null, () => $('btnTheme').click());
   await run('font size step', null, (r) => $(r % 2 ? 'btnFontDn' : 'btnFontUp').click());
-  // The clipboard is the web view's; here its text is taken and let go.
+  // The web view's clipboard takes the text and lets it go here; in the
+  // program, its own window puts it on the display's clipboard, as for the
+  // user.
   if (navigator.clipboard) navigator.clipboard.writeText = () => Promise.resolve();
   await run('"Копировать все"', null, () => $('btnCopyAll').click());
 
