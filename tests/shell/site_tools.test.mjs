@@ -50,7 +50,14 @@ const type = async (text) => {
 test('keys: Enter adds from the form, Ctrl+Z/Y/Shift+Z undo and redo, a field keeps its own undo, Ctrl+F and Ctrl+P', async () => {
   await app.run(`document.getElementById('addWrap').open = true; document.getElementById('fAddr').value = '005'; window.printed = 0; window.print = () => { window.printed += 1; };`);
   await click('#fName');
-  await type('Тепло склад');
+  // xdotool maps each Cyrillic letter onto a spare key as it types, and on a
+  // loaded machine now and then a letter is lost: typed again then, as a
+  // user would.
+  for (let tries = 0; tries < 3; tries++) {
+    await type('Тепло склад');
+    if ((await app.run(`return document.getElementById('fName').value`)) === 'Тепло склад') break;
+    await app.run(`document.getElementById('fName').value = ''`);
+  }
   await key('Return');
   await until('the device added', async () => (await names()).length === 3);
   assert.deepEqual(await names(), ['Дым холл', 'Сирена холл', 'Тепло склад']);
