@@ -31,7 +31,10 @@ export function drawWindowed(list, count, items) {
     // A list that scrolls inside a box of its own (the box holds the list
     // alone, and the list's padding stands in for the items not drawn).
     s.box = list.parentElement?.classList.contains('scroll-box') ? list.parentElement : null;
-    s.box?.addEventListener('scroll', schedule, { passive: true });
+    if (s.box) {
+      s.box.addEventListener('scroll', schedule, { passive: true });
+      takeJumpKeys(list, s.box);
+    }
   }
   // A change of the list's length moves the items after it; their measured
   // heights are kept for the positions, as items are alike in height.
@@ -190,12 +193,54 @@ function measure(list, s) {
 function check() {
   scheduled = false;
   for (const list of windowed) {
-    if (!list.isConnected) continue;
+    // A list taken out of the page is drawn again, and so held again, when
+    // it is put back.
+    if (!list.isConnected) {
+      windowed.delete(list);
+      continue;
+    }
     const s = list._window;
     if (!s.measured) measure(list, s);
     const margin = viewOf(list).size / 4;
     const [start, end] = rangeInView(list, s, margin, margin);
     if (start < s.start || end > s.end) place(list, s);
+  }
+}
+
+// The keys that move a box by a screen or to an end (Home, End, Page Up,
+// Page Down), in the box or on an item in it: the box moves and the items
+// that come into view are drawn in the same task, so the next frame shows
+// them. Left to the web view, the move lands a frame or more before the
+// list hears of it, and the box shows its padding, blank, meanwhile. The
+// box takes the focus on a click, so that the keys reach it.
+const JUMPS = {
+  Home: () => 0,
+  End: (box) => box.scrollHeight,
+  PageUp: (box) => box.scrollTop - box.clientHeight * 0.9,
+  PageDown: (box) => box.scrollTop + box.clientHeight * 0.9,
+};
+
+function takeJumpKeys(list, box) {
+  if (!box.hasAttribute('tabindex')) box.tabIndex = 0;
+  box.addEventListener('keydown', (e) => {
+    const to = JUMPS[e.key];
+    const field = e.target instanceof Element && e.target.closest('input, select, textarea, [contenteditable]');
+    if (!to || field || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || e.defaultPrevented) return;
+    e.preventDefault();
+    jumpTo(list, box, to(box), e.key === 'End');
+  });
+}
+
+function jumpTo(list, box, y, toEnd) {
+  const s = list._window;
+  box.scrollTop = y;
+  if (!s || s.count <= WHOLE) return;
+  // The items measured at the new place change the padding above them and
+  // so the end; the end is sought again until it holds still.
+  for (let tries = 0; tries < 3; tries++) {
+    place(list, s);
+    if (!toEnd || box.scrollTop + box.clientHeight >= box.scrollHeight - 1) break;
+    box.scrollTop = box.scrollHeight;
   }
 }
 

@@ -69,6 +69,47 @@ test('a list of thousands draws a screen of items, keeps its height, and scrolli
   assert.deepEqual(errors, []);
 });
 
+// What the box shows at its middle in the first frame after a key: read in
+// an animation frame asked for as the key went down, which runs before any
+// the list asks for on hearing of a scroll (`__afterKey`, a promise).
+const AFTER_KEY = (listId) => {
+  window.__afterKey = new Promise((resolve) => {
+  const box = document.getElementById(listId).parentElement;
+  box.addEventListener('keydown', () => requestAnimationFrame(() => {
+    const r = box.getBoundingClientRect();
+    const at = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)?.closest('li');
+    const list = document.getElementById(listId);
+    resolve(at?.parentElement === list
+      ? { index: list._window.start + [...list.children].indexOf(at), top: box.scrollTop, end: box.scrollHeight - box.clientHeight }
+      : null);
+  }), { once: true });
+  });
+};
+
+test('End, Home and the page keys in a long list show its rows in the first frame after the key', async () => {
+  const { page, errors } = await startWith(browser, { devices, formulas });
+  for (const [id, count] of [['list', formulas.length], ['devlist', devices.length]]) {
+    await scrollTo(page, id, 0);
+    await frames(page);
+    // A click on an item's text gives its box the keys.
+    await page.click(`#${id} > li:nth-child(2) ${id === 'list' ? '.ftext' : '.dnm'}`);
+    const seen = {};
+    for (const key of ['End', 'PageUp', 'Home', 'PageDown']) {
+      await page.evaluate(AFTER_KEY, id);
+      await page.keyboard.press(key);
+      seen[key] = await page.evaluate(() => Promise.race([window.__afterKey, new Promise((r) => setTimeout(() => r('no key'), 5000))]));
+      assert.notEqual(seen[key], 'no key', `${id}, ${key}: the key did not reach the box`);
+      assert.ok(seen[key], `${id}, ${key}: no row at the middle of the box in the first frame`);
+    }
+    assert.ok(seen.End.index > count - 30, `${id}: End shows item ${seen.End.index}`);
+    assert.ok(Math.abs(seen.End.top - seen.End.end) <= 1, `${id}: End leaves the box short of its end`);
+    assert.ok(seen.PageUp.index < seen.End.index && seen.PageUp.index > count - 60, `${id}: PageUp shows ${seen.PageUp.index}`);
+    assert.ok(seen.Home.index < 15 && seen.Home.top === 0, `${id}: Home shows ${seen.Home.index}`);
+    assert.ok(seen.PageDown.index > seen.Home.index, `${id}: PageDown shows ${seen.PageDown.index}`);
+  }
+  assert.deepEqual(errors, []);
+});
+
 test('an item deep in a long list is the one its buttons act on', async () => {
   const { page, errors } = await startWith(browser, { devices, formulas });
   await scrollTo(page, 'list', 0.6);

@@ -80,6 +80,30 @@ test('long lists: drawn where they are seen, scrolled by the wheel, acted on und
     assert.deepEqual(await app.run('return core.formulas()'),
       [...formulas.slice(0, scrolled.index), ...formulas.slice(scrolled.index + 1)]);
 
+    // End and Home on the list: in the first frame after the key, the box
+    // shows the rows at its end, then at its top, not its blank padding.
+    await app.run(`document.getElementById('listBox').scrollIntoView({ block: 'center' })`);
+    await sleep(300);
+    // A click on a formula's text in the box gives the box the keys.
+    const [bx, by] = await app.run(`const r = document.getElementById('listBox').getBoundingClientRect();
+      return [Math.round(r.x + 40), Math.round(r.y + r.height / 2)]`);
+    xdotool('mousemove', '--window', app.window, bx, by);
+    xdotool('click', 1);
+    for (const [k, near] of [['End', formulas.length - 2], ['Home', 0]]) {
+      await app.run(`window.__afterKey = undefined;
+        const box = document.getElementById('listBox');
+        box.addEventListener('keydown', () => requestAnimationFrame(() => {
+          const r = box.getBoundingClientRect();
+          const li = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)?.closest('li');
+          const list = document.getElementById('list');
+          window.__afterKey = li?.parentElement === list ? list._window.start + [...list.children].indexOf(li) : null;
+        }), { once: true });`);
+      xdotool('key', '--clearmodifiers', k);
+      const { index } = await until(`the frame after ${k}`,
+        () => app.run('return window.__afterKey === undefined ? null : { index: window.__afterKey }'));
+      assert.ok(index !== null && Math.abs(index - near) < 30, `${k}: item ${index} at the middle`);
+    }
+
     // Every card within reach: the page is a few screens tall, the header
     // stays in view, and each of its links brings its card's heading to just
     // below it (or as near as the page's end allows).
