@@ -1,6 +1,7 @@
 #include "core/compose/editor.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "core/model/device_code.h"
@@ -14,12 +15,25 @@ namespace {
 
 constexpr std::size_t kLongFormula = 200;
 
-// The first record for each identifier: a row names its device by identifier.
+// The first record for each identifier the rows name: a row names its
+// device by identifier. One pass over the library, holding only the few
+// identifiers asked for, so a keystroke in the editor costs no copy of a
+// site's thousands of identifiers.
 class DeviceIndex {
  public:
-  explicit DeviceIndex(const std::vector<Device>& library) {
-    byId_.reserve(library.size());
-    for (const Device& d : library) byId_.try_emplace(d.get("id"), &d);
+  DeviceIndex(const std::vector<Device>& library, std::initializer_list<const std::vector<EditorRow>*> sides) {
+    for (const auto* rows : sides)
+      for (const EditorRow& r : *rows)
+        if (!r.devId.empty()) byId_.try_emplace(r.devId, nullptr);
+    std::size_t left = byId_.size();
+    for (const Device& d : library) {
+      if (left == 0) break;
+      const auto it = byId_.find(d.get("id"));
+      if (it != byId_.end() && !it->second) {
+        it->second = &d;
+        --left;
+      }
+    }
   }
   const Device* find(const std::string& id) const {
     if (id.empty()) return nullptr;
@@ -89,7 +103,7 @@ std::string quoted(const Device* d) { return "«" + d->get("name") + "»"; }
 }  // namespace
 
 Side joinSide(const std::vector<EditorRow>& rows, bool isAction, const std::vector<Device>& library) {
-  return joinSide(rows, isAction, DeviceIndex(library));
+  return joinSide(rows, isAction, DeviceIndex(library, {&rows}));
 }
 
 std::vector<std::string> formulaWarnings(const Side& L, const Side& R) {
@@ -115,7 +129,7 @@ std::vector<std::string> formulaWarnings(const Side& L, const Side& R) {
 }
 
 EditorView composeFormula(const Lists& now, const EditorRows& rows) {
-  const DeviceIndex index(now.devices);
+  const DeviceIndex index(now.devices, {&rows.triggers, &rows.actions});
   const Side L = joinSide(rows.triggers, false, index);
   const Side R = joinSide(rows.actions, true, index);
   const std::string formula = L.str + "=" + R.str;
@@ -154,7 +168,7 @@ EditorView composeFormula(const Lists& now, const EditorRows& rows) {
 }
 
 Edit addToList(const Lists& now, const EditorRows& rows) {
-  const DeviceIndex index(now.devices);
+  const DeviceIndex index(now.devices, {&rows.triggers, &rows.actions});
   const Side L = joinSide(rows.triggers, false, index);
   const Side R = joinSide(rows.actions, true, index);
   if (!L.errs.empty() || !R.errs.empty() || L.count == 0 || R.count == 0)

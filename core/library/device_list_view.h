@@ -23,22 +23,24 @@ struct DeviceRow {
   std::string label;
 };
 
+DeviceRow deviceRow(const Device& d);
 std::vector<DeviceRow> deviceRows(const std::vector<Device>& devices);
 
-// One line of the list: a zone header, a device (by its index in the rows)
-// or an empty placeholder.
+// One line of the list: a zone header, a device (by its index in the
+// library) or an empty placeholder.
 struct ListLine {
   enum Kind { header, device, empty } kind = device;
   std::string text;    // header and placeholder
   std::size_t row = 0;  // device
 };
 
-// The list for the rows that matched the search (indices ascending, in
-// library order). An empty library shows "Пока пусто — импортируйте .cfg или
+// The list for the devices that matched the search (indices ascending, in
+// library order). It reads no more of a device than its zone, so the rows
+// themselves are made only for the lines shown. An empty library shows "Пока пусто — импортируйте .cfg или
 // добавьте вручную ниже."; no match shows "Ничего не найдено."; grouped, the
 // zones come in the order of their character codes, each under
 // "Зона {z} · {n}".
-std::vector<ListLine> deviceListLines(const std::vector<DeviceRow>& rows, const std::vector<std::size_t>& matched,
+std::vector<ListLine> deviceListLines(const std::vector<Device>& devices, const std::vector<std::size_t>& matched,
                                       bool groupByZone);
 
 }  // namespace vostrel

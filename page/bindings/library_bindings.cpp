@@ -41,17 +41,6 @@ std::optional<std::string> idFromJs(const val& v) {
   return jsString(v);
 }
 
-// The rows of the library as it is now, made once per library version.
-const std::vector<DeviceRow>& currentRows() {
-  static std::uint64_t version = ~std::uint64_t{0};
-  static std::vector<DeviceRow> rows;
-  if (version != liveState().devicesVersion()) {
-    rows = deviceRows(liveState().devices());
-    version = liveState().devicesVersion();
-  }
-  return rows;
-}
-
 JsRecord rowRecord(const DeviceRow& r) {
   JsRecord out;
   out.text("id", r.id)
@@ -72,8 +61,9 @@ JsRecord rowRecord(const DeviceRow& r) {
 val deviceSearchJs() {
   std::vector<std::string_view> ids;
   std::vector<std::string> hay;
-  for (const DeviceRow& r : currentRows()) {
-    ids.push_back(r.id);
+  for (const Device& d : liveState().devices()) {
+    const DeviceRow r = deviceRow(d);
+    ids.push_back(d.get("id"));
     hay.push_back(r.name + '\n' + r.code + '\n' + r.zoneText + '\n' + r.label);
   }
   return JsRecord().texts("ids", ids).texts("hay", hay).toJs();
@@ -83,10 +73,11 @@ val deviceSearchJs() {
 // color, typeText, zoneText, label }, …]; an index outside the library
 // gives none.
 val deviceRowsAtJs(val indices) {
-  const std::vector<DeviceRow>& rows = currentRows();
+  const std::vector<Device>& devices = liveState().devices();
   JsList out;
   for (double i : emscripten::convertJSArrayToNumberVector<double>(indices))
-    if (i >= 0 && i < static_cast<double>(rows.size())) out.record(rowRecord(rows[static_cast<std::size_t>(i)]));
+    if (i >= 0 && i < static_cast<double>(devices.size()))
+      out.record(rowRecord(deviceRow(devices[static_cast<std::size_t>(i)])));
   return out.toJs();
 }
 
@@ -94,17 +85,17 @@ val deviceRowsAtJs(val indices) {
 // ascending; null for every row): [index | { header: text } | { empty: text },
 // …], a row's line being its index alone.
 val deviceListLinesJs(val matched, bool group) {
-  const std::vector<DeviceRow>& rows = currentRows();
+  const std::vector<Device>& devices = liveState().devices();
   std::vector<std::size_t> picked;
   if (matched.isNull() || matched.isUndefined()) {
-    picked.resize(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) picked[i] = i;
+    picked.resize(devices.size());
+    for (std::size_t i = 0; i < devices.size(); ++i) picked[i] = i;
   } else {
     for (double i : emscripten::convertJSArrayToNumberVector<double>(matched))
-      if (i >= 0 && i < static_cast<double>(rows.size())) picked.push_back(static_cast<std::size_t>(i));
+      if (i >= 0 && i < static_cast<double>(devices.size())) picked.push_back(static_cast<std::size_t>(i));
   }
   JsList out;
-  for (const ListLine& l : deviceListLines(rows, picked, group)) {
+  for (const ListLine& l : deviceListLines(devices, picked, group)) {
     if (l.kind == ListLine::header)
       out.record(JsRecord().text("header", l.text));
     else if (l.kind == ListLine::empty)

@@ -71,9 +71,12 @@ export function renderDevices() {
   const lib = libraryNow();
   $('devCount').textContent = String(lib.count);
   const q = $('devSearch').value.trim();
-  const lines = core.deviceListLines(q ? matchingIndices(lib, q) : null, $('devGroup').checked);
-  drawWindowed($('devlist'), lines.length, (start, end) => {
-    const shown = lines.slice(start, end);
+  const group = $('devGroup').checked;
+  // The whole library, ungrouped, is its rows in order: line i is row i.
+  const plain = !q && !group && lib.count > 0;
+  const lines = plain ? null : core.deviceListLines(q ? matchingIndices(lib, q) : null, group);
+  drawWindowed($('devlist'), plain ? lib.count : lines.length, (start, end) => {
+    const shown = plain ? Array.from({ length: end - start }, (_, k) => start + k) : lines.slice(start, end);
     const rows = rowsAt(lib, shown.filter((l) => typeof l === 'number'));
     let next = 0;
     return shown.map((l) => {

@@ -26,8 +26,8 @@ TEST(DeviceListView, RowsCarryCodeColourAndTypeText) {
 
 TEST(DeviceListView, PlaceholdersPlainAndGroupedLines) {
   EXPECT_EQ(deviceListLines({}, {}, false).at(0).text, "Пока пусто — импортируйте .cfg или добавьте вручную ниже.");
-  const auto rows = deviceRows({dev("d1", "10", "001", "01"), dev("d2", "03", "001", "01"), dev("d3", "10", "002", "01"),
-                                dev("d4", "07", "001", "01")});
+  const std::vector<Device> rows{dev("d1", "10", "001", "01"), dev("d2", "03", "001", "01"), dev("d3", "10", "002", "01"),
+                                 dev("d4", "07", "001", "01")};
   EXPECT_EQ(deviceListLines(rows, {}, true).at(0).text, "Ничего не найдено.");
   const auto plain = deviceListLines(rows, {1, 2}, false);
   ASSERT_EQ(plain.size(), 2u);
