@@ -1,5 +1,6 @@
 #include "core/state/working_state.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/model/identifiers.h"
@@ -115,6 +116,11 @@ Outcome WorkingState::apply(Edit edit) {
   for (Stored which : edit.store) markStored(which);
   out.changed = true;
   out.redraw = std::move(edit.redraw);
+  // Each formula's reading names the library's devices, so a change of the
+  // library redraws the formula list too: a renamed or deleted device never
+  // stays in the words under a formula.
+  if (devicesChange && std::find(out.redraw.begin(), out.redraw.end(), View::renderFormulas) == out.redraw.end())
+    out.redraw.push_back(View::renderFormulas);
   // The formula card reads both lists (its rows' devices, whether the
   // library is empty, whether the list holds its formula), so every change
   // of either recomputes it, once and last, after the views that show them:
@@ -124,20 +130,28 @@ Outcome WorkingState::apply(Edit edit) {
   return out;
 }
 
-void WorkingState::restore(Snapshot s) {
-  // Only a list whose stored form differs is read back.
+std::vector<View> WorkingState::restore(Snapshot s) {
+  // Only a list whose stored form differs is read back, and only the views
+  // that show it are redrawn (the formula list with the library, as its
+  // readings name the devices); the editor's formula last, as after every
+  // change.
+  std::vector<View> redraw;
   ++version_;
   if (s.devices != devicesText_ && (!devicesText_ || *s.devices != *devicesText_)) {
     lists_.devices = devicesFromStored(*s.devices);
     devicesText_ = std::move(s.devices);
     devicesVersion_ = version_;
+    redraw = {View::renderDevices, View::refreshSelects, View::renderFormulas};
   }
   if (s.formulas != formulasText_ && (!formulasText_ || *s.formulas != *formulasText_)) {
     lists_.formulas = formulasFromStored(*s.formulas);
     formulasText_ = std::move(s.formulas);
     formulasVersion_ = version_;
+    if (redraw.empty()) redraw = {View::renderFormulas};
   }
   if (s.seq != 0) lists_.seq = s.seq;
+  redraw.push_back(View::updateFormula);
+  return redraw;
 }
 
 // Moves the present state onto `to` and the newest state of `from` into its
@@ -156,10 +170,9 @@ Outcome WorkingState::step(std::deque<Snapshot>& from, std::deque<Snapshot>& to,
     if (to.size() > HISTORY_LIMIT) to.pop_front();
   } catch (const std::bad_alloc&) {
   }
-  restore(std::move(s));
+  out.redraw = restore(std::move(s));
   for (Stored which : {Stored::devices, Stored::formulas}) markStored(which);
   out.changed = true;
-  out.redraw.assign(std::begin(ALL_VIEWS), std::end(ALL_VIEWS));
   out.toast = done;
   return out;
 }

@@ -48,7 +48,8 @@ class WorkingState {
   Outcome apply(Edit edit);
 
   // Restores the newest snapshot and marks both lists for storing; redraws
-  // every view. "Нечего отменять" when the history is empty.
+  // the views of the lists it changed. "Нечего отменять" when the history is
+  // empty.
   Outcome undo();
   // Brings back what the last undo took back, marking both lists for storing
   // and redrawing every view as undo does; "Нечего возвращать" when there is
@@ -90,7 +91,7 @@ class WorkingState {
   };
 
   void snapshot();
-  void restore(Snapshot s);
+  std::vector<View> restore(Snapshot s);
   Outcome step(std::deque<Snapshot>& from, std::deque<Snapshot>& to, std::string_view nothing, std::string_view done);
   void markStored(Stored which);
   std::optional<std::string> store(Stored which);

@@ -342,3 +342,25 @@ test('each item carries its reading and its marks; a click on the check line bri
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('a renamed or deleted device leaves no reading under a formula that still names it, undone or not', async () => {
+  const devices = [
+    { name: 'Дым холл', ppkp: '01', shs: '2', zone: '03', addr: '001', type: '01', id: 'd1' },
+    { name: 'Сирена холл', ppkp: '01', shs: '2', zone: '03', addr: '003', type: '05', id: 'd2' },
+  ];
+  const { page, errors } = await startWith(browser, { devices, formulas: [G.replace('004', '003')] });
+  const reading = () => page.textContent('#list .reading');
+  assert.equal(await reading(), 'Дым холл → Сирена холл');
+  await page.click('#devlist button[data-act="edit"][data-id="d1"]');
+  await page.fill('#fName', 'Дым лестница');
+  await page.click('#btnAddDev');
+  assert.equal(await reading(), 'Дым лестница → Сирена холл');
+  await page.click('#btnUndo');
+  assert.equal(await reading(), 'Дым холл → Сирена холл');
+  await page.click('#btnRedo');
+  assert.equal(await reading(), 'Дым лестница → Сирена холл');
+  answerNext(page, true);
+  await page.click('#devlist button[data-act="del"][data-id="d2"]');
+  assert.doesNotMatch(await reading(), /Сирена холл/);
+  assert.deepEqual(errors, []);
+});

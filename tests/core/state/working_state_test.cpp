@@ -116,7 +116,7 @@ TEST(WorkingState, UndoRestoresListsAndSequenceAndStoresBoth) {
   EXPECT_TRUE(state.flush().empty());
   EXPECT_EQ(r.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects, View::renderFormulas,
                                          View::updateFormula}))
-      << "undo redraws every view";
+      << "undoing a device change redraws the library's views and the formula list that names its devices";
   EXPECT_EQ(state.devices().size(), 4u);
   EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(state.devices()));
   EXPECT_EQ(store.values[FORMULAS_KEY], "[]") << "undo stores both lists";
@@ -265,6 +265,13 @@ TEST(WorkingState, EveryChangeRecomputesTheEditorLast) {
     Edit e{state.lists(), {}, named, ""};
     EXPECT_EQ(state.apply(std::move(e)).redraw, drawn);
   }
+  // A change of the library also redraws the formula list, whose readings
+  // name its devices.
+  Lists renamed = state.lists();
+  renamed.devices.push_back(formDevice("a", "d1"));
+  Edit library{renamed, {Stored::devices}, {View::renderDevices, View::refreshSelects}, ""};
+  EXPECT_EQ(state.apply(std::move(library)).redraw,
+            (Views{View::renderDevices, View::refreshSelects, View::renderFormulas, View::updateFormula}));
   Edit second{state.lists(), {}, {View::renderFormulas}, "", /*sameStep=*/true};
   EXPECT_EQ(state.apply(std::move(second)).redraw, (Views{View::renderFormulas, View::updateFormula}));
   EXPECT_TRUE(state.apply(refuse("нет")).redraw.empty());
@@ -299,6 +306,14 @@ TEST(WorkingState, UndoReadsBackOnlyTheListThatChangedAndStoresBoth) {
   EXPECT_EQ(state.lists(), first);
   EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(first.devices));
   EXPECT_EQ(store.values[FORMULAS_KEY], R"(["f1","f2"])");
+  // A formula change undone redraws the formula list and the editor alone.
+  Lists more = state.lists();
+  more.formulas.push_back("f3");
+  replace(state, more, {Stored::formulas});
+  EXPECT_EQ(state.undo().redraw, (std::vector<View>{View::renderFormulas, View::updateFormula}));
+  EXPECT_EQ(state.redo().redraw, (std::vector<View>{View::renderFormulas, View::updateFormula}));
+  state.undo();
+  state.flush();
   // Back past the first change: both lists empty again.
   state.undo();
   state.flush();
