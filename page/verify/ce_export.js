@@ -4,7 +4,9 @@
 // the first press, as the database engine is. The file is offered as a
 // download, which the program's window turns into its save dialog.
 import { core } from '../core.js';
+import { $ } from '../frame/dom.js';
 import { notice, tell } from '../frame/notices.js';
+import { toast } from '../frame/toast.js';
 import { dlBytes } from '../frame/transfer.js';
 import { errorText } from '../frame/error_text.js';
 import { fileNameOf, siteName } from './site_heading.js';
@@ -56,8 +58,21 @@ export async function workbookBlob() {
   return write(workbookSheets(core.ceWorkbook())).toBlob();
 }
 
+// A site's workbook takes a second to make: the button waits, and says so,
+// until the file has been offered; a second press meanwhile does nothing.
 export async function exportCeMatrix() {
-  const name = `${fileNameOf(siteName())} — матрица.xlsx`;
+  const button = $('btnCeExport');
+  if (button.disabled) return;
+  button.disabled = true;
+  try {
+    await exportTo(`${fileNameOf(siteName())} — матрица.xlsx`);
+  } finally {
+    button.disabled = false;
+  }
+}
+
+async function exportTo(name) {
+  toast('Составляется книга Excel…');
   let blob;
   try {
     blob = await workbookBlob();
