@@ -271,3 +271,25 @@ test('a long report prints within the page, its table header on every page, numb
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// Wherever the device table ends on a page, the heading of the formulas
+// goes with its first formula: as the table grows row by row, the heading
+// reaches the foot of the first page and moves to the next one whole.
+test('the formulas\' heading is never left alone at the foot of a page', async () => {
+  const formulas = ['01203001010100=01203***050100', '01203002010100=01203***050100'];
+  let moved = 0;
+  for (let count = 30; count <= 44; count++) {
+    const devices = Array.from({ length: count }, (_, i) => device(`d${i + 1}`, `Датчик ${i + 1}`, '03', String(i + 1).padStart(3, '0'), '01'));
+    const { page, errors } = await startWith(browser, { devices, formulas });
+    const pages = await printed(page, '#btnReport', `heading-${count}`);
+    const heading = 'Формулы связей (2)';
+    const at = pages.findIndex((lines) => lines.includes(heading));
+    const lines = pages[at].slice(0, -1);
+    assert.notEqual(lines.at(-1), heading, `${count} devices: the heading ends page ${at + 1}`);
+    assert.equal(lines[lines.indexOf(heading) + 1], `1. ${formulas[0]}`, `${count} devices: the first formula follows`);
+    if (at > 0 && lines[0] === heading) moved++;
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+  assert.ok(moved > 0, 'some length put the heading at the top of a page of its own');
+});
