@@ -131,11 +131,17 @@ test('Excel export: both sheets read back cell by cell, panes frozen at C3, widt
   await page.close();
 });
 
-test('Excel export of an empty list still writes both sheets with their headings', async () => {
+test('Excel export of an empty list still writes both sheets with their headings; a text like a formula stays text', async () => {
   const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: [] });
   const { book } = await exported(page);
   assert.deepEqual(book.sheets.map((s) => s.rows), [[['Причина \\ Следствие', 'Код']],
     [['№', 'Формула', 'Описание', 'Замечание']]]);
+  await page.evaluate(() => { localStorage.setItem('dahua_formulas_v1', JSON.stringify(['=HYPERLINK("x")+1'])); });
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  const again = (await exported(page)).book.sheets[1];
+  assert.deepEqual(again.rows[1], [1, '=HYPERLINK("x")+1', null, 'неверная запись']);
+  assert.deepEqual(again.types, ['n', 's'], 'stored as text, never as a formula to compute');
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -15,5 +15,9 @@ out = {"sheets": []}
 for sheet in book.worksheets:
     rows = [[cell.value for cell in row] for row in sheet.iter_rows()]
     widths = {key: dim.width for key, dim in sheet.column_dimensions.items() if dim.width}
-    out["sheets"].append({"name": sheet.title, "rows": rows, "freeze": sheet.freeze_panes, "widths": widths})
+    # How each value is stored: "s" text, "n" number, "f" a formula
+    # the spreadsheet would compute.
+    types = sorted({cell.data_type for row in sheet.iter_rows() for cell in row if cell.value is not None})
+    out["sheets"].append({"name": sheet.title, "rows": rows, "freeze": sheet.freeze_panes, "widths": widths,
+                          "types": types})
 json.dump(out, sys.stdout, ensure_ascii=False)
