@@ -98,11 +98,11 @@ std::string ceEntry(std::string_view actionSuffix, bool both, std::size_t place)
 
 CeMatrix ceMatrix(const std::vector<std::string>& formulas, const std::vector<Device>& devices) {
   CeMatrix out;
+  out.corner = "Причина \\ Следствие";
   if (formulas.empty()) {
     out.empty = EMPTY_FORMULA_LIST;
     return out;
   }
-  out.corner = "Причина \\ Следствие";
   const ReadList list = readList(formulas);
   const DeviceNames names(devices);
   Axis causes = axisOf(list, true, names);

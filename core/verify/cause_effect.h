@@ -35,7 +35,7 @@ struct CeCell {
 // the code's characters, "#" and "*" before the digits. Cells come sorted
 // by row, then column. Malformed formulas (well_formed.h) are left out and
 // counted in `malformedNote` ("Неверных формул не учтено: {n}", empty when
-// there is none). An empty list gives only `empty`.
+// there is none). An empty list gives only `empty` and the corner.
 struct CeMatrix {
   std::string empty;
   std::string corner;  // "Причина \ Следствие"

@@ -153,7 +153,7 @@ val ceWorkbookJs() {
   const std::vector<Device>& devices = liveState().devices();
   const CeMatrix m = ceMatrix(formulas, devices);
   JsList matrix;
-  JsList names = JsList().text(m.corner.empty() ? "Причина \\ Следствие" : m.corner).text("Код");
+  JsList names = JsList().text(m.corner).text("Код");
   JsList codes = JsList().text("").text("");
   for (const CeHead& e : m.effects) {
     names.text(e.name);

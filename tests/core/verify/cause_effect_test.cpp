@@ -84,6 +84,7 @@ TEST(CeMatrix, MalformedAreCountedAndAnEmptyListIsSaid) {
   EXPECT_EQ(allBad.empty, "");
   EXPECT_TRUE(allBad.causes.empty() && allBad.effects.empty() && allBad.cells.empty());
   EXPECT_EQ(ceMatrix({}, LIBRARY).empty, "Список формул пуст.");
+  EXPECT_EQ(ceMatrix({}, LIBRARY).corner, "Причина \\ Следствие") << "the workbook heads its sheet all the same";
 }
 
 TEST(TestSheet, EachCauseListsItsEffectsWithTheOtherTermsOfAnAnd) {
