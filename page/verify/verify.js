@@ -119,7 +119,7 @@ export function renderDesign() {
   if (findings.length === 0) return;
   $('verifyOut').querySelector('.design-box').replaceChildren(findingsList);
   drawWindowed(findingsList, findings.length, (start, end) => findings.slice(start, end)
-    .map((f, k) => html`<li class="${f.kind}" data-finding="${start + k}">${f.text}</li>`));
+    .map((f, k) => html`<li class="${f.kind}" data-finding="${start + k}" tabindex="0">${f.text}</li>`));
 }
 
 function showFinding(item) {
@@ -175,6 +175,11 @@ export function initVerify() {
   $('btnTestSheet').addEventListener('click', () => printDocument('testSheet'));
   $('btnDesign').addEventListener('click', renderDesign);
   initReport();
+  // A finding reached by Tab is shown with Enter, as a click shows it.
+  $('verifyOut').addEventListener('keydown', (e) => {
+    const finding = e.key === 'Enter' && e.target instanceof Element ? e.target.closest('li[data-finding]') : null;
+    if (finding) showFinding(finding);
+  });
   $('verifyOut').addEventListener('click', (e) => {
     const finding = e.target instanceof Element ? e.target.closest('li[data-finding]') : null;
     if (finding) {

@@ -169,8 +169,10 @@ test('design checks: the count, each finding in its order and style, a click bri
   await page.click('#verifyOut li.idle');
   assert.equal(await page.evaluate(() => document.querySelector('#devlist > li.found .dnm')?.textContent), 'Табло',
     'a search that hid the device is cleared');
-  await page.click('#verifyOut li.uncovered');
-  assert.equal(await page.evaluate(() => document.querySelector('#devlist > li.found .dnm')?.textContent), 'Дым 4');
+  await page.focus('#verifyOut li.uncovered');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => document.querySelector('#devlist > li.found .dnm')?.textContent), 'Дым 4',
+    'Enter on a finding shows it as a click does');
 
   // A site with nothing to remark.
   const clean = await startWith(browser, { devices: LIBRARY.slice(0, 3), formulas: [F1] });
