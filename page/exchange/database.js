@@ -1,5 +1,6 @@
 // ControlConfig's database (data.db): the formula list written into it for
-// one control, and a control's devices and formulas read out of it. Core
+// one control, and a control's devices and formulas read out of it (merged,
+// or only compared with the formula list). Core
 // walks each action as a road of steps and decides every one of them (what
 // to ask, where data.db is, the backup's name, what is written when, every
 // text); the page performs each step with its files, dialogs and the

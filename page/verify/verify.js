@@ -1,9 +1,12 @@
-// The verification card: link schema, zone link matrix and comparison with
-// a FLASH.cfg, each drawn into the output area in place of what it showed;
-// and the object report. Core computes every view; these only read the
+// The verification card: link schema, zone link matrix, the
+// cause-and-effect matrix, the design checks and the comparisons (with a
+// FLASH.cfg here, with data.db through the database's road), each drawn
+// into the output area in place of what it showed; and the documents that
+// leave the screen: the object report and the test sheet printed, the
+// matrix as a workbook. Core computes every view; these only read the
 // working state, and the comparison's import button is the one thing here
-// that changes it. The schema and the matrix of a site draw only what is
-// seen of them in the area, which scrolls.
+// that changes it. The schema, the matrices and the findings of a site draw
+// only what is seen of them in the area, which scrolls.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { html, setListMarkup } from '../frame/list_dom.js';
