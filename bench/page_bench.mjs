@@ -304,6 +304,9 @@ async function measureActions(reps) {
   await run('link schema', null, () => $('btnSchema').click());
   await run('zone link matrix', null, () => $('btnZoneMx').click());
   await run('object report (built for printing)', null, () => $('btnReport').click());
+  await run('cause-and-effect matrix', null, () => $('btnCeMatrix').click());
+  await run('design checks', null, () => $('btnDesign').click());
+  await run('test sheet (built for printing)', null, () => $('btnTestSheet').click());
 
   // In order: a WebDriver answer may not keep an object's keys in theirs.
   return { times: Object.entries(out), jumps: Object.entries(jumps) };

@@ -10,6 +10,8 @@
 #include "core/model/formula_pattern.h"
 #include "core/model/parse_formula.h"
 #include "core/model/well_formed.h"
+#include "core/verify/cause_effect.h"
+#include "core/verify/design_checks.h"
 #include "fuzz/require.h"
 
 namespace {
@@ -52,5 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require((match.size() + 1) % 15 == 0);
     require(match.size() == (parsed->L.size() + parsed->R.size()) * 15 - 1);
   }
+
+  // The documents take the text as a list's one formula: a malformed one is
+  // left out and counted, a well-formed one gives a cell for each pair of
+  // its codes.
+  const std::vector<std::string> list{std::string(text)};
+  const vostrel::CeMatrix m = vostrel::ceMatrix(list, {});
+  const bool whole = vostrel::isWellFormed(text);
+  require(m.malformed == (whole ? 0u : 1u));
+  require(whole == !m.cells.empty());
+  for (const auto& c : m.cells) require(c.cause < m.causes.size() && c.effect < m.effects.size() && !c.text.empty());
+  (void)vostrel::testSheet(list, {});
+  const vostrel::DesignReport d = vostrel::designChecks(list, {});
+  require(d.clean == d.findings.empty());
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "core/model/device_code.h"
 #include "core/model/device_types.h"
 #include "core/model/formula_term.h"
+#include "core/model/pad.h"
 
 namespace vostrel {
 namespace {
@@ -217,6 +218,27 @@ MatrixFormulas matrixFormulas(const std::vector<Device>& devices, const std::vec
                               std::string_view delay) {
   if (pairs.empty()) return {{}, "Ничего не отмечено"};
   return {genMatrix(devices, pairs, wild, delay), {}};
+}
+
+std::vector<std::string> compactNotices(const std::vector<Device>& devices) {
+  const ZoneIndex index(devices);
+  std::vector<std::string> out;
+  for (const std::string& zone : index.sorted()) {
+    const ZoneDevices& z = index.at(zone);
+    std::vector<const Device*> all(z.sensors);
+    all.insert(all.end(), z.outputs.begin(), z.outputs.end());
+    if (all.empty()) continue;
+    // Pointers into the library: the smallest is the first in its order.
+    const Device* first = *std::min_element(all.begin(), all.end());
+    const std::string ppkp = pad(first->get("ppkp"), 2), shs = pad(first->get("shs"), 1);
+    const bool spread = std::any_of(all.begin(), all.end(), [&](const Device* d) {
+      return pad(d->get("ppkp"), 2) != ppkp || pad(d->get("shs"), 1) != shs;
+    });
+    if (spread)
+      out.push_back("Зона " + zPart(zone) + ": устройства на разных ППКП/ШС — компактная формула охватит только ППКП " +
+                    ppkp + " ШС " + shs + ". Для таких зон включите режим по устройствам.");
+  }
+  return out;
 }
 
 }  // namespace vostrel

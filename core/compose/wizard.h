@@ -67,6 +67,14 @@ struct ZonePair {
 std::vector<std::string> genMatrix(const std::vector<Device>& devices, const std::vector<ZonePair>& pairs, bool wild,
                                    std::string_view delay);
 
+// What compact mode leaves out: a compact side takes the panel and loop of
+// a zone's first device, so for each zone (sorted as text) whose sensors
+// and outputs sit on more than one panel and loop, the notice "Зона {zone}:
+// устройства на разных ППКП/ШС — компактная формула охватит только ППКП
+// {ppkp} ШС {shs}. Для таких зон включите режим по устройствам.", {ppkp} and
+// {shs} being those of the zone's first sensor or output in library order.
+std::vector<std::string> compactNotices(const std::vector<Device>& devices);
+
 // "Создать формулы" of the matrix: with no ticked pair only the notice
 // "Ничего не отмечено"; otherwise the formulas of genMatrix (possibly none,
 // which addFormulas reports).

@@ -320,7 +320,7 @@ void DbWriteRoad::writeFailed(const json& a) {
 
 // --- reading ---------------------------------------------------------------
 
-DbReadRoad::DbReadRoad(bool folderAccess) : folderAccess_(folderAccess) {}
+DbReadRoad::DbReadRoad(bool folderAccess, bool compare) : folderAccess_(folderAccess), compare_(compare) {}
 
 void DbReadRoad::readTaken(double size) {
   if (readIfTaken(size, false)) at_ = At::read;
@@ -399,7 +399,7 @@ void DbReadRoad::advance(const json& a) {
     case At::readOut: {
       const std::string failure = text(a, "failure");
       if (!failure.empty() || !flag(a, "ok")) return dbFailure(failure.empty() ? std::string(DB_FAILED) : failure);
-      say(step("merge"));
+      say(step(compare_ ? "compare" : "merge"));
       return end();
     }
   }

@@ -32,6 +32,8 @@
 //                               -> {ok} or {failure}
 //   merge                       merge what was read into the working state
 //                               and show its result line
+//   compare                     show the formula list against the formulas
+//                               read, changing nothing
 //   clock                       the local time -> {year, month, day, hour, minute, second}
 //   fileExists {name}           beside the database file -> {exists} or {error}
 //   writeFile {name, bytes}     beside the database file; bytes "old" (as
@@ -129,10 +131,14 @@ class DbWriteRoad final : public DbRoad {
   std::string backupPath_;
 };
 
-// Reading from data.db (the button "📤 Прочитать из базы").
+// Reading from data.db (the button "📤 Прочитать из базы"), and the same
+// road for comparing the list with a control's formulas (the button
+// "Сравнить с базой", `compare` set): its last step is then `compare`
+// (show the list against what was read) in place of `merge`. Neither
+// writes anything.
 class DbReadRoad final : public DbRoad {
  public:
-  explicit DbReadRoad(bool folderAccess);
+  explicit DbReadRoad(bool folderAccess, bool compare = false);
 
  private:
   enum class At { start, picked, engine, folder, foundHere, foundInData, pickedLater, read, opened, prompted, readOut };
@@ -140,6 +146,7 @@ class DbReadRoad final : public DbRoad {
   void readTaken(double size);
 
   bool folderAccess_;
+  bool compare_;
   At at_ = At::start;
   bool fileChosen_ = false;
   double size_ = 0;

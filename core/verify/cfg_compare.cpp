@@ -7,13 +7,11 @@
 
 namespace vostrel {
 
-CfgComparison compareCfg(const std::vector<std::string>& formulas, std::string_view bytes) {
+namespace {
+
+// `panel`: distinct texts, in their own order.
+CfgComparison compareWith(const std::vector<std::string>& formulas, const std::vector<std::string_view>& panel) {
   CfgComparison out;
-  const std::vector<std::string_view> panel = cfgFormulaTexts(bytes);
-  if (panel.empty() && !hasCfgDevice(bytes)) {
-    out.refusal = CFG_NOTHING_FOUND;
-    return out;
-  }
   const std::unordered_set<std::string_view> inPanel(panel.begin(), panel.end());
   for (const std::string& f : formulas) {
     if (inPanel.count(f)) {
@@ -29,6 +27,26 @@ CfgComparison compareCfg(const std::vector<std::string>& formulas, std::string_v
   if (!out.onlyPanel.empty())
     out.importLabel = "Добавить недостающие из панели (" + std::to_string(out.onlyPanel.size()) + ")";
   return out;
+}
+
+}  // namespace
+
+CfgComparison compareCfg(const std::vector<std::string>& formulas, std::string_view bytes) {
+  const std::vector<std::string_view> panel = cfgFormulaTexts(bytes);
+  if (panel.empty() && !hasCfgDevice(bytes)) {
+    CfgComparison out;
+    out.refusal = CFG_NOTHING_FOUND;
+    return out;
+  }
+  return compareWith(formulas, panel);
+}
+
+CfgComparison compareFormulas(const std::vector<std::string>& formulas, const std::vector<std::string>& theirs) {
+  std::vector<std::string_view> distinct;
+  std::unordered_set<std::string_view> seen;
+  for (const std::string& f : theirs)
+    if (seen.insert(f).second) distinct.push_back(f);
+  return compareWith(formulas, distinct);
 }
 
 }  // namespace vostrel

@@ -50,4 +50,9 @@ struct CfgComparison {
 // is refused.
 CfgComparison compareCfg(const std::vector<std::string>& formulas, std::string_view bytes);
 
+// The list against another one's formulas (a control's in data.db), as
+// exact texts, counted as above; `theirs` may repeat a text, which counts
+// once. Never refused: an empty `theirs` makes every entry only ours.
+CfgComparison compareFormulas(const std::vector<std::string>& formulas, const std::vector<std::string>& theirs);
+
 }  // namespace vostrel

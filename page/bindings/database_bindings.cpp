@@ -58,7 +58,8 @@ EMSCRIPTEN_BINDINGS(database_roads) {
       }, emscripten::allow_raw_pointers())
       .function("next", &WriteRoadJs::next);
   emscripten::class_<ReadRoadJs>("DbReadRoad")
-      .constructor(+[](bool folderAccess) { return new ReadRoadJs(folderAccess); }, emscripten::allow_raw_pointers())
+      .constructor(+[](bool folderAccess, bool compare) { return new ReadRoadJs(folderAccess, compare); },
+                   emscripten::allow_raw_pointers())
       .function("next", &ReadRoadJs::next);
   coreNames().push_back("DbWriteRoad");
   coreNames().push_back("DbReadRoad");

@@ -91,6 +91,12 @@ val JsRecord::toJs() const {
   return out;
 }
 
+JsList& JsList::text(std::string_view value) {
+  next();
+  appendJsonString(json_, value);
+  return *this;
+}
+
 void JsList::next() {
   if (json_.size() > 1) json_ += ',';
 }

@@ -79,12 +79,13 @@ class JsRecord {
   std::vector<std::pair<std::string, emscripten::val>> values_;
 };
 
-// A JavaScript array of records, of lists or of numbers, written element by
-// element.
+// A JavaScript array of records, of lists, of numbers or of texts, written
+// element by element.
 class JsList {
  public:
   JsList& record(const JsRecord& r);
   JsList& list(const JsList& l);
+  JsList& text(std::string_view value);
   template <std::integral N>
     requires(!std::same_as<N, bool>)
   JsList& number(N value) {

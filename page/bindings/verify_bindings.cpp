@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/model/describe_formula.h"
 #include "core/model/well_formed.h"
+#include "core/verify/cause_effect.h"
 #include "core/verify/cfg_compare.h"
+#include "core/verify/design_checks.h"
 #include "core/verify/link_schema.h"
 #include "core/verify/object_report.h"
 #include "page/bindings/expose.h"
@@ -68,14 +71,7 @@ val zoneLinkMatrixJs() {
 
 val toastOnly(std::string_view text) { return JsRecord().text("toast", text).toJs(); }
 
-// `bytes`: the chosen file's content, or null when it could not be read.
-// { toast, matching, onlyOurs, onlyPanel: [...], oursShown: [{ text,
-// malformed }…], malformedNote, importLabel }; with a toast nothing else.
-val compareCfgJs(val bytes) {
-  if (bytes.isNull() || bytes.isUndefined()) return toastOnly(CFG_UNREADABLE);
-  const FileBytes file(bytes);
-  const CfgComparison c = compareCfg(liveState().formulas(), file.view());
-  if (!c.refusal.empty()) return toastOnly(c.refusal);
+val comparisonJs(const CfgComparison& c) {
   JsList oursShown;
   for (const auto& shown : c.oursShown)
     oursShown.record(JsRecord().text("text", shown.text).boolean("malformed", shown.malformed));
@@ -88,6 +84,119 @@ val compareCfgJs(val bytes) {
       .text("malformedNote", MALFORMED_FORMULA)
       .text("importLabel", c.importLabel)
       .toJs();
+}
+
+// `bytes`: the chosen file's content, or null when it could not be read.
+// { toast, matching, onlyOurs, onlyPanel: [...], oursShown: [{ text,
+// malformed }…], malformedNote, importLabel }; with a toast nothing else.
+val compareCfgJs(val bytes) {
+  if (bytes.isNull() || bytes.isUndefined()) return toastOnly(CFG_UNREADABLE);
+  const FileBytes file(bytes);
+  const CfgComparison c = compareCfg(liveState().formulas(), file.view());
+  if (!c.refusal.empty()) return toastOnly(c.refusal);
+  return comparisonJs(c);
+}
+
+// `theirs`: a control's formulas as read from data.db. The same values as
+// compareCfg, never with a toast.
+val compareFormulasJs(val theirs) {
+  return comparisonJs(compareFormulas(liveState().formulas(), textsFromJs(theirs)));
+}
+
+JsList headsJs(const std::vector<CeHead>& heads) {
+  JsList out;
+  for (const CeHead& h : heads) out.record(JsRecord().text("code", h.code).text("name", h.name));
+  return out;
+}
+
+// { empty, corner, causes: [{ code, name }…], effects: [...], cells:
+// [[row, column, text]…], malformedNote }
+val ceMatrixJs() {
+  const CeMatrix m = ceMatrix(liveState().formulas(), liveState().devices());
+  JsList cells;
+  for (const CeCell& c : m.cells) cells.list(JsList().number(c.cause).number(c.effect).text(c.text));
+  return JsRecord()
+      .text("empty", m.empty)
+      .text("corner", m.corner)
+      .list("causes", headsJs(m.causes))
+      .list("effects", headsJs(m.effects))
+      .list("cells", cells)
+      .text("malformedNote", m.malformedNote)
+      .toJs();
+}
+
+// { empty, title, columns, signLine, malformedNote, causes: [{ name, code,
+// steps: [[effect, code, action, delay, condition]…] }…] }
+val testSheetJs() {
+  const TestSheet s = testSheet(liveState().formulas(), liveState().devices());
+  JsList causes;
+  for (const TestCause& c : s.causes) {
+    JsList steps;
+    for (const TestStep& t : c.steps)
+      steps.list(JsList().text(t.effect).text(t.code).text(t.action).text(t.delay).text(t.condition));
+    causes.record(JsRecord().text("name", c.name).text("code", c.code).list("steps", steps));
+  }
+  return JsRecord()
+      .text("empty", s.empty)
+      .text("title", s.title)
+      .texts("columns", s.columns)
+      .text("signLine", s.signLine)
+      .text("malformedNote", s.malformedNote)
+      .list("causes", causes)
+      .toJs();
+}
+
+// The workbook's rows, sheet by sheet, as plain texts: { matrix: [[…]…],
+// formulas: [[…]…] }; the page hands them to the workbook writer.
+val ceWorkbookJs() {
+  const std::vector<std::string>& formulas = liveState().formulas();
+  const std::vector<Device>& devices = liveState().devices();
+  const CeMatrix m = ceMatrix(formulas, devices);
+  JsList matrix;
+  JsList names = JsList().text(m.corner).text("Код");
+  JsList codes = JsList().text("").text("");
+  for (const CeHead& e : m.effects) {
+    names.text(e.name);
+    codes.text(e.code);
+  }
+  matrix.list(names).list(codes);
+  std::size_t at = 0;
+  for (std::size_t r = 0; r < m.causes.size(); ++r) {
+    JsList row = JsList().text(m.causes[r].name).text(m.causes[r].code);
+    for (std::size_t c = 0; c < m.effects.size(); ++c) {
+      if (at < m.cells.size() && m.cells[at].cause == r && m.cells[at].effect == c)
+        row.text(m.cells[at++].text);
+      else
+        row.text("");
+    }
+    matrix.list(row);
+  }
+  JsList list;
+  list.list(JsList().text("№").text("Формула").text("Описание").text("Замечание"));
+  const DeviceNames named(devices);
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    const bool bad = !isWellFormed(formulas[i]);
+    list.list(JsList()
+                  .number(i + 1)
+                  .text(formulas[i])
+                  .text(bad ? "" : describeFormula(formulas[i], named))
+                  .text(bad ? "неверная запись" : ""));
+  }
+  return JsRecord().list("matrix", matrix).list("formulas", list).toJs();
+}
+
+// { heading, clean, findings: [{ kind, text, formula, device }…] }, formula
+// and device a place from 0, or -1.
+val designChecksJs() {
+  const DesignReport r = designChecks(liveState().formulas(), liveState().devices());
+  JsList findings;
+  for (const DesignFinding& f : r.findings)
+    findings.record(JsRecord()
+                        .text("kind", f.kind)
+                        .text("text", f.text)
+                        .number("formula", f.formula ? static_cast<long long>(*f.formula) : -1LL)
+                        .number("device", f.device ? static_cast<long long>(*f.device) : -1LL));
+  return JsRecord().text("heading", r.heading).boolean("clean", r.clean).list("findings", findings).toJs();
 }
 
 // { title, devicesHeading, columns: [...], devices: [{ number, name, code,
@@ -124,4 +233,9 @@ EMSCRIPTEN_BINDINGS(verify) {
   expose("zoneLinkMatrix", &zoneLinkMatrixJs);
   expose("compareCfg", &compareCfgJs);
   expose("objectReport", &objectReportJs);
+  expose("compareFormulas", &compareFormulasJs);
+  expose("ceMatrix", &ceMatrixJs);
+  expose("ceWorkbook", &ceWorkbookJs);
+  expose("testSheet", &testSheetJs);
+  expose("designChecks", &designChecksJs);
 }

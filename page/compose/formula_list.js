@@ -62,6 +62,14 @@ function showNextMarked() {
   item.classList.add('found');
 }
 
+// Brings the formula at `index` into view, marked.
+export function revealFormula(index) {
+  const item = revealItem($('list'), index);
+  if (!item) return;
+  for (const old of $('list').querySelectorAll('li.found')) old.classList.remove('found');
+  item.classList.add('found');
+}
+
 // `keep`: the merge takes in what a comparison found, and its notice stays.
 export function addFormulas(list, { keep = false } = {}) {
   applyOutcome(core.addFormulas(list), { keep });

@@ -17,6 +17,19 @@ export function updateZoneInfo() {
   if (version === zoneInfoVersion) return;
   zoneInfoVersion = version;
   $('zoneInfo').textContent = core.zoneInfo();
+  compactNotes = core.compactNotices();
+  showCompactNotes();
+}
+
+// What compact mode would leave out, said while compact mode is chosen:
+// zones whose devices sit on more than one panel and loop.
+let compactNotes = [];
+
+function showCompactNotes() {
+  const box = $('compactNotes');
+  const shown = $('genWild').checked ? compactNotes : [];
+  setListMarkup(box, shown.map((n) => html`<li>${n}</li>`));
+  box.hidden = shown.length === 0;
 }
 
 // Compact mode and the delay field, read when a button is pressed. The
@@ -100,6 +113,7 @@ const MATRIX_ACTIONS = new Map([
 ]);
 
 export function initWizard() {
+  $('genWild').addEventListener('change', showCompactNotes);
   $('btnGenZones').addEventListener('click', () => generate('genZoneFormulas'));
   $('btnGenNeighbors').addEventListener('click', () => generate('genNeighbors'));
   $('btnGenAll').addEventListener('click', () => generate('genAll'));

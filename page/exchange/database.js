@@ -1,5 +1,6 @@
 // ControlConfig's database (data.db): the formula list written into it for
-// one control, and a control's devices and formulas read out of it. Core
+// one control, and a control's devices and formulas read out of it (merged,
+// or only compared with the formula list). Core
 // walks each action as a road of steps and decides every one of them (what
 // to ask, where data.db is, the backup's name, what is written when, every
 // text); the page performs each step with its files, dialogs and the
@@ -17,6 +18,7 @@ import {
   hasFolderAccess, chooseFolder, getFile, getFolder, createFile, writeFileBytes,
 } from '../services/folders.js';
 import { applyOutcome } from '../state/index.js';
+import { showComparison } from '../verify/verify.js';
 
 // The engine is started at most once per page life; a failed start stays
 // failed until the page is loaded again. Null when the page holds none.
@@ -124,6 +126,10 @@ async function perform(step, db) {
       $('verifyOut').replaceChildren(line);
       return null;
     }
+    case 'compare':
+      // Only the list is read: nothing is merged or written.
+      showComparison(core.compareFormulas(db.content.formulas));
+      return null;
     case 'clock': {
       const now = new Date();
       return {
@@ -177,7 +183,8 @@ async function walk(road) {
 }
 
 export const writeToDb = () => walk(new core.DbWriteRoad(core.formulas().length, hasFolderAccess()));
-export const readFromDb = () => walk(new core.DbReadRoad(hasFolderAccess()));
+export const readFromDb = () => walk(new core.DbReadRoad(hasFolderAccess(), false));
+export const compareWithDb = () => walk(new core.DbReadRoad(hasFolderAccess(), true));
 
 // While a database action runs, the page says so on its root element
 // (data-db="busy"), for its style and for whoever drives it.
@@ -194,4 +201,5 @@ async function running(action) {
 export function initDatabase() {
   $('btnDb').addEventListener('click', () => running(writeToDb));
   $('btnReadDb').addEventListener('click', () => running(readFromDb));
+  $('btnCmpDb').addEventListener('click', () => running(compareWithDb));
 }

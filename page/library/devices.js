@@ -4,7 +4,7 @@
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { html, onListAction } from '../frame/list_dom.js';
-import { drawWindowed } from '../frame/window_list.js';
+import { drawWindowed, revealItem } from '../frame/window_list.js';
 import { askYesNo } from '../services/dialogs.js';
 import { applyOutcome, registerView } from '../state/index.js';
 import { updateZoneInfo } from '../compose/wizard.js';
@@ -86,6 +86,20 @@ export function renderDevices() {
     });
   });
   updateZoneInfo();
+}
+
+// Brings the library's device at `index` into view in the device list,
+// marked; a search that hides it is cleared first.
+export function revealDevice(index) {
+  if ($('devSearch').value.trim()) {
+    $('devSearch').value = '';
+    renderDevices();
+  }
+  const lines = core.deviceListLines(null, $('devGroup').checked);
+  const item = revealItem($('devlist'), lines.indexOf(index));
+  if (!item) return;
+  for (const old of $('devlist').querySelectorAll('li.found')) old.classList.remove('found');
+  item.classList.add('found');
 }
 
 export function libraryIsEmpty() {

@@ -383,6 +383,50 @@ test('reading a database without loop tables still takes its formulas; a folder 
   await page.close();
 });
 
+// The comparison reads as the read does, control prompt included, and shows
+// the list against the chosen control's formulas; it changes neither the
+// working state nor the file, and its button takes in what only the
+// database holds.
+test('comparing with data.db: counts against the chosen control, the import button, the file only read', async () => {
+  const { page, errors } = await startWith(browser, SITE);
+  const bytes = makeDb(`${TWO_CONTROLS}
+    insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) values
+      ('B-2', '${F0}', 0), ('B-2', '${F0}', 0), ('B-2', '${F3}', 0);`);
+  await folderWith(page, 'cmp', { 'data.db': bytes });
+  const before = await stateOf(page);
+  const d = dialogs(page, (type) => (type === 'prompt' ? '2' : true));
+  await page.click('#btnCmpDb');
+  await settled(page);
+  d.stop();
+  assert.equal(d.seen.length, 1, 'the control was asked for');
+  const shown = () => page.evaluate(() => ({
+    counts: document.querySelector('#verifyOut > div').textContent,
+    button: document.getElementById('cmpImport')?.textContent ?? null,
+    ours: [...document.querySelectorAll('#verifyOut ul.cmp-list > li')].map((li) => li.textContent),
+  }));
+  // F2 and both copies of F3 are in control B-2; F0 stands there twice.
+  assert.deepEqual(await shown(), {
+    counts: 'Совпадает: 3 · только у нас: 1 · только в панели: 1',
+    button: 'Добавить недостающие из панели (1)',
+    ours: [F1],
+  });
+  const after = await stateOf(page);
+  assert.deepEqual([after.formulas, after.devices, after.steps], [before.formulas, before.devices, before.steps]);
+  assert.deepEqual(await folderFiles(page, 'cmp'), { 'data.db': bytes }, 'the database is only read');
+
+  await page.click('#cmpImport');
+  assert.deepEqual((await stateOf(page)).formulas, [...SITE.formulas, F0]);
+  // Cancelling the choice of control shows nothing new.
+  await page.evaluate(() => { document.getElementById('verifyOut').textContent = 'прежнее'; });
+  const cancel = dialogs(page, () => null);
+  await page.click('#btnCmpDb');
+  await settled(page);
+  cancel.stop();
+  assert.equal(await page.textContent('#verifyOut'), 'прежнее');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('the engine starts once for the page, and a failed start stays failed', async () => {
   const { page } = await startWith(browser, SITE);
   await page.evaluate(() => {

@@ -257,7 +257,7 @@ const SCREEN_TEXTS = ['Vostrel', 'Мастер формул', 'Список фо
 test('the report of an empty site prints its title and both headings with 0, and nothing of the screen', async () => {
   const { page, errors } = await startWith(browser);
   const { text } = await printedReport(page, 'report-empty');
-  assert.deepEqual(lines(text), ['Отчёт по объекту — Dahua АПС', 'Устройства (0)', 'Формулы связей (0)']);
+  assert.deepEqual(lines(text), ['Отчёт по объекту — Dahua АПС', 'Устройства (0)', 'Формулы связей (0)', 'стр. 1 из 1']);
   assert.deepEqual(await page.evaluate(() => [...$('printArea').children].map((e) => e.tagName)), ['H1', 'H2', 'H2']);
   assert.deepEqual(errors, []);
   await page.close();
@@ -279,7 +279,7 @@ test('the report of a site prints every device and formula as plain text, and no
   // Long formula lines may wrap; the formula items are read as one text.
   const rest = got.slice(9).join(' ');
   assert.equal(rest, `Формулы связей (4) 1. ${A} ${a} 2. ${B} дымовой зона ∗∗ адр ∗∗∗ → оповещатель зона 05 адр ∗∗∗ +30с `
-    + `3. a<b>&amp;= неверная запись формулы 4. ${A} ${a}`);
+    + `3. a<b>&amp;= неверная запись формулы 4. ${A} ${a} стр. 1 из 1`);
   for (const t of SCREEN_TEXTS) assert.ok(!text.includes(t), `the screen's "${t}" is not printed`);
   assert.equal(await page.evaluate(() => document.querySelectorAll('#printArea b').length), 0, 'names as plain text');
 

@@ -34,7 +34,7 @@ const STATE = `return JSON.stringify({ devices: core.devices(), formulas: core.f
 const AT_END = `window.scrollTo(0, document.documentElement.scrollHeight);
   const at = (id) => { const r = document.getElementById(id).getBoundingClientRect();
                        return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]; };
-  return { report: at('btnReport'), schema: at('btnSchema') };`;
+  return { report: at('btnReport'), schema: at('btnSchema'), testSheet: at('btnTestSheet') };`;
 
 async function withDriven(work) {
   const app = new Driven(copy, env);
@@ -66,7 +66,7 @@ const seeded = (devices, formulas) => withDriven(async (app) => {
 // well: where a printer that prints to a file puts the file), presses the
 // report button as a user does, and waits for the print dialog over the main
 // window.
-async function openPrintDialog(buttons, dir = null) {
+async function openPrintDialog(buttons, dir = null, press = buttons.report) {
   const program = spawn(copy.exe, [], dir ? { env: { ...env, HOME: dir }, cwd: dir, stdio: 'ignore' } : { env, stdio: 'ignore' });
   const exited = waitExit(program);
   const [main] = await until('the main window', async () => {
@@ -80,7 +80,7 @@ async function openPrintDialog(buttons, dir = null) {
   xdotool('key', 'End');
   await sleep(1000);
   assert.deepEqual(a11y(env, 'dialogs'), []);
-  xdotool('mousemove', '--window', main, ...buttons.report);
+  xdotool('mousemove', '--window', main, ...press);
   xdotool('click', 1);
   const [dialog] = await until('the print dialog', async () => {
     const found = a11y(env, 'dialogs');
@@ -137,6 +137,57 @@ test('the report opens the print dialog, the program stays responsive, and cance
 // The report is written as printing starts (the web view's "beforeprint"):
 // what reaches the paper is the site as it stands, every device and
 // formula, names as plain text.
+// Chooses the printer to a file in the open print dialog by keys and
+// prints; gives the printed file's lines once it holds `until` (null when
+// the dialog offers no such printer: the test prints nowhere else).
+async function printToFile(id, dir, mark) {
+  xdotool('windowfocus', '--sync', id);
+  for (let k = 0; k < 8 && !a11y(env, 'selected').includes('Print to File'); k++) {
+    xdotool('key', 'Down');
+    await sleep(300);
+  }
+  if (!a11y(env, 'selected').includes('Print to File')) {
+    xdotool('key', 'Escape');
+    return null;
+  }
+  xdotool('key', 'Return');
+  const text = await until('the printed file', async () => {
+    const file = readdirSync(dir).find((n) => n.endsWith('.pdf'));
+    if (!file) return null;
+    try {
+      const out = execFileSync('pdftotext', ['-layout', path.join(dir, file), '-'], { encoding: 'utf8' });
+      return out.includes(mark) ? out : null;
+    } catch {
+      return null; // not written whole yet
+    }
+  }, 60000);
+  return text.split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter(Boolean);
+}
+
+// The test sheet's button chooses what printing writes, also where the web
+// view lays the page out for printing after print() has returned.
+test('printing the test sheet from the real window puts each cause and its effects on paper', async (t) => {
+  const formulas = ['01203001010100=0120300205010A'];
+  const { buttons } = await seeded(DEVICES, formulas);
+  const dir = mkdtempSync(path.join(copy.dir, 'sheet-'));
+  const { program, id } = await openPrintDialog(buttons, dir, buttons.testSheet);
+  try {
+    const lines = await printToFile(id, dir, 'Подпись');
+    if (!lines) {
+      t.skip('no printer to a file in the print dialog');
+      return;
+    }
+    assert.equal(lines[0], 'Лист проверки');
+    assert.match(lines[1], /^Без названия · \d\d\.\d\d\.\d{4}$/);
+    assert.ok(lines.includes('Дым <1> — 0120300101'), lines.join('\n'));
+    assert.ok(lines.includes('Опов 1 0120300205 вкл 10'), lines.join('\n'));
+    assert.equal(lines.at(-1), 'Проверил: ____________ Дата: ____________ Подпись: ____________');
+    await until('the dialog to close', async () => a11y(env, 'dialogs').length === 0);
+  } finally {
+    if (program.exitCode === null) program.kill('SIGKILL');
+  }
+});
+
 test('printing the report from the real window puts the site on paper', async (t) => {
   const formulas = ['01203001010100=01203002050100', '01203***010100=01203002050100'];
   const module = { name: 'Модуль & <b>', ppkp: '01', shs: '2', zone: '04', addr: '003', type: '08', id: 'd3' };

@@ -99,6 +99,24 @@ TEST(Wizard, CompactAllToAllVisitsLoopsInGroupOrder) {
   EXPECT_EQ(genAll(site, true, "0")[0], "102*****010100=102*****050100");
 }
 
+// Compact mode covers one panel and loop per zone; a zone spread wider is
+// told, with the panel and loop its compact formula would take. Input
+// modules take no part, and a zone on one loop says nothing.
+TEST(Wizard, CompactNoticesTellZonesSpreadOverPanelsOrLoops) {
+  const std::vector<Device> site = {
+      dev("Вход", "03", "009", "07", "02", "1"),  dev("Дым 1", "03", "001", "01", "01", "2"),
+      dev("Опов 1", "03", "010", "05", "01", "3"), dev("Дым 2", "04", "001", "01", "02", "1"),
+      dev("Опов 2", "04", "010", "05", "01", "1"), dev("Дым 5", "05", "001", "01"),
+      dev("Опов 5", "05", "002", "05"),
+  };
+  EXPECT_EQ(compactNotices(site),
+            (Texts{"Зона 03: устройства на разных ППКП/ШС — компактная формула охватит только ППКП 01 ШС 2. Для таких "
+                   "зон включите режим по устройствам.",
+                   "Зона 04: устройства на разных ППКП/ШС — компактная формула охватит только ППКП 02 ШС 1. Для таких "
+                   "зон включите режим по устройствам."}));
+  EXPECT_TRUE(compactNotices(SITE).empty());
+}
+
 TEST(Wizard, AZoneOnTwoLoopsTakesTheLoopOfEachSidesFirstDevice) {
   const std::vector<Device> site = {dev("Д1", "03", "001", "01", "01", "1"), dev("Д2", "03", "002", "02", "01", "2"),
                                     dev("О1", "03", "003", "05", "01", "2"), dev("О2", "03", "004", "06", "01", "1")};

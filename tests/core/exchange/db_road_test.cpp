@@ -269,6 +269,20 @@ TEST(DbReadRoad, TheStatusIsClearedAtThePressAndTheFileChosenFirstWithoutFolderA
                                       "merge"}));
 }
 
+// Comparing walks the same road and ends by showing, never by merging.
+TEST(DbReadRoad, ComparingReadsTheSameWayAndEndsInTheComparison) {
+  DbReadRoad road(true, true);
+  EXPECT_EQ(walk(road, {{"startEngine", {OK}},
+                        {"chooseFolder", {{{"chosen", true}}}},
+                        {"findFile", {MISSING, FOUND}},
+                        {"readFile", {OK}},
+                        {"openImage", {ONE_CONTROL}},
+                        {"readControl", {OK}}}),
+            (std::vector<std::string>{status(""), "startEngine", "chooseFolder mode=read", "findFile /data.db",
+                                      "findFile /data /data.db", "readFile", "openImage", "readControl control=0",
+                                      "compare"}));
+}
+
 TEST(DbReadRoad, AFolderWithoutDataDbLeadsToTheFileChooser) {
   DbReadRoad road(true);
   EXPECT_EQ(walk(road, {{"startEngine", {OK}},

@@ -121,5 +121,22 @@ TEST(CfgCompare, ListsTheFirstEightyOfOurOwn) {
   EXPECT_EQ(c.oursShown.back().text, ours[79]);
 }
 
+// A control's formulas in data.db: a text standing there twice counts once,
+// in the database's order; an empty control makes every entry ours.
+TEST(CfgCompare, AgainstAnotherListOfFormulas) {
+  const CfgComparison c = compareFormulas({A, B, B, "x"}, {D, B, D, C});
+  EXPECT_EQ(c.refusal, "");
+  EXPECT_EQ(c.matching, 2u);
+  EXPECT_EQ(c.onlyOurs, 2u);
+  EXPECT_EQ(c.onlyPanel, (Texts{D, C}));
+  EXPECT_EQ(c.importLabel, "Добавить недостающие из панели (2)");
+  ASSERT_EQ(c.oursShown.size(), 2u);
+  EXPECT_TRUE(c.oursShown[1].malformed);
+  const CfgComparison none = compareFormulas({A}, {});
+  EXPECT_EQ(none.onlyOurs, 1u);
+  EXPECT_TRUE(none.onlyPanel.empty());
+  EXPECT_EQ(none.importLabel, "");
+}
+
 }  // namespace
 }  // namespace vostrel

@@ -1,0 +1,87 @@
+// The cause-and-effect matrix of the formula list: which devices (causes,
+// on the trigger sides) make which devices (effects, on the action sides)
+// act, how and after what delay. It is the document an inspector holds at
+// acceptance while tripping devices one by one; the screen, the workbook and
+// the commissioning test sheet are all drawn from it. Reads the list and the
+// library, changes nothing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/describe_formula.h"
+#include "core/model/device.h"
+
+namespace vostrel {
+
+// A row or a column: a code as it stands in the formulas (a wildcard code is
+// one row or column of its own) and its name.
+struct CeHead {
+  std::string code;
+  std::string name;
+};
+
+// One cell that holds something: its row (cause) and column (effect), and
+// one entry per formula that links them, in list order, joined by "; ".
+struct CeCell {
+  std::size_t cause = 0;
+  std::size_t effect = 0;
+  std::string text;
+};
+
+// Rows and columns are sorted by panel, loop, zone, address (and type): by
+// the code's characters, "#" and "*" before the digits. Cells come sorted
+// by row, then column. Malformed formulas (well_formed.h) are left out and
+// counted in `malformedNote` ("Неверных формул не учтено: {n}", empty when
+// there is none). An empty list gives only `empty` and the corner.
+struct CeMatrix {
+  std::string empty;
+  std::string corner;  // "Причина \ Следствие"
+  std::vector<CeHead> causes;
+  std::vector<CeHead> effects;
+  std::vector<CeCell> cells;
+  std::size_t malformed = 0;
+  std::string malformedNote;
+};
+CeMatrix ceMatrix(const std::vector<std::string>& formulas, const std::vector<Device>& devices);
+
+// The name of a row or a column: the first library device's name with this
+// code; otherwise a code whose address is the wildcard reads
+// "зона {zone}, все адреса, {label}" ("все зоны, все адреса, {label}" when
+// the zone is the wildcard too), and any other code as describeCode tells it.
+std::string ceName(std::string_view code, const DeviceNames& names);
+
+// One formula's entry in a cell: "вкл" or "выкл" (action code "00"), then
+// " {N} с" when the delay is above 0, then " (И, ф.{k})" when the trigger
+// side joins its terms with "x"; k is the formula's place in the list, from 1.
+std::string ceEntry(std::string_view actionSuffix, bool allOf, std::size_t place);
+
+// What the commissioning test sheet lists under one cause: for every formula
+// in list order that has it on its trigger side, one step per effect of that
+// formula (in its action side's order, each code once).
+struct TestStep {
+  std::string effect;     // the effect's name (ceName)
+  std::string code;       // the effect's code
+  std::string action;     // "вкл" or "выкл"
+  std::string delay;      // seconds, "0" when at once
+  std::string condition;  // the other trigger terms of an AND, named, joined by " и "; empty for an OR
+};
+struct TestCause {
+  std::string name;
+  std::string code;
+  std::vector<TestStep> steps;
+};
+// The sheet's texts and its causes, in the matrix's row order.
+struct TestSheet {
+  std::string title;  // "Лист проверки"
+  std::vector<std::string> columns;
+  std::string signLine;
+  std::vector<TestCause> causes;
+  std::string empty;  // EMPTY_FORMULA_LIST for an empty list
+  std::string malformedNote;
+};
+TestSheet testSheet(const std::vector<std::string>& formulas, const std::vector<Device>& devices);
+
+}  // namespace vostrel

@@ -1,0 +1,119 @@
+#include "core/verify/cause_effect.h"
+
+#include <gtest/gtest.h>
+
+namespace vostrel {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Device dev(std::string name, std::string zone, std::string addr, std::string type) {
+  return Device{{"name", std::move(name)}, {"ppkp", "01"},           {"shs", "2"}, {"zone", std::move(zone)},
+                {"addr", std::move(addr)}, {"type", std::move(type)}};
+}
+
+const std::vector<Device> LIBRARY = {dev("Дым 1", "03", "001", "01"), dev("Дым 2", "03", "002", "01"),
+                                     dev("Сирена", "03", "003", "05"), dev("Дым 1, второй", "03", "001", "01")};
+
+Texts heads(const std::vector<CeHead>& axis) {
+  Texts out;
+  for (const CeHead& h : axis) out.push_back(h.code + " " + h.name);
+  return out;
+}
+
+// Every cell as "{row code} {column code}: {text}", in the matrix's order.
+Texts cells(const CeMatrix& m) {
+  Texts out;
+  for (const CeCell& c : m.cells) out.push_back(m.causes[c.cause].code + " " + m.effects[c.effect].code + ": " + c.text);
+  return out;
+}
+
+TEST(CeMatrix, RowsAndColumnsAreTheCodesAsTheyStandSortedWithTheirNames) {
+  const CeMatrix m = ceMatrix({"01203001010100=01203003050100+01204001050105", "01203***010100=01203003050100",
+                               "012*****010100=0120300305000A", "0120300201" "0100=012*****090100"},
+                              LIBRARY);
+  EXPECT_EQ(m.corner, "Причина \\ Следствие");
+  // By panel, loop, zone, address: the wildcard zone and address before the
+  // numbered ones; a device's first name; a wildcard address in words.
+  EXPECT_EQ(heads(m.causes), (Texts{"012*****01 все зоны, все адреса, дымовой",
+                                    "01203***01 зона 03, все адреса, дымовой", "0120300101 Дым 1", "0120300201 Дым 2"}));
+  EXPECT_EQ(heads(m.effects), (Texts{"012*****09 все зоны, все адреса, модуль (выход)", "0120300305 Сирена",
+                                     "0120400105 оповещатель зона 04 адр 001"}));
+}
+
+// Each case is a list and the cells it gives; a cell joins one entry per
+// formula in list order.
+TEST(CeMatrix, CellsTellEachFormulasActionDelayAndAnd) {
+  struct Case {
+    const char* what;
+    Texts formulas;
+    Texts cells;
+  };
+  const Case cases[] = {
+      {"on at once", {"01203001010100=01203003050100"}, {"0120300101 0120300305: вкл"}},
+      {"off, and a delay in seconds",
+       {"01203001010100=0120300305001E+01204001050105"},
+       {"0120300101 0120300305: выкл 30 с", "0120300101 0120400105: вкл 5 с"}},
+      {"an AND names the formula's place; each of its triggers gets the entry",
+       {"01203001010100=01203003050100", "01203001010100x01203002010100=0120300305010A"},
+       {"0120300101 0120300305: вкл; вкл 10 с (И, ф.2)", "0120300201 0120300305: вкл 10 с (И, ф.2)"}},
+      {"an upper-case X is an AND too", {"01203001010100X01203002010100=01203003050100"},
+       {"0120300101 0120300305: вкл (И, ф.1)", "0120300201 0120300305: вкл (И, ф.1)"}},
+      {"several formulas in one cell, in list order; a repeated code counts once per formula",
+       {"01203001010100=0120300305000A", "01203001010100+01203001010100=01203003050100+0120300305000A",
+        "01203001010100=01203003050105"},
+       {"0120300101 0120300305: выкл 10 с; вкл; вкл 5 с"}},
+      {"a wildcard is its own row, apart from the device it covers",
+       {"01203***010100=01203003050100", "01203001010100=01203003050000"},
+       {"01203***01 0120300305: вкл", "0120300101 0120300305: выкл"}},
+      {"malformed formulas are left out, and places still count them",
+       {"01203001010100=0120300305011e", "без знака", "01203001010100x01203002010100=01203003050100"},
+       {"0120300101 0120300305: вкл (И, ф.3)", "0120300201 0120300305: вкл (И, ф.3)"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cells(ceMatrix(c.formulas, LIBRARY)), c.cells) << c.what;
+}
+
+TEST(CeMatrix, MalformedAreCountedAndAnEmptyListIsSaid) {
+  const CeMatrix m = ceMatrix({"01203001010100=0120300305011e", "01203001010100=01203003050100", "="}, LIBRARY);
+  EXPECT_EQ(m.malformed, 2u);
+  EXPECT_EQ(m.malformedNote, "Неверных формул не учтено: 2");
+  EXPECT_EQ(m.causes.size(), 1u);
+  EXPECT_EQ(ceMatrix({"01203001010100=01203003050100"}, LIBRARY).malformedNote, "");
+
+  const CeMatrix allBad = ceMatrix({"x"}, LIBRARY);
+  EXPECT_EQ(allBad.empty, "");
+  EXPECT_TRUE(allBad.causes.empty() && allBad.effects.empty() && allBad.cells.empty());
+  EXPECT_EQ(ceMatrix({}, LIBRARY).empty, "Список формул пуст.");
+  EXPECT_EQ(ceMatrix({}, LIBRARY).corner, "Причина \\ Следствие") << "the workbook heads its sheet all the same";
+}
+
+TEST(TestSheet, EachCauseListsItsEffectsWithTheOtherTermsOfAnAnd) {
+  const TestSheet s = testSheet({"01203001010100x01203002010100x01203***010100=0120300305011E+01204001050000",
+                                 "01203001010100=01203003050100", "неверная"},
+                                LIBRARY);
+  EXPECT_EQ(s.title, "Лист проверки");
+  EXPECT_EQ(s.columns, (Texts{"Следствие", "Код", "Действие", "Задержка, с", "Условие", "Проверено"}));
+  EXPECT_EQ(s.signLine, "Проверил: ____________ Дата: ____________ Подпись: ____________");
+  EXPECT_EQ(s.malformedNote, "Неверных формул не учтено: 1");
+  ASSERT_EQ(s.causes.size(), 3u);
+  auto steps = [](const TestCause& c) {
+    Texts out;
+    for (const TestStep& t : c.steps)
+      out.push_back(t.effect + "|" + t.code + "|" + t.action + "|" + t.delay + "|" + t.condition);
+    return out;
+  };
+  EXPECT_EQ(s.causes[0].code, "01203***01");
+  EXPECT_EQ(s.causes[0].name, "зона 03, все адреса, дымовой");
+  EXPECT_EQ(steps(s.causes[0]), (Texts{"Сирена|0120300305|вкл|30|Дым 1 и Дым 2",
+                                       "оповещатель зона 04 адр 001|0120400105|выкл|0|Дым 1 и Дым 2"}));
+  EXPECT_EQ(s.causes[1].name, "Дым 1");
+  EXPECT_EQ(steps(s.causes[1]),
+            (Texts{"Сирена|0120300305|вкл|30|Дым 2 и зона 03, все адреса, дымовой",
+                   "оповещатель зона 04 адр 001|0120400105|выкл|0|Дым 2 и зона 03, все адреса, дымовой",
+                   "Сирена|0120300305|вкл|0|"}));
+  EXPECT_EQ(s.causes[2].code, "0120300201");
+  EXPECT_EQ(testSheet({}, LIBRARY).empty, "Список формул пуст.");
+}
+
+}  // namespace
+}  // namespace vostrel

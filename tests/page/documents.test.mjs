@@ -1,0 +1,303 @@
+// The documents for sign-off: the cause-and-effect matrix in the output area
+// and as an Excel workbook read back by openpyxl cell by cell, the design
+// checks with their clicks, the commissioning test sheet and the report as
+// Chromium prints them (read back with pdftotext), and what the wizard says
+// compact mode leaves out.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { openBrowser } from './browser.mjs';
+import { startWith, device, afterFrame } from './helpers.mjs';
+
+const HERE = path.dirname(fileURLToPath(import.meta.url));
+// Debian's python3, which has openpyxl (python3-openpyxl).
+const PYTHON = '/usr/bin/python3';
+
+let browser;
+let dir;
+before(async () => {
+  browser = await openBrowser();
+  dir = mkdtempSync(path.join(tmpdir(), 'vostrel-docs-'));
+});
+after(async () => { await browser?.close(); });
+
+const LIBRARY = [device('d1', 'Дым 1', '03', '001', '01'), device('d2', 'ИПР 1', '03', '002', '03'),
+  device('d3', 'Сирена <3> & Co', '03', '010', '05'), device('d4', 'Табло', '04', '011', '06'),
+  device('d5', 'Дым 4', '04', '001', '01')];
+const F1 = '01203001010100=01203010050100';
+const F2 = '01203001010100x01203002030100=0120301005011E';
+const F3 = '01203***010100=01204011060000';
+const BAD = 'a<b>=';
+const SITE = { devices: LIBRARY, formulas: [F1, F2, F3, BAD] };
+
+test('the cause-and-effect matrix: causes by rows, effects by columns, each formula\'s entry, the malformed counted', async () => {
+  const { page, errors } = await startWith(browser, SITE);
+  await page.click('#btnCeMatrix');
+  const shown = await page.evaluate(() => {
+    const out = document.getElementById('verifyOut');
+    const table = out.querySelector('table.ce');
+    return {
+      rows: [...table.rows].map((tr) => [...tr.cells].map((c) => [...c.children].map((e) => e.textContent).join('|') || c.textContent)),
+      note: out.querySelector('.note')?.textContent,
+      bold: out.querySelectorAll('b').length,
+      sticky: [getComputedStyle(table.rows[0].cells[1]).position, getComputedStyle(table.rows[1].cells[0]).position],
+    };
+  });
+  assert.deepEqual(shown.rows, [
+    ['Причина \\ Следствие', 'Сирена <3> & Co|0120301005', 'Табло|0120401106'],
+    ['зона 03, все адреса, дымовой|01203***01', '', 'выкл'],
+    ['Дым 1|0120300101', 'вкл; вкл 30 с (И, ф.2)', ''],
+    ['ИПР 1|0120300203', 'вкл 30 с (И, ф.2)', ''],
+  ]);
+  assert.equal(shown.note, 'Неверных формул не учтено: 1');
+  assert.equal(shown.bold, 0, 'names as plain text');
+  assert.deepEqual(shown.sticky, ['sticky', 'sticky'], 'the first row and column stay in view');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a site-sized matrix draws only what is in view, its heads kept as the area scrolls', async () => {
+  const zone = (z) => String(z).padStart(2, '0');
+  const formulas = Array.from({ length: 80 }, (_, i) => `012${zone(i + 10)}001010100=012${zone(i + 11)}002050100`);
+  const { page, errors } = await startWith(browser, { devices: [], formulas });
+  await page.click('#btnCeMatrix');
+  await afterFrame(page);
+  const drawn = () => page.evaluate(() => document.querySelectorAll('#verifyOut table.ce td:not(.pad)').length);
+  assert.ok(await drawn() < 80 * 80, 'not all cells are drawn');
+  await page.evaluate(() => { const box = document.getElementById('verifyOut'); box.scrollIntoView(); box.scrollTop = box.scrollHeight; box.scrollLeft = box.scrollWidth; });
+  await afterFrame(page);
+  await afterFrame(page);
+  const corner = await page.evaluate(() => {
+    const box = document.getElementById('verifyOut').getBoundingClientRect();
+    const at = document.elementFromPoint(box.left + 30, box.top + 10)?.closest('th');
+    const last = [...document.querySelectorAll('#verifyOut table.ce td:not(.pad)')].some((td) => td.textContent === 'вкл');
+    return { head: at?.textContent ?? null, last };
+  });
+  assert.equal(corner.head, 'Причина \\ Следствие', 'the corner stays at the top left');
+  assert.ok(corner.last, 'the far corner of the matrix is drawn once in view');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Reads a workbook with openpyxl.
+const readXlsx = (file) => JSON.parse(execFileSync(PYTHON, [path.join(HERE, 'read_xlsx.py'), file], { encoding: 'utf8' }));
+
+async function exported(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#btnCeExport')]);
+  const file = path.join(dir, `${Date.now()}.xlsx`);
+  await download.saveAs(file);
+  return { name: download.suggestedFilename(), book: readXlsx(file) };
+}
+
+test('Excel export: both sheets read back cell by cell, panes frozen at C3, widths set, Cyrillic intact', async () => {
+  const { page, errors } = await startWith(browser, SITE);
+  const { name, book } = await exported(page);
+  assert.equal(name, 'Без названия — матрица.xlsx');
+  assert.deepEqual(book.sheets.map((s) => s.name), ['Причины и следствия', 'Формулы']);
+  const [matrix, list] = book.sheets;
+  assert.deepEqual(matrix.rows, [
+    ['Причина \\ Следствие', 'Код', 'Сирена <3> & Co', 'Табло'],
+    [null, null, '0120301005', '0120401106'],
+    ['зона 03, все адреса, дымовой', '01203***01', null, 'выкл'],
+    ['Дым 1', '0120300101', 'вкл; вкл 30 с (И, ф.2)', null],
+    ['ИПР 1', '0120300203', 'вкл 30 с (И, ф.2)', null],
+  ]);
+  assert.equal(matrix.freeze, 'C3');
+  assert.deepEqual(Object.keys(matrix.widths).sort(), ['A', 'B', 'C', 'D']);
+  assert.ok(matrix.widths.A >= 'зона 03, все адреса, дымовой'.length, 'the causes\' names fit');
+  assert.deepEqual(list.rows, [
+    ['№', 'Формула', 'Описание', 'Замечание'],
+    [1, F1, 'Дым 1 → Сирена <3> & Co', null],
+    [2, F2, 'Дым 1 И ИПР 1 → Сирена <3> & Co +30с', null],
+    [3, F3, 'дымовой зона 03 адр ∗∗∗ → Табло (выкл)', null],
+    [4, BAD, null, 'неверная запись'],
+  ]);
+  assert.ok(list.widths.B >= F2.length, 'the formulas fit');
+
+  // The file is named after the site's name, trimmed, with what no file
+  // system takes replaced.
+  await page.evaluate(() => {
+    const input = document.createElement('input');
+    input.id = 'siteName';
+    input.value = '  Школа №5: корпус "Б"  ';
+    document.body.append(input);
+  });
+  assert.equal((await exported(page)).name, 'Школа №5_ корпус _Б_ — матрица.xlsx');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('Excel export of an empty list still writes both sheets with their headings; a text like a formula stays text', async () => {
+  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: [] });
+  const { book } = await exported(page);
+  assert.deepEqual(book.sheets.map((s) => s.rows), [[['Причина \\ Следствие', 'Код']],
+    [['№', 'Формула', 'Описание', 'Замечание']]]);
+  await page.evaluate(() => { localStorage.setItem('dahua_formulas_v1', JSON.stringify(['=HYPERLINK("x")+1'])); });
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  const again = (await exported(page)).book.sheets[1];
+  assert.deepEqual(again.rows[1], [1, '=HYPERLINK("x")+1', null, 'неверная запись']);
+  assert.deepEqual(again.types, ['n', 's'], 'stored as text, never as a formula to compute');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('design checks: the count, each finding in its order and style, a click brings its formula or device into view', async () => {
+  const { page, errors } = await startWith(browser, SITE);
+  await page.click('#btnDesign');
+  const shown = await page.evaluate(() => ({
+    head: document.querySelector('#verifyOut .design-head')?.textContent,
+    items: [...document.querySelectorAll('#verifyOut ul.design > li')].map((li) => `${li.className}: ${li.textContent}`),
+  }));
+  assert.deepEqual(shown, {
+    head: 'Замечаний: 4',
+    items: [
+      'uncovered: Зона 04: датчики есть, но ни одна формула не включает выходы',
+      'idle: Выход «Табло» (0120401106) не включается ни одной формулой',
+      'mcp-delay: Формула 2: ИПР включает с задержкой 30 с',
+      'bad: Формула 4: неверная запись',
+    ],
+  });
+  await page.click('#verifyOut li.bad');
+  assert.equal(await page.evaluate(() => document.querySelector('#list > li.found .ftext')?.textContent), BAD);
+  await page.fill('#devSearch', 'Сирена');
+  await page.dispatchEvent('#devSearch', 'input');
+  await page.click('#verifyOut li.idle');
+  assert.equal(await page.evaluate(() => document.querySelector('#devlist > li.found .dnm')?.textContent), 'Табло',
+    'a search that hid the device is cleared');
+  await page.focus('#verifyOut li.uncovered');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => document.querySelector('#devlist > li.found .dnm')?.textContent), 'Дым 4',
+    'Enter on a finding shows it as a click does');
+
+  // A site with nothing to remark.
+  const clean = await startWith(browser, { devices: LIBRARY.slice(0, 3), formulas: [F1] });
+  await clean.page.click('#btnDesign');
+  assert.deepEqual(await clean.page.evaluate(() => [...document.getElementById('verifyOut').children]
+    .map((e) => `${e.className}: ${e.textContent}`)), ['status ok: ✔ Замечаний нет', 'design-box: ']);
+  assert.deepEqual([...errors, ...clean.errors], []);
+  await page.close();
+  await clean.page.close();
+});
+
+test('the wizard tells which zones compact mode would cover only in part, while compact mode is on', async () => {
+  const spread = [...LIBRARY, device('d6', 'Дым 3б', '03', '005', '01', { shs: '3' })];
+  const { page, errors } = await startWith(browser, { devices: spread, formulas: [] });
+  const notes = () => page.evaluate(() => {
+    const box = document.getElementById('compactNotes');
+    return box.hidden ? [] : [...box.children].map((li) => li.textContent);
+  });
+  const told = 'Зона 03: устройства на разных ППКП/ШС — компактная формула охватит только ППКП 01 ШС 2. Для таких зон включите режим по устройствам.';
+  assert.deepEqual(await notes(), [told]);
+  await page.uncheck('#genWild');
+  assert.deepEqual(await notes(), []);
+  await page.check('#genWild');
+  assert.deepEqual(await notes(), [told]);
+  // The library changed: the notice follows it.
+  await page.click('#devlist li.dev:last-child [data-act="del"]');
+  await afterFrame(page);
+  assert.deepEqual(await notes(), []);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// ---- printing ----------------------------------------------------------------
+
+// Prints what `button` chose as Chromium prints it (printing counted, not
+// run, as headless Chromium would hold the page in its preview): the PDF's
+// pages as text.
+async function printed(page, button, name) {
+  await page.evaluate(() => { window.__printed = 0; window.print = () => { window.__printed++; }; });
+  await page.click(button);
+  assert.equal(await page.evaluate(() => window.__printed), 1, 'printing started once');
+  const file = path.join(dir, `${name}.pdf`);
+  await page.pdf({ path: file, format: 'A4' });
+  const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [file], { encoding: 'utf8' }))[1]);
+  const text = (n) => execFileSync('pdftotext', ['-layout', '-f', String(n), '-l', String(n), file, '-'], { encoding: 'utf8' })
+    .split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter(Boolean);
+  return Array.from({ length: pages }, (_, i) => text(i + 1));
+}
+
+const today = () => {
+  const d = new Date();
+  return `${String(d.getDate()).padStart(2, '0')}.${String(d.getMonth() + 1).padStart(2, '0')}.${d.getFullYear()}`;
+};
+
+test('the test sheet prints the site and date, each cause with its effects and boxes, and the lines to sign', async () => {
+  const { page, errors } = await startWith(browser, SITE);
+  const pages = await printed(page, '#btnTestSheet', 'test-sheet');
+  assert.equal(pages.length, 1);
+  const lines = pages[0];
+  assert.deepEqual(lines.slice(0, 2), ['Лист проверки', `Без названия · ${today()}`]);
+  const text = lines.join('\n');
+  for (const heading of ['зона 03, все адреса, дымовой — 01203***01', 'Дым 1 — 0120300101', 'ИПР 1 — 0120300203'])
+    assert.ok(lines.includes(heading), heading);
+  assert.ok(lines.includes('Следствие Код Действие Задержка, с Условие Проверено'), text);
+  assert.ok(lines.includes('Табло 0120401106 выкл 0'), text);
+  assert.ok(lines.some((l) => l.startsWith('Сирена <3> & Co 0120301005 вкл 30 ИПР 1')), 'the other term of the AND');
+  assert.ok(lines.some((l) => l.startsWith('Сирена <3> & Co 0120301005 вкл 30 Дым 1')), text);
+  assert.ok(lines.includes('Проверил: ____________ Дата: ____________ Подпись: ____________'), text);
+  assert.equal(lines.at(-1), 'стр. 1 из 1');
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#printArea td.tick .box').length), 4);
+  // The next printing, started any other way, is the report again.
+  await page.evaluate(() => dispatchEvent(new Event('afterprint')));
+  await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
+  assert.equal(await page.evaluate(() => document.querySelector('#printArea h1').textContent), 'Отчёт по объекту — Dahua АПС');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a long report prints within the page, its table header on every page, numbered pages, no heading left at a foot', async () => {
+  const long = 'Оповещатель_в_коридоре_третьего_этажа_у_лестничной_клетки_номер_два_без_пробелов_вовсе';
+  const devices = Array.from({ length: 140 }, (_, i) => device(`d${i + 1}`, i === 3 ? long : `Датчик ${i + 1}`, '03',
+    String(i + 1).padStart(3, '0'), '01'));
+  const formulas = Array.from({ length: 60 }, (_, i) => `01203${String(i + 1).padStart(3, '0')}010100=01203***050100`);
+  const { page, errors } = await startWith(browser, { devices, formulas });
+  const pages = await printed(page, '#btnReport', 'report-long');
+  assert.ok(pages.length >= 4, `${pages.length} pages`);
+  pages.forEach((lines, i) => {
+    assert.equal(lines.at(-1), `стр. ${i + 1} из ${pages.length}`, `page ${i + 1} is numbered`);
+    const body = lines.slice(0, -1);
+    if (body.some((l) => /^\d+ Датчик \d+ /.test(l))) assert.ok(body.includes('# Имя Код Зона Тип'), `page ${i + 1} repeats the header`);
+    assert.ok(!/^(Устройства|Формулы связей) \(\d+\)$/.test(body.at(-1)), `page ${i + 1} ends on a heading`);
+  });
+  // The long name wraps inside its column: every piece is printed, and no
+  // table is wider than the print area.
+  const all = pages.flat().join('');
+  assert.ok(all.replace(/\s/g, '').includes(long), 'the long name is printed whole');
+  await page.emulateMedia({ media: 'print' });
+  const widths = await page.evaluate(() => {
+    const area = document.getElementById('printArea');
+    return [...area.querySelectorAll('table')].map((t) => t.getBoundingClientRect().width - area.getBoundingClientRect().width);
+  });
+  assert.ok(widths.every((w) => w <= 0.5), JSON.stringify(widths));
+  await page.emulateMedia({ media: null });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Wherever the device table ends on a page, the heading of the formulas
+// goes with its first formula: as the table grows row by row, the heading
+// reaches the foot of the first page and moves to the next one whole.
+test('the formulas\' heading is never left alone at the foot of a page', async () => {
+  const formulas = ['01203001010100=01203***050100', '01203002010100=01203***050100'];
+  let moved = 0;
+  for (let count = 30; count <= 44; count++) {
+    const devices = Array.from({ length: count }, (_, i) => device(`d${i + 1}`, `Датчик ${i + 1}`, '03', String(i + 1).padStart(3, '0'), '01'));
+    const { page, errors } = await startWith(browser, { devices, formulas });
+    const pages = await printed(page, '#btnReport', `heading-${count}`);
+    const heading = 'Формулы связей (2)';
+    const at = pages.findIndex((lines) => lines.includes(heading));
+    const lines = pages[at].slice(0, -1);
+    assert.notEqual(lines.at(-1), heading, `${count} devices: the heading ends page ${at + 1}`);
+    assert.equal(lines[lines.indexOf(heading) + 1], `1. ${formulas[0]}`, `${count} devices: the first formula follows`);
+    if (at > 0 && lines[0] === heading) moved++;
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+  assert.ok(moved > 0, 'some length put the heading at the top of a page of its own');
+});
