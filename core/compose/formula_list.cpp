@@ -104,7 +104,7 @@ FormulaTaken editFormula(const Lists& now, std::size_t index) {
   EditorRows rows;
   auto rowFor = [&](const Term& t, bool first) {
     EditorRow r;
-    r.devId = ensureDeviceForCode(t.code, next.devices, next.seq).get("id");
+    r.devId = ensureDeviceForCode(t.code, next.devices.edit(), next.seq).get("id");
     if (!first) r.op = t.op == "x" ? "x" : "+";
     return r;
   };

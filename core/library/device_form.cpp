@@ -118,7 +118,7 @@ Edit delDevice(const Lists& now, const std::string& id) {
   Lists next = now;
   // Identifiers are unique in what the tool makes; a library read from
   // elsewhere may repeat one, and then every record under it goes.
-  std::erase_if(next.devices, [&](const Device& d) { return d.get("id") == id; });
+  std::erase_if(next.devices.edit(), [&](const Device& d) { return d.get("id") == id; });
   e.next = std::move(next);
   e.store = {Stored::devices};
   e.redraw = {View::renderDevices, View::refreshSelects};

@@ -9,12 +9,13 @@
 
 #include "core/model/device.h"
 #include "core/model/identifiers.h"
+#include "core/state/shared_list.h"
 
 namespace vostrel {
 
 struct Lists {
-  std::vector<Device> devices;      // library order is the order of addition
-  std::vector<std::string> formulas;  // equal texts may stand more than once
+  SharedList<Device> devices;         // library order is the order of addition
+  SharedList<std::string> formulas;   // equal texts may stand more than once
   std::uint64_t seq = 1;            // the number the next identifier carries
 
   // "d{seq}", then seq is raised by one.

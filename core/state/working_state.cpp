@@ -21,7 +21,7 @@ std::optional<std::string> write(KeyValueStore& store, const char* key, const st
 template <class Item>
 std::string WorkingState::loadList(const char* key, StoredListKind kind,
                                    StoredList<Item> (*read)(const std::optional<std::string>&),
-                                   std::vector<Item>& into, Text& held) {
+                                   SharedList<Item>& into, Text& held) {
   const std::optional<std::string> text = store_->get(key);
   StoredList<Item> got = read(text);
   into = std::move(got.items);

@@ -99,7 +99,7 @@ class WorkingState {
   // whole; gives the notice for the user, if any.
   template <class Item>
   std::string loadList(const char* key, StoredListKind kind, StoredList<Item> (*read)(const std::optional<std::string>&),
-                       std::vector<Item>& into, Text& held);
+                       SharedList<Item>& into, Text& held);
   // The stored form of the present list, made when not known.
   const Text& devicesText();
   const Text& formulasText();
