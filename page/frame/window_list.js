@@ -56,7 +56,20 @@ export function drawWindowed(list, count, items) {
     schedule();
     return;
   }
-  place(list, s);
+  if (count <= WHOLE) {
+    place(list, s);
+    return;
+  }
+  // A change of what the list holds draws the same stretch of it again,
+  // reading nothing of the layout: the page's other views change in the
+  // same moment, and each read would have the web view lay the page out
+  // anew. The next frame's check measures what was drawn and moves the
+  // window where the screen is, before that frame is painted.
+  const size = Math.max(1, s.end - s.start);
+  const start = Math.min(s.start, Math.max(0, count - size));
+  drawRange(list, s, start, Math.min(count, start + size));
+  s.unmeasured = true;
+  schedule();
 }
 
 // The absolute position in the list of one of its drawn items.
@@ -200,7 +213,10 @@ function check() {
       continue;
     }
     const s = list._window;
-    if (!s.measured) measure(list, s);
+    if (!s.measured || s.unmeasured) {
+      s.unmeasured = false;
+      measure(list, s);
+    }
     const margin = viewOf(list).size / 4;
     const [start, end] = rangeInView(list, s, margin, margin);
     if (start < s.start || end > s.end) place(list, s);
