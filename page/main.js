@@ -14,6 +14,9 @@ import { initEditor, addRow, update } from './compose/editor.js';
 import { initFormulaList, renderFormulas, addFormulas } from './compose/formula_list.js';
 import { initWizard } from './compose/wizard.js';
 import { initVerify } from './verify/verify.js';
+import { initSite, loadSite } from './site/site.js';
+import { initDrop } from './site/drop.js';
+import { initSiteFiles } from './services/site_files.js';
 
 function showStartFailure(error) {
   const box = document.createElement('pre');
@@ -43,9 +46,13 @@ async function start() {
   initWizard();
   initDatabase();
   initVerify();
+  initSite();
+  initDrop();
+  initSiteFiles();
 
   applyPrefs();
   load();
+  loadSite();
   mark('loaded');
   renderDevices();
   mark('devices');

@@ -18,8 +18,11 @@ export function reportMarkup(r) {
   const formulas = r.formulas.length
     ? html`<ol>${r.formulas.map((f) => html`<li><code>${f.text}</code><br>${f.words}</li>`)}</ol>`
     : '';
-  return html`<h1>${r.title}</h1><h2>${r.devicesHeading}</h2>${devices}<h2>${r.formulasHeading}</h2>${formulas}`;
+  return html`<h1>${r.title}</h1>${siteLine()}<h2>${r.devicesHeading}</h2>${devices}<h2>${r.formulasHeading}</h2>${formulas}`;
 }
+
+// The site's name and the day the report is printed, under its title.
+const siteLine = () => html`<p class="report-site">Объект: ${$('siteName')?.value.trim() || 'Без названия'} · напечатано ${new Date().toLocaleDateString('ru-RU')}</p>`;
 
 function buildReport() {
   setListMarkup($('printArea'), reportMarkup(core.objectReport()));

@@ -5,6 +5,7 @@
 
 #include "shell/front/app_config.h"
 #include "shell/front/paths.h"
+#include "shell/front/site_files.h"
 
 namespace vostrel {
 
@@ -84,7 +85,106 @@ CommandResult copyText(const json& args, WindowHost& window) {
   return answer(nullptr);
 }
 
+CommandResult siteWindow(const json& args, WindowHost& window) {
+  const std::string* title = textArg(args, "title");
+  if (!title) return invalidArgs("window.site", "title");
+  const std::optional<bool> unsaved = flagArg(args, "unsaved");
+  if (!unsaved) return invalidArgs("window.site", "unsaved", "true or false");
+  window.siteChanged(*title, *unsaved);
+  return answer(nullptr);
+}
+
+// The file's text as a JSON text value; bytes that are no UTF-8 are
+// replaced, as the web view's own reading of a file replaces them.
+json fileAnswer(const std::string& path, const std::string& bytes) {
+  return json{{"path", path}, {"text", bytes}};
+}
+
+CommandResult writeSite(const std::string& path, const std::string& text) {
+  const std::string error = writeFileAtomically(pathFromUtf8(path), text);
+  if (!error.empty()) return fail(error);
+  return answer(json{{"path", path}});
+}
+
+CommandResult saveSiteAs(const json& args, WindowHost& window) {
+  const std::string* suggested = textArg(args, "suggested");
+  if (!suggested) return invalidArgs("site.save_as", "suggested");
+  const std::string* text = textArg(args, "text");
+  if (!text) return invalidArgs("site.save_as", "text");
+  if (!window.hasSiteDialogs()) return fail("no site dialogs");
+  const std::optional<std::string> chosen = window.chooseSiteToSave(*suggested);
+  if (!chosen) return answer(nullptr);
+  return writeSite(withSiteExtension(*chosen), *text);
+}
+
+CommandResult saveSite(const json& args) {
+  const std::string* path = textArg(args, "path");
+  if (!path) return invalidArgs("site.save", "path");
+  const std::string* text = textArg(args, "text");
+  if (!text) return invalidArgs("site.save", "text");
+  if (!isSitePath(*path)) return fail("not allowed to write " + *path);
+  return writeSite(*path, *text);
+}
+
+CommandResult readSite(const std::string& path) {
+  if (!isSitePath(path)) return fail("not allowed to read " + path);
+  FileRead read = readWholeFile(pathFromUtf8(path));
+  if (!read.bytes) return fail(read.error);
+  return answer(fileAnswer(path, *read.bytes));
+}
+
+CommandResult openSite(WindowHost& window) {
+  if (!window.hasSiteDialogs()) return fail("no site dialogs");
+  const std::optional<std::string> chosen = window.chooseSiteToOpen();
+  if (!chosen) return answer(nullptr);
+  return readSite(*chosen);
+}
+
+CommandResult sitesExist(const json& args) {
+  const auto it = args.is_object() ? args.find("paths") : args.end();
+  if (it == args.end() || !it->is_array()) return invalidArgs("site.exists", "paths", "a list of texts");
+  json found = json::array();
+  for (const json& p : *it) {
+    std::error_code ec;
+    found.push_back(p.is_string() && isSitePath(p.get<std::string>()) &&
+                    std::filesystem::is_regular_file(pathFromUtf8(p.get<std::string>()), ec));
+  }
+  return answer(found);
+}
+
+std::string base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                       static_cast<unsigned char>(bytes[i + 2]);
+    for (int shift : {18, 12, 6, 0}) out += kDigits[(n >> shift) & 63];
+  }
+  if (i < bytes.size()) {
+    const bool two = i + 1 < bytes.size();
+    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
+                       (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0u);
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += two ? kDigits[(n >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
 }  // namespace
+
+json givenFileMessage(const std::string& path) {
+  json message{{"event", "open"}, {"name", pathToUtf8(pathFromUtf8(path).filename())}, {"path", path}};
+  FileRead read = readWholeFile(pathFromUtf8(path));
+  if (read.bytes)
+    message["data"] = base64(*read.bytes);
+  else
+    message["error"] = read.error;
+  return message;
+}
 
 CommandResult handleCommand(std::string_view cmd, const json& args, Opener& opener, WindowHost& window) {
   if (cmd == "greet") return greet(args);
@@ -93,6 +193,26 @@ CommandResult handleCommand(std::string_view cmd, const json& args, Opener& open
   if (cmd == "window.theme") return setTheme(args, window);
   if (cmd == "window.text_menu") return textMenu(args, window);
   if (cmd == "window.copy_text") return copyText(args, window);
+  if (cmd == "window.site") return siteWindow(args, window);
+  if (cmd == "window.close") {
+    window.closeWindow();
+    return answer(nullptr);
+  }
+  if (cmd == "site.dialogs") return answer(window.hasSiteDialogs());
+  if (cmd == "site.save_as") return saveSiteAs(args, window);
+  if (cmd == "site.save") return saveSite(args);
+  if (cmd == "site.open") return openSite(window);
+  if (cmd == "site.read") {
+    const std::string* path = textArg(args, "path");
+    if (!path) return invalidArgs("site.read", "path");
+    return readSite(*path);
+  }
+  if (cmd == "site.exists") return sitesExist(args);
+  if (cmd == "window.given_files") {
+    json files = json::array();
+    for (const std::string& path : window.takeGivenFiles()) files.push_back(givenFileMessage(path));
+    return answer(files);
+  }
   return fail("command " + std::string(cmd) + " not found");
 }
 
