@@ -17,6 +17,7 @@ import { initVerify } from './verify/verify.js';
 import { initSite, loadSite } from './site/site.js';
 import { initDrop } from './site/drop.js';
 import { initSiteFiles } from './services/site_files.js';
+import { initNativeFolder, hasNativeFolder } from './services/native_folder.js';
 
 function showStartFailure(error) {
   const box = document.createElement('pre');
@@ -49,6 +50,9 @@ async function start() {
   initSite();
   initDrop();
   initSiteFiles();
+  // In the program's window on Linux the shell writes data.db in place:
+  // the note's advice about browsers does not apply there.
+  initNativeFolder().then(() => { if (hasNativeFolder()) $('dbNoteBrowsers').hidden = true; });
 
   applyPrefs();
   load();

@@ -14,6 +14,7 @@ import { storeGet, storeSet } from '../services/store.js';
 import { onFileChosen } from '../services/files.js';
 import * as files from '../services/site_files.js';
 import { applyOutcome, afterChange } from '../state/index.js';
+import { rememberFolderWith } from '../services/native_folder.js';
 import { initRecent, addRecent, setRecentOpener } from './recent.js';
 
 const SITE_KEY = 'dahua_site';
@@ -37,10 +38,19 @@ export function rememberDbFolder(name) {
   refresh();
 }
 
-function persist() {
+// The site as the store keeps it; written only when it changes.
+const siteRecord = () => {
   const { handle, ...kept } = site;
+  return JSON.stringify({ ...kept, clean: !core.siteChanged() });
+};
+let storedRecord = null;
+
+function persist() {
+  const record = siteRecord();
+  if (record === storedRecord) return;
   try {
-    storeSet(SITE_KEY, JSON.stringify({ ...kept, clean: !core.siteChanged() }));
+    storeSet(SITE_KEY, record);
+    storedRecord = record;
   } catch {
     // The lists' own store reports a full store; the site's name is not worth a second message.
   }
@@ -218,6 +228,8 @@ export function loadSite() {
     }
     if (kept.clean === true) core.markSiteSaved();
   }
+  // A fresh start stores nothing until the site changes.
+  storedRecord = siteRecord();
   $('siteName').value = site.name;
   refresh();
 }
@@ -235,6 +247,7 @@ const running = (action) => async () => {
 
 export function initSite() {
   afterChange(refresh);
+  rememberFolderWith(() => site.dbFolder, rememberDbFolder);
   $('siteName').addEventListener('input', () => {
     site.name = $('siteName').value;
     refresh();

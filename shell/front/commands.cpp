@@ -5,6 +5,7 @@
 
 #include "shell/front/app_config.h"
 #include "shell/front/paths.h"
+#include "shell/front/folder_access.h"
 #include "shell/front/site_files.h"
 
 namespace vostrel {
@@ -152,26 +153,68 @@ CommandResult sitesExist(const json& args) {
   return answer(found);
 }
 
-std::string base64(std::string_view bytes) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                       static_cast<unsigned char>(bytes[i + 2]);
-    for (int shift : {18, 12, 6, 0}) out += kDigits[(n >> shift) & 63];
+// The path argument of a folder command: a list of plain names below the
+// chosen folder, resolved inside it; or the refusal.
+std::optional<std::filesystem::path> folderPlace(const json& args, WindowHost& window, std::string_view cmd,
+                                                 CommandResult& refusal) {
+  if (!window.chosenFolder) {
+    refusal = fail("no folder chosen");
+    return std::nullopt;
   }
-  if (i < bytes.size()) {
-    const bool two = i + 1 < bytes.size();
-    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                       (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0u);
-    out += kDigits[(n >> 18) & 63];
-    out += kDigits[(n >> 12) & 63];
-    out += two ? kDigits[(n >> 6) & 63] : '=';
-    out += '=';
+  const auto it = args.is_object() ? args.find("path") : args.end();
+  std::vector<std::string> names;
+  if (it != args.end() && it->is_array())
+    for (const json& n : *it) {
+      if (!n.is_string()) break;
+      names.push_back(n.get<std::string>());
+    }
+  if (it == args.end() || !it->is_array() || names.size() != it->size()) {
+    refusal = invalidArgs(cmd, "path", "a list of names");
+    return std::nullopt;
   }
-  return out;
+  auto place = insideFolder(*window.chosenFolder, names);
+  if (!place) refusal = fail("not allowed outside the chosen folder");
+  return place;
+}
+
+CommandResult chooseFolder(const json& args, WindowHost& window) {
+  if (!window.hasFolderDialog()) return fail("no folder dialog");
+  const std::string* start = textArg(args, "start");
+  const std::optional<std::string> chosen = window.chooseFolder(kFolderDialogTitle, start ? *start : "");
+  if (!chosen) return answer(nullptr);
+  window.chosenFolder = pathFromUtf8(*chosen);
+  return answer(json{{"path", *chosen}, {"name", pathToUtf8(window.chosenFolder->filename())}});
+}
+
+CommandResult folderCommand(std::string_view cmd, const json& args, WindowHost& window) {
+  CommandResult refusal;
+  const auto place = folderPlace(args, window, cmd, refusal);
+  if (!place) return refusal;
+  std::error_code ec;
+  if (cmd == "folder.stat") {
+    const auto status = std::filesystem::status(*place, ec);
+    if (status.type() == std::filesystem::file_type::directory) return answer(json{{"kind", "folder"}});
+    if (status.type() == std::filesystem::file_type::regular)
+      return answer(json{{"kind", "file"}, {"size", std::filesystem::file_size(*place, ec)}});
+    if (status.type() == std::filesystem::file_type::not_found) return answer(json{{"kind", "none"}});
+    if (ec) return fail(ec.message());
+    return answer(json{{"kind", "other"}});
+  }
+  if (cmd == "folder.read") {
+    FileRead read = readWholeFile(*place, std::uintmax_t{1} << 31);
+    if (!read.bytes) return fail(read.error);
+    return answer(json{{"data", toBase64(*read.bytes)}});
+  }
+  // folder.write: `fresh` for a file that must not exist yet (a backup).
+  const std::string* data = textArg(args, "data");
+  if (!data) return invalidArgs(cmd, "data");
+  const std::optional<bool> fresh = flagArg(args, "fresh");
+  if (!fresh) return invalidArgs(cmd, "fresh", "true or false");
+  const std::optional<std::string> bytes = fromBase64(*data);
+  if (!bytes) return invalidArgs(cmd, "data", "base64");
+  const std::string error = *fresh ? writeNewFile(*place, *bytes) : writeFileAtomically(*place, *bytes);
+  if (!error.empty()) return fail(error);
+  return answer(nullptr);
 }
 
 }  // namespace
@@ -180,7 +223,7 @@ json givenFileMessage(const std::string& path) {
   json message{{"event", "open"}, {"name", pathToUtf8(pathFromUtf8(path).filename())}, {"path", path}};
   FileRead read = readWholeFile(pathFromUtf8(path));
   if (read.bytes)
-    message["data"] = base64(*read.bytes);
+    message["data"] = toBase64(*read.bytes);
   else
     message["error"] = read.error;
   return message;
@@ -208,6 +251,9 @@ CommandResult handleCommand(std::string_view cmd, const json& args, Opener& open
     return readSite(*path);
   }
   if (cmd == "site.exists") return sitesExist(args);
+  if (cmd == "folder.offered") return answer(window.hasFolderDialog());
+  if (cmd == "folder.choose") return chooseFolder(args, window);
+  if (cmd == "folder.stat" || cmd == "folder.read" || cmd == "folder.write") return folderCommand(cmd, args, window);
   if (cmd == "window.given_files") {
     json files = json::array();
     for (const std::string& path : window.takeGivenFiles()) files.push_back(givenFileMessage(path));

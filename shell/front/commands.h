@@ -5,6 +5,7 @@
 //                   {"id": 7, "ok": false, "error": "command x not found"}
 #pragma once
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -52,7 +53,22 @@ class WindowHost {
   // The files the program was given to open (its command line) that the
   // page has not yet taken; taking them empties the list.
   virtual std::vector<std::string> takeGivenFiles() { return {}; }
+
+  // The system's folder dialog, titled `title`, opening at `start` where
+  // that is a folder: the chosen folder (UTF-8), or nothing when cancelled.
+  // Without one (hasFolderDialog false) the page uses the web view's own
+  // folder access, where it has any.
+  virtual bool hasFolderDialog() const { return false; }
+  virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& start) {
+    (void)title, (void)start;
+    return std::nullopt;
+  }
+  // The folder the user chose last: the page's folder commands reach
+  // nothing outside it.
+  std::optional<std::filesystem::path> chosenFolder;
 };
+
+inline constexpr const char* kFolderDialogTitle = "Выберите папку ControlConfig или её подпапку data";
 
 // A file given to the program, as the page takes it: { name, path, data }
 // with the bytes in base64, or { name, path, error } when it could not be

@@ -165,6 +165,23 @@ class GtkWindowHost final : public WindowHost {
   }
   bool hasSiteDialogs() const override { return true; }
   std::vector<std::string> takeGivenFiles() override { return std::exchange(shell.given, {}); }
+  bool hasFolderDialog() const override { return true; }
+  std::optional<std::string> chooseFolder(const std::string& title, const std::string& start) override {
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+        title.c_str(), shell.window, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Выбрать", "_Отмена");
+    GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+    if (!start.empty() && g_file_test(start.c_str(), G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(files, start.c_str());
+    std::optional<std::string> chosen;
+    if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+      if (gchar* path = gtk_file_chooser_get_filename(files)) {
+        chosen = path;
+        g_free(path);
+      }
+    }
+    g_object_unref(chooser);
+    return chosen;
+  }
   std::optional<std::string> chooseSiteToSave(const std::string& suggestedName) override {
     GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Сохранить объект", shell.window,
                                                                 GTK_FILE_CHOOSER_ACTION_SAVE, "_Сохранить", "_Отмена");
