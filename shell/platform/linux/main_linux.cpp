@@ -617,6 +617,22 @@ gboolean onDragDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer) {
   return FALSE;  // WebKit goes on with the drop (the page hears of it; no navigation follows)
 }
 
+// A file given to the running program (a second start with a file hands it
+// over through GApplication and ends): the page takes it as a drop.
+void onOpenFiles(GApplication*, GFile** files, gint count, gchar*, gpointer) {
+  for (gint i = 0; i < count; ++i) {
+    if (gchar* path = g_file_get_path(files[i])) {
+      tellPage(givenFileMessage(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      g_free(path);
+    }
+  }
+  if (shell.window) gtk_window_present(shell.window);
+}
+
+void onActivate(GApplication*, gpointer) {
+  if (shell.window) gtk_window_present(shell.window);
+}
+
 // The window's icon is the one packed with the page.
 void setWindowIcon(GtkWindow* window) {
   const auto icon = servePageFile(packedPageFiles(), "/icon.png");
@@ -657,6 +673,25 @@ int main(int argc, char** argv) {
   // A file that outgrows the system's size limit fails its write (and is
   // reported) rather than ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  // One program per user: a second start hands its files (or, without any,
+  // the wish to see the window) to the one running, through the session
+  // bus, and ends. Without a session bus each start runs on its own.
+  GApplication* unique = g_application_new(std::string(app::kIdentifier).c_str(), G_APPLICATION_HANDLES_OPEN);
+  g_signal_connect(unique, "open", G_CALLBACK(onOpenFiles), nullptr);
+  g_signal_connect(unique, "activate", G_CALLBACK(onActivate), nullptr);
+  const bool automated = g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
+  if (!automated && g_application_register(unique, nullptr, nullptr) && g_application_get_is_remote(unique)) {
+    std::vector<GFile*> files;
+    for (int i = 1; i < argc; ++i) files.push_back(g_file_new_for_commandline_arg(argv[i]));
+    if (files.empty()) g_application_activate(unique);
+    else g_application_open(unique, files.data(), static_cast<gint>(files.size()), "");
+    g_application_quit(unique);
+    for (GFile* f : files) g_object_unref(f);
+    // Sends what waits on the bus before the process ends.
+    if (GDBusConnection* bus = g_application_get_dbus_connection(unique)) g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    g_object_unref(unique);
+    return 0;
+  }
   // `vostrel FILE`: the page takes the file once it has started.
   for (int i = 1; i < argc; ++i) {
     GFile* file = g_file_new_for_commandline_arg(argv[i]);
