@@ -8,7 +8,9 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { isolatedCopy, Driven, until, sleep, xdotool, visibleWindows, HERE, PYTHON } from './program.mjs';
+import {
+  isolatedCopy, Driven, until, sleep, xdotool, visibleWindows, HERE, PYTHON, sessionBus, accessibleEnv, a11y,
+} from './program.mjs';
 
 const F1 = '01203001010100=01203002050100';
 const F2 = '01203001010100=01203003050100';
@@ -17,18 +19,25 @@ const DEVICES = [{ name: 'Дым холл', ppkp: '01', shs: '2', zone: '03', ad
 let app;
 let copy;
 let files;
+let bus;
+let env;
 before(async () => {
+  bus = await sessionBus();
   copy = isolatedCopy();
+  env = accessibleEnv(copy, bus);
   files = path.join(copy.dir, 'sites');
   mkdirSync(files);
-  app = new Driven(copy);
+  app = new Driven(copy, env);
   await app.open();
   await app.run(`localStorage.setItem('dahua_devices_v1', arguments[0]); localStorage.setItem('dahua_formulas_v1', arguments[1]);
                  location.reload()`, JSON.stringify(DEVICES), JSON.stringify([F1]));
   await until('the page with the site', async () => (await app.run(
     `return document.documentElement.dataset.state === 'ready' && typeof core === 'object' && core.devices().length`)) === 1);
 });
-after(async () => { await app?.close(); });
+after(async () => {
+  await app?.close();
+  bus?.stop();
+});
 
 const windowTitle = () => xdotool('getwindowname', app.window);
 const titled = (title) => until(`the title "${title}"`, async () => windowTitle() === title);
@@ -53,8 +62,12 @@ async function dismissMessage() {
   await until('the message to close', async () => !visibleWindows('^Vostrel$').includes(id));
 }
 
+// What the save dialog shows, through the accessibility bus.
+let saveDialogShown = null;
+
 async function answerSave(file) {
   const id = await dialogWindow('Сохранить объект');
+  saveDialogShown ??= await until('the dialog read', async () => a11y(env, 'dialogs').find((d) => d.title === 'Сохранить объект'));
   await keys(id, ['key', 'ctrl+a'], ['type', '--delay', '20', file]);
   await sleep(300);
   await keys(id, ['key', 'Return']);
@@ -86,6 +99,12 @@ test('save as through the system dialog, then save, each written whole with the 
   assert.deepEqual([saved.format, saved.version, saved.name, saved.devices, saved.formulas],
     ['vostrel-site', 1, 'Школа', DEVICES, [F1]]);
   assert.deepEqual(readdirSync(files), ['site1.vostrel'], 'no temporary file is left');
+  // The name offered, and GTK's own texts in Russian too (the sidebar
+  // among them), whatever the system's language.
+  assert.equal(saveDialogShown.entries[0], 'Школа.vostrel');
+  for (const text of ['Домашняя папка', 'Другие места']) assert.ok(saveDialogShown.texts.includes(text), text);
+  for (const button of ['Отмена', 'Сохранить']) assert.ok(saveDialogShown.buttons.includes(button), button);
+  assert.ok(!saveDialogShown.texts.includes('Other Locations'));
 
   await addFormula(F2);
   await titled('• Школа — Vostrel');

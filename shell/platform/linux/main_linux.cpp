@@ -667,8 +667,32 @@ gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer view) {
 }  // namespace
 }  // namespace vostrel
 
+namespace vostrel {
+namespace {
+
+// GTK's own texts (the file dialogs with their sidebar, the question before
+// a file is replaced, the print dialog) in Russian, as the rest of the
+// program, whatever the system's language. Translations are not looked up
+// at all in the "C" locale, so there the messages take its UTF-8 form.
+void speakRussian() {
+  g_setenv("LANGUAGE", "ru", TRUE);
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (const char* name : names) {
+    const gchar* value = g_getenv(name);
+    if (!value || !*value) continue;
+    if (g_strcmp0(value, "C") != 0 && g_strcmp0(value, "POSIX") != 0) return;
+    g_setenv(name, "C.UTF-8", TRUE);
+    return;
+  }
+  g_setenv("LC_MESSAGES", "C.UTF-8", TRUE);
+}
+
+}  // namespace
+}  // namespace vostrel
+
 int main(int argc, char** argv) {
   using namespace vostrel;
+  speakRussian();
   if (!gtk_init_check(&argc, &argv)) fatal("cannot open the display");
   // A file that outgrows the system's size limit fails its write (and is
   // reported) rather than ending the program.
