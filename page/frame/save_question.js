@@ -5,6 +5,7 @@ import { $ } from './dom.js';
 
 export function askSaveChanges(text) {
   const dialog = $('saveAsk');
+  if (dialog.open) return Promise.resolve('cancel'); // one question at a time
   $('saveAskText').textContent = text;
   return new Promise((resolve) => {
     const answer = (value) => () => {

@@ -208,6 +208,7 @@ export async function newSite() {
 
 // The window's close, when the site has unsaved changes: the same question.
 async function closeAsked() {
+  if ($('saveAsk').open) return; // already asking
   const answer = await askSaveChanges(core.saveChangesQuestion(site.name));
   if (answer === 'cancel') return;
   if (answer === 'yes' && !(await save())) return;
@@ -270,5 +271,12 @@ export function initSite() {
   initRecent();
   files.onShellEvent((e) => {
     if (e.event === 'close') closeAsked();
+  });
+  // In a browser, which allows a page no question of its own there, the
+  // browser's own asks before unsaved changes are left.
+  window.addEventListener('beforeunload', (e) => {
+    if (window.__VOSTREL__ || !(unsaved() && (named() || hasFile()))) return;
+    e.preventDefault();
+    e.returnValue = '';
   });
 }

@@ -264,3 +264,16 @@ test('the report\'s heading names the site and the day it was printed', async ()
   await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
   assert.ok((await page.textContent('#printArea .report-site')).startsWith('Объект: Без названия · '));
 });
+
+test('leaving the page with unsaved changes of a named site is asked about by the browser', async () => {
+  const { page } = await start({ devices: [D1], formulas: [F1] });
+  // Nothing to ask about on a fresh start.
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  await page.fill('#siteName', 'Склад');
+  await page.click('body'); // the browser asks only after the user has acted on the page
+  const asked = new Promise((resolve) => page.once('dialog', async (d) => { resolve(d.type()); await d.dismiss(); }));
+  await page.evaluate(() => setTimeout(() => location.reload(), 0));
+  assert.equal(await asked, 'beforeunload');
+  assert.equal(await page.inputValue('#siteName'), 'Склад', 'the page stays');
+});
