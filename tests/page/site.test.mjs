@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openBrowser } from './browser.mjs';
-import { startWith, device, stateOf, afterFrame, DEVICES_KEY } from './helpers.mjs';
+import { startWith, device, stateOf, afterFrame } from './helpers.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 let browser;
