@@ -14,6 +14,10 @@ import { initEditor, addRow, update } from './compose/editor.js';
 import { initFormulaList, renderFormulas, addFormulas } from './compose/formula_list.js';
 import { initWizard } from './compose/wizard.js';
 import { initVerify } from './verify/verify.js';
+import { initSite, loadSite } from './site/site.js';
+import { initDrop } from './site/drop.js';
+import { initSiteFiles } from './services/site_files.js';
+import { initNativeFolder, hasNativeFolder } from './services/native_folder.js';
 
 function showStartFailure(error) {
   const box = document.createElement('pre');
@@ -43,9 +47,16 @@ async function start() {
   initWizard();
   initDatabase();
   initVerify();
+  initSite();
+  initDrop();
+  initSiteFiles();
+  // In the program's window on Linux the shell writes data.db in place:
+  // the note's advice about browsers does not apply there.
+  initNativeFolder().then(() => { if (hasNativeFolder()) $('dbNoteBrowsers').hidden = true; });
 
   applyPrefs();
   load();
+  loadSite();
   mark('loaded');
   renderDevices();
   mark('devices');

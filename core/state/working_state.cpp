@@ -177,6 +177,33 @@ Outcome WorkingState::step(std::deque<Snapshot>& from, std::deque<Snapshot>& to,
   return out;
 }
 
+Outcome WorkingState::replaceAll(std::vector<Device> devices, std::vector<std::string> formulas) {
+  hist_.clear();
+  redo_.clear();
+  devicesText_.reset();
+  formulasText_.reset();
+  lists_.devices = std::move(devices);
+  lists_.formulas = std::move(formulas);
+  lists_.seq = continueSeq(lists_.devices, 1);
+  ++version_;
+  devicesVersion_ = formulasVersion_ = version_;
+  for (Stored which : {Stored::devices, Stored::formulas}) markStored(which);
+  Outcome out;
+  out.changed = true;
+  out.redraw.assign(std::begin(ALL_VIEWS), std::end(ALL_VIEWS));
+  return out;
+}
+
+void WorkingState::markSaved() {
+  savedDevices_ = devicesText();
+  savedFormulas_ = formulasText();
+}
+
+bool WorkingState::changedSinceSaved() {
+  const auto differs = [](const Text& saved, const Text& now) { return !saved || (saved != now && *saved != *now); };
+  return differs(savedDevices_, devicesText()) || differs(savedFormulas_, formulasText());
+}
+
 Outcome WorkingState::undo() { return step(hist_, redo_, "Нечего отменять", "Отменено"); }
 
 Outcome WorkingState::redo() { return step(redo_, hist_, "Нечего возвращать", "Возвращено"); }

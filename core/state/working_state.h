@@ -60,6 +60,19 @@ class WorkingState {
   // gives what the user must be told of each refused write (the change stays
   // in memory). A refused list is not marked again until it next changes.
   std::vector<std::string> flush();
+
+  // Takes another site's lists in place of the present ones (opening a site
+  // file, starting a new site): a fresh start, with no history to undo or
+  // redo, both lists marked for storing and every view redrawn. The
+  // identifier sequence continues past the new library's identifiers.
+  Outcome replaceAll(std::vector<Device> devices, std::vector<std::string> formulas);
+
+  // The lists as they are now are the ones in the site's file (just opened
+  // or saved); `changedSinceSaved` tells whether they differ from them since,
+  // so that undoing back to them counts as no change. Until the first mark
+  // the lists count as changed.
+  void markSaved();
+  bool changedSinceSaved();
   // Whether a list waits to be written.
   bool unflushed() const { return devicesDue_ || formulasDue_; }
 
@@ -113,6 +126,7 @@ class WorkingState {
   bool devicesDue_ = false, formulasDue_ = false;  // marked for the next flush
   std::deque<Snapshot> hist_;        // oldest first
   std::deque<Snapshot> redo_;        // what undo took back, oldest first
+  Text savedDevices_, savedFormulas_;  // the stored forms at the last mark
   std::uint64_t version_ = 0;
   std::uint64_t devicesVersion_ = 0, formulasVersion_ = 0;
 };

@@ -62,7 +62,9 @@ async function perform(step, db) {
     case 'prompt':
       return { text: promptText(step.text, step.default) };
     case 'pickFile': {
-      const file = await pickFile(step.accept);
+      // A file dropped on the window is the one chosen.
+      const file = db.given ?? await pickFile(step.accept);
+      db.given = null;
       if (file) db.file = file;
       return { chosen: Boolean(file), size: file ? file.size : 0 };
     }
@@ -167,8 +169,8 @@ function closeImage(db) {
 }
 
 // Walks a road to its end. The image is closed whatever happens.
-async function walk(road) {
-  const db = {};
+async function walk(road, given = null) {
+  const db = { given };
   let answer = null;
   try {
     for (;;) {
@@ -185,6 +187,8 @@ async function walk(road) {
 export const writeToDb = () => walk(new core.DbWriteRoad(core.formulas().length, hasFolderAccess()));
 export const readFromDb = () => walk(new core.DbReadRoad(hasFolderAccess(), false));
 export const compareWithDb = () => walk(new core.DbReadRoad(hasFolderAccess(), true));
+// A database file the user dropped: read by the file road, with that file.
+export const readDbFile = (file) => running(() => walk(new core.DbReadRoad(false, false), file));
 
 // While a database action runs, the page says so on its root element
 // (data-db="busy"), for its style and for whoever drives it.

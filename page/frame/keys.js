@@ -1,6 +1,7 @@
 // The keyboard, as in any desktop program: Enter in the device form adds
 // (or saves) the device; Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo,
-// Ctrl+F goes to the device search, Ctrl+P makes the report. Each key
+// Ctrl+F goes to the device search, Ctrl+P makes the report, Ctrl+N, Ctrl+O,
+// Ctrl+S and Ctrl+Shift+S are the site's new, open, save and save as. Each key
 // presses the button that does the same, so it does exactly what the
 // button does. In a text field Ctrl+Z and Ctrl+Y keep their meaning for the
 // field's own text: the web view's own undo and redo of the typing, which
@@ -28,6 +29,9 @@ export function keyButton(e, target) {
   if ((is('y') && !e.shiftKey) || (is('z') && e.shiftKey)) return isTextField(target) ? 'fieldRedo' : 'btnRedo';
   if (is('f') && !e.shiftKey) return 'devSearch';
   if (is('p') && !e.shiftKey) return 'btnReport';
+  if (is('n') && !e.shiftKey) return 'btnSiteNew';
+  if (is('o') && !e.shiftKey) return 'btnSiteOpen';
+  if (is('s')) return e.shiftKey ? 'btnSiteSaveAs' : 'btnSiteSave';
   return null;
 }
 

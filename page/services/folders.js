@@ -1,11 +1,16 @@
 // Folder access (the File System Access API). Chromium and WebView2 have it;
-// WebKit does not, so callers test `hasFolderAccess()` first.
+// WebKit does not, and there the program's shell offers the same through
+// its own folder dialog (native_folder.js). Callers test `hasFolderAccess()`
+// first.
+import { hasNativeFolder, chooseNativeFolder } from './native_folder.js';
+
 export function hasFolderAccess() {
-  return typeof window.showDirectoryPicker === 'function';
+  return typeof window.showDirectoryPicker === 'function' || hasNativeFolder();
 }
 
 // A folder handle, or null when the user cancels. Other failures throw.
 export async function chooseFolder(mode = 'read') {
+  if (typeof window.showDirectoryPicker !== 'function') return chooseNativeFolder();
   try {
     return await window.showDirectoryPicker({ mode });
   } catch (error) {

@@ -11,6 +11,15 @@ import { redraw } from './views.js';
 export function applyOutcome(outcome, { keep = false } = {}) {
   redraw(...outcome.redraw);
   if (outcome.toast) (keep ? notice : toast)(outcome.toast);
-  if (outcome.changed) scheduleFlush();
+  if (outcome.changed) {
+    scheduleFlush();
+    for (const listener of changeListeners) listener();
+  }
   return outcome;
+}
+
+// Called after every change of the lists (the site's unsaved mark follows them).
+const changeListeners = [];
+export function afterChange(listener) {
+  changeListeners.push(listener);
 }

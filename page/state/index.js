@@ -8,7 +8,7 @@ import { initUndo, undo } from './undo.js';
 import { initFlush, flushNow } from './flush.js';
 
 export { registerView, redraw } from './views.js';
-export { applyOutcome } from './apply.js';
+export { applyOutcome, afterChange } from './apply.js';
 export { undo, flushNow };
 
 // A stored list that could not be read has been kept aside by core; what it

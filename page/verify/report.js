@@ -12,6 +12,7 @@ import { $ } from '../frame/dom.js';
 import { html, setListMarkup } from '../frame/list_dom.js';
 import { printPage } from '../services/dialogs.js';
 import { testSheetMarkup } from './test_sheet.js';
+import { siteName, today } from './site_heading.js';
 
 // Columns of the device table, as parts of the printable width: the names
 // take what the code and the short columns leave, and wrap.
@@ -24,8 +25,11 @@ export function reportMarkup(r) {
   const formulas = r.formulas.length
     ? html`<ol>${r.formulas.map((f) => html`<li><code>${f.text}</code><br>${f.words}</li>`)}</ol>`
     : '';
-  return html`<h1>${r.title}</h1><h2>${r.devicesHeading}</h2>${devices}<h2>${r.formulasHeading}</h2>${formulas}`;
+  return html`<h1>${r.title}</h1>${siteLine()}<h2>${r.devicesHeading}</h2>${devices}<h2>${r.formulasHeading}</h2>${formulas}`;
 }
+
+// The site's name and the day the report is printed, under its title.
+const siteLine = () => html`<p class="report-site">Объект: ${siteName()} · напечатано ${today()}</p>`;
 
 const DOCUMENTS = {
   report: () => reportMarkup(core.objectReport()),

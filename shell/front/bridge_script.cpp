@@ -44,6 +44,12 @@ const std::string_view kBridgeScript = R"JS((() => {
       downloadEnded(reply);
       return;
     }
+    // The shell's other events (the window's close waiting for the page, a
+    // file given to the program) go to the page as they are.
+    if (reply && typeof reply.event === 'string') {
+      document.dispatchEvent(new CustomEvent('vostrel:shell', { detail: Object.freeze(reply) }));
+      return;
+    }
     const waiting = reply && pending.get(reply.id);
     if (!waiting) return;
     pending.delete(reply.id);

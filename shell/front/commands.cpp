@@ -5,6 +5,8 @@
 
 #include "shell/front/app_config.h"
 #include "shell/front/paths.h"
+#include "shell/front/folder_access.h"
+#include "shell/front/site_files.h"
 
 namespace vostrel {
 
@@ -84,7 +86,148 @@ CommandResult copyText(const json& args, WindowHost& window) {
   return answer(nullptr);
 }
 
+CommandResult siteWindow(const json& args, WindowHost& window) {
+  const std::string* title = textArg(args, "title");
+  if (!title) return invalidArgs("window.site", "title");
+  const std::optional<bool> unsaved = flagArg(args, "unsaved");
+  if (!unsaved) return invalidArgs("window.site", "unsaved", "true or false");
+  window.siteChanged(*title, *unsaved);
+  return answer(nullptr);
+}
+
+// The file's text as a JSON text value; bytes that are no UTF-8 are
+// replaced, as the web view's own reading of a file replaces them.
+json fileAnswer(const std::string& path, const std::string& bytes) {
+  return json{{"path", path}, {"text", bytes}};
+}
+
+CommandResult writeSite(const std::string& path, const std::string& text) {
+  const std::string error = writeFileAtomically(pathFromUtf8(path), text);
+  if (!error.empty()) return fail(error);
+  return answer(json{{"path", path}});
+}
+
+CommandResult saveSiteAs(const json& args, WindowHost& window) {
+  const std::string* suggested = textArg(args, "suggested");
+  if (!suggested) return invalidArgs("site.save_as", "suggested");
+  const std::string* text = textArg(args, "text");
+  if (!text) return invalidArgs("site.save_as", "text");
+  if (!window.hasSiteDialogs()) return fail("no site dialogs");
+  const std::optional<std::string> chosen = window.chooseSiteToSave(*suggested);
+  if (!chosen) return answer(nullptr);
+  return writeSite(withSiteExtension(*chosen), *text);
+}
+
+CommandResult saveSite(const json& args) {
+  const std::string* path = textArg(args, "path");
+  if (!path) return invalidArgs("site.save", "path");
+  const std::string* text = textArg(args, "text");
+  if (!text) return invalidArgs("site.save", "text");
+  if (!isSitePath(*path)) return fail("not allowed to write " + *path);
+  return writeSite(*path, *text);
+}
+
+CommandResult readSite(const std::string& path) {
+  if (!isSitePath(path)) return fail("not allowed to read " + path);
+  FileRead read = readWholeFile(pathFromUtf8(path));
+  if (!read.bytes) return fail(read.error);
+  return answer(fileAnswer(path, *read.bytes));
+}
+
+CommandResult openSite(WindowHost& window) {
+  if (!window.hasSiteDialogs()) return fail("no site dialogs");
+  const std::optional<std::string> chosen = window.chooseSiteToOpen();
+  if (!chosen) return answer(nullptr);
+  return readSite(*chosen);
+}
+
+CommandResult sitesExist(const json& args) {
+  const auto it = args.is_object() ? args.find("paths") : args.end();
+  if (it == args.end() || !it->is_array()) return invalidArgs("site.exists", "paths", "a list of texts");
+  json found = json::array();
+  for (const json& p : *it) {
+    std::error_code ec;
+    found.push_back(p.is_string() && isSitePath(p.get<std::string>()) &&
+                    std::filesystem::is_regular_file(pathFromUtf8(p.get<std::string>()), ec));
+  }
+  return answer(found);
+}
+
+// The path argument of a folder command: a list of plain names below the
+// chosen folder, resolved inside it; or the refusal.
+std::optional<std::filesystem::path> folderPlace(const json& args, WindowHost& window, std::string_view cmd,
+                                                 CommandResult& refusal) {
+  if (!window.chosenFolder) {
+    refusal = fail("no folder chosen");
+    return std::nullopt;
+  }
+  const auto it = args.is_object() ? args.find("path") : args.end();
+  std::vector<std::string> names;
+  if (it != args.end() && it->is_array())
+    for (const json& n : *it) {
+      if (!n.is_string()) break;
+      names.push_back(n.get<std::string>());
+    }
+  if (it == args.end() || !it->is_array() || names.size() != it->size()) {
+    refusal = invalidArgs(cmd, "path", "a list of names");
+    return std::nullopt;
+  }
+  auto place = insideFolder(*window.chosenFolder, names);
+  if (!place) refusal = fail("not allowed outside the chosen folder");
+  return place;
+}
+
+CommandResult chooseFolder(const json& args, WindowHost& window) {
+  if (!window.hasFolderDialog()) return fail("no folder dialog");
+  const std::string* start = textArg(args, "start");
+  const std::optional<std::string> chosen = window.chooseFolder(kFolderDialogTitle, start ? *start : "");
+  if (!chosen) return answer(nullptr);
+  window.chosenFolder = pathFromUtf8(*chosen);
+  return answer(json{{"path", *chosen}, {"name", pathToUtf8(window.chosenFolder->filename())}});
+}
+
+CommandResult folderCommand(std::string_view cmd, const json& args, WindowHost& window) {
+  CommandResult refusal;
+  const auto place = folderPlace(args, window, cmd, refusal);
+  if (!place) return refusal;
+  std::error_code ec;
+  if (cmd == "folder.stat") {
+    const auto status = std::filesystem::status(*place, ec);
+    if (status.type() == std::filesystem::file_type::directory) return answer(json{{"kind", "folder"}});
+    if (status.type() == std::filesystem::file_type::regular)
+      return answer(json{{"kind", "file"}, {"size", std::filesystem::file_size(*place, ec)}});
+    if (status.type() == std::filesystem::file_type::not_found) return answer(json{{"kind", "none"}});
+    if (ec) return fail(ec.message());
+    return answer(json{{"kind", "other"}});
+  }
+  if (cmd == "folder.read") {
+    FileRead read = readWholeFile(*place, std::uintmax_t{1} << 31);
+    if (!read.bytes) return fail(read.error);
+    return answer(json{{"data", toBase64(*read.bytes)}});
+  }
+  // folder.write: `fresh` for a file that must not exist yet (a backup).
+  const std::string* data = textArg(args, "data");
+  if (!data) return invalidArgs(cmd, "data");
+  const std::optional<bool> fresh = flagArg(args, "fresh");
+  if (!fresh) return invalidArgs(cmd, "fresh", "true or false");
+  const std::optional<std::string> bytes = fromBase64(*data);
+  if (!bytes) return invalidArgs(cmd, "data", "base64");
+  const std::string error = *fresh ? writeNewFile(*place, *bytes) : writeFileAtomically(*place, *bytes);
+  if (!error.empty()) return fail(error);
+  return answer(nullptr);
+}
+
 }  // namespace
+
+json givenFileMessage(const std::string& path) {
+  json message{{"event", "open"}, {"name", pathToUtf8(pathFromUtf8(path).filename())}, {"path", path}};
+  FileRead read = readWholeFile(pathFromUtf8(path));
+  if (read.bytes)
+    message["data"] = toBase64(*read.bytes);
+  else
+    message["error"] = read.error;
+  return message;
+}
 
 CommandResult handleCommand(std::string_view cmd, const json& args, Opener& opener, WindowHost& window) {
   if (cmd == "greet") return greet(args);
@@ -93,6 +236,29 @@ CommandResult handleCommand(std::string_view cmd, const json& args, Opener& open
   if (cmd == "window.theme") return setTheme(args, window);
   if (cmd == "window.text_menu") return textMenu(args, window);
   if (cmd == "window.copy_text") return copyText(args, window);
+  if (cmd == "window.site") return siteWindow(args, window);
+  if (cmd == "window.close") {
+    window.closeWindow();
+    return answer(nullptr);
+  }
+  if (cmd == "site.dialogs") return answer(window.hasSiteDialogs());
+  if (cmd == "site.save_as") return saveSiteAs(args, window);
+  if (cmd == "site.save") return saveSite(args);
+  if (cmd == "site.open") return openSite(window);
+  if (cmd == "site.read") {
+    const std::string* path = textArg(args, "path");
+    if (!path) return invalidArgs("site.read", "path");
+    return readSite(*path);
+  }
+  if (cmd == "site.exists") return sitesExist(args);
+  if (cmd == "folder.offered") return answer(window.hasFolderDialog());
+  if (cmd == "folder.choose") return chooseFolder(args, window);
+  if (cmd == "folder.stat" || cmd == "folder.read" || cmd == "folder.write") return folderCommand(cmd, args, window);
+  if (cmd == "window.given_files") {
+    json files = json::array();
+    for (const std::string& path : window.takeGivenFiles()) files.push_back(givenFileMessage(path));
+    return answer(files);
+  }
   return fail("command " + std::string(cmd) + " not found");
 }
 

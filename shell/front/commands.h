@@ -5,9 +5,12 @@
 //                   {"id": 7, "ok": false, "error": "command x not found"}
 #pragma once
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/front/opener.h"
 #include "shell/front/text_menu.h"
@@ -30,7 +33,47 @@ class WindowHost {
   // The page's own clipboard write needs a user's gesture the web view may
   // not see, and its fallback lays out the whole text in a hidden field.
   virtual bool copyText(const std::string& text) = 0;
+
+  // The site the page works on: the window's title, and whether it has
+  // changes not yet saved, in which case closing the window asks the page
+  // first (the page's "close" event) rather than closing.
+  virtual void siteChanged(const std::string& title, bool unsaved) { (void)title, (void)unsaved; }
+  // Closes the window without asking the page again (it has asked the user).
+  virtual void closeWindow() {}
+  // Whether the back end shows the system's dialogs for site files; without
+  // them the page uses the web view's own choosers and downloads.
+  virtual bool hasSiteDialogs() const { return false; }
+  // The system's save and open dialogs for site files, each modal to the
+  // window: the chosen path (UTF-8), or nothing when the user cancelled.
+  virtual std::optional<std::string> chooseSiteToSave(const std::string& suggestedName) {
+    (void)suggestedName;
+    return std::nullopt;
+  }
+  virtual std::optional<std::string> chooseSiteToOpen() { return std::nullopt; }
+  // The files the program was given to open (its command line) that the
+  // page has not yet taken; taking them empties the list.
+  virtual std::vector<std::string> takeGivenFiles() { return {}; }
+
+  // The system's folder dialog, titled `title`, opening at `start` where
+  // that is a folder: the chosen folder (UTF-8), or nothing when cancelled.
+  // Without one (hasFolderDialog false) the page uses the web view's own
+  // folder access, where it has any.
+  virtual bool hasFolderDialog() const { return false; }
+  virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& start) {
+    (void)title, (void)start;
+    return std::nullopt;
+  }
+  // The folder the user chose last: the page's folder commands reach
+  // nothing outside it.
+  std::optional<std::filesystem::path> chosenFolder;
 };
+
+inline constexpr const char* kFolderDialogTitle = "Выберите папку ControlConfig или её подпапку data";
+
+// A file given to the program, as the page takes it: { name, path, data }
+// with the bytes in base64, or { name, path, error } when it could not be
+// read.
+nlohmann::json givenFileMessage(const std::string& path);
 
 struct CommandResult {
   bool ok = false;

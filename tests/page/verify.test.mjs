@@ -251,14 +251,18 @@ async function printedReport(page, name) {
 // Lines of the PDF's text with runs of blanks made one.
 const lines = (text) => text.split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter(Boolean);
 
+// The day the report is printed, as the page writes it.
+const today = (page) => page.evaluate(() => new Date().toLocaleDateString('ru-RU'));
+
 const SCREEN_TEXTS = ['Vostrel', 'Мастер формул', 'Список формул', 'Проверка и отчёт', 'Триггеры', 'Как это работает',
   'Добавить вручную', 'Копировать'];
 
 test('the report of an empty site prints its title and both headings with 0, and nothing of the screen', async () => {
   const { page, errors } = await startWith(browser);
   const { text } = await printedReport(page, 'report-empty');
-  assert.deepEqual(lines(text), ['Отчёт по объекту — Dahua АПС', 'Устройства (0)', 'Формулы связей (0)', 'стр. 1 из 1']);
-  assert.deepEqual(await page.evaluate(() => [...$('printArea').children].map((e) => e.tagName)), ['H1', 'H2', 'H2']);
+  assert.deepEqual(lines(text), ['Отчёт по объекту — Dahua АПС', `Объект: Без названия · напечатано ${await today(page)}`,
+    'Устройства (0)', 'Формулы связей (0)', 'стр. 1 из 1']);
+  assert.deepEqual(await page.evaluate(() => [...$('printArea').children].map((e) => e.tagName)), ['H1', 'P', 'H2', 'H2']);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -270,14 +274,14 @@ test('the report of a site prints every device and formula as plain text, and no
   await page.click('#btnSchema');
   const { text } = await printedReport(page, 'report-site');
   const got = lines(text);
-  assert.deepEqual(got.slice(0, 9), [
-    'Отчёт по объекту — Dahua АПС', 'Устройства (6)', '# Имя Код Зона Тип',
+  assert.deepEqual(got.slice(0, 10), [
+    'Отчёт по объекту — Dahua АПС', `Объект: Без названия · напечатано ${await today(page)}`, 'Устройства (6)', '# Имя Код Зона Тип',
     '1 Дым <b>1</b> & Co 0120300101 03 дымовой', '2 ИПР 1 0120300203 03 ИПР', '3 Опов 1 0120301005 03 оповещатель',
     '4 Модуль 0120401109 04 модуль (выход)', '5 Датчик 08 0120401208 04 08', '6 Зона <04> целиком 01204***05 04 оповещатель',
   ]);
   const a = 'Дым <b>1</b> & Co ИЛИ ИПР 1 → Опов 1 ИЛИ Модуль';
   // Long formula lines may wrap; the formula items are read as one text.
-  const rest = got.slice(9).join(' ');
+  const rest = got.slice(10).join(' ');
   assert.equal(rest, `Формулы связей (4) 1. ${A} ${a} 2. ${B} дымовой зона ∗∗ адр ∗∗∗ → оповещатель зона 05 адр ∗∗∗ +30с `
     + `3. a<b>&amp;= неверная запись формулы 4. ${A} ${a} стр. 1 из 1`);
   for (const t of SCREEN_TEXTS) assert.ok(!text.includes(t), `the screen's "${t}" is not printed`);

@@ -30,7 +30,8 @@ test('unknown commands and arguments of the wrong kind are refused', async () =>
     ['', {}, notFound('')],
     ['__proto__', {}, notFound('__proto__')],
     ['opener.open_path', { path: '/bin/sh' }, notFound('opener.open_path')],
-    ['window.close', {}, notFound('window.close')],
+    ['window.quit', {}, notFound('window.quit')],
+    ['folder.delete', { path: ['data.db'] }, notFound('folder.delete')],
     ['greet', { name: 42 }, invalid('greet', 'name')],
     ['greet', { name: ['a'] }, invalid('greet', 'name')],
     ['greet', { name: { toString: 'x' } }, invalid('greet', 'name')],
@@ -43,6 +44,15 @@ test('unknown commands and arguments of the wrong kind are refused', async () =>
     ['window.theme', { theme: 1 }, invalid('window.theme', 'theme')],
     ['window.text_menu', { editable: 'yes', selection: false }, invalid('window.text_menu', 'editable', 'true or false')],
     ['window.text_menu', { editable: true }, invalid('window.text_menu', 'selection', 'true or false')],
+    ['window.site', { title: 1, unsaved: false }, invalid('window.site', 'title')],
+    ['window.site', { title: 'x', unsaved: 'yes' }, invalid('window.site', 'unsaved', 'true or false')],
+    // The page names no file but a site file at a local path, and no folder's
+    // file before the user has chosen the folder.
+    ['site.save', { path: '/etc/passwd', text: 'x' }, { error: 'not allowed to write /etc/passwd' }],
+    ['site.save', { path: '/tmp/a.vostrel' }, invalid('site.save', 'text')],
+    ['site.read', { path: '/etc/shadow' }, { error: 'not allowed to read /etc/shadow' }],
+    ['folder.read', { path: ['data.db'] }, { error: 'no folder chosen' }],
+    ['folder.write', { path: ['..', 'x'], data: '', fresh: true }, { error: 'no folder chosen' }],
   ];
   for (const [cmd, args, expected] of cases) {
     assert.deepEqual(await app.invoke(cmd, args), expected, `${JSON.stringify(cmd)} ${JSON.stringify(args)}`);

@@ -1,42 +1,31 @@
 // The formula list written into a ControlConfig database from the real
-// window, as a user does it there: the web view has no folder access, so the
-// page asks, the program's own file chooser picks the database, and its save
-// dialog takes the backup and then the new data.db. Every dialog is answered
-// from the keyboard; the files are checked by SQLite itself.
-//
-// The program runs on its own here, not under WebKit's automation: an
-// automated web view hands its file choosers to the automation and never
-// shows them. The formula list is stored in a first, automated run.
+// window on Linux, in place: the web view has no folder access of its own,
+// so the shell shows the system's folder dialog, finds data.db there or in
+// its subfolder "data", writes the backup beside it as a new file (never
+// over an existing one) and then the new data.db through a temporary file
+// and a rename. Every dialog is answered from the keyboard; the files are
+// checked by SQLite itself.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync as run } from 'node:child_process';
-import { mkdirSync, readFileSync, readdirSync, chmodSync } from 'node:fs';
+import { execFileSync as run } from 'node:child_process';
+import { mkdirSync, readFileSync, readdirSync, writeFileSync, copyFileSync } from 'node:fs';
 import path from 'node:path';
-import {
-  PYTHON, HERE, isolatedCopy, until, sleep, xdotool, visibleWindows, sessionBus, accessibleEnv, a11y, Driven, waitExit, xwin,
-} from './program.mjs';
+import { PYTHON, HERE, isolatedCopy, until, sleep, xdotool, visibleWindows, geometry, Driven } from './program.mjs';
 
 const CONTROL_DB = path.resolve(HERE, '../page/control_db.py');
 const F1 = '01203001010100=01203002050100';
 const F2 = '01203001010100=01203003050100';
+const TITLE = 'Выберите папку ControlConfig или её подпапку data';
 
-let bus;
 let copy;
-let env;
-let program;
+let app;
 let source;
 let old;
-let button;
 let readOnly;
 let mounted = false;
 before(async () => {
-  bus = await sessionBus();
   copy = isolatedCopy();
-  env = accessibleEnv(copy, bus);
-
-  const work = path.join(copy.dir, 'work');
-  mkdirSync(work);
-  source = path.join(work, 'data.db');
+  source = path.join(copy.dir, 'source.db');
   run(PYTHON, [CONTROL_DB, 'make', source], {
     input: `create table ControlInfo (ControlID, ControlName);
             create table LinkageFormulaListInfo (ID integer primary key, ControlID, LinkageFormula text, GasLinkage integer);
@@ -45,59 +34,37 @@ before(async () => {
   });
   old = readFileSync(source);
 
-  // A folder nothing can be written into, whoever runs the test: a
-  // read-only file system where the test may mount one (as root, for whom
-  // permissions are no bar), a folder without write permission otherwise.
-  // Where neither can be had (root without the right to mount), the test
-  // that needs it says so and is skipped.
+  // A folder holding a data.db that nothing can write to, whoever runs the
+  // test: a file system remounted read-only where the test may mount one
+  // (as root, for whom permissions are no bar), a folder without write
+  // permission otherwise. Where neither can be had, the test that needs it
+  // says so and is skipped.
   readOnly = path.join(copy.dir, 'read-only');
   mkdirSync(readOnly);
   if (process.getuid?.() === 0) {
     try {
-      run('mount', ['-t', 'tmpfs', '-o', 'ro,size=1m', 'tmpfs', readOnly], { stdio: 'ignore' });
+      run('mount', ['-t', 'tmpfs', '-o', 'size=1m', 'tmpfs', readOnly], { stdio: 'ignore' });
       mounted = true;
+      copyFileSync(source, path.join(readOnly, 'data.db'));
+      run('mount', ['-o', 'remount,ro', readOnly], { stdio: 'ignore' });
     } catch {
       readOnly = null;
     }
   } else {
-    chmodSync(readOnly, 0o555);
+    copyFileSync(source, path.join(readOnly, 'data.db'));
+    run('chmod', ['0555', readOnly]);
   }
 
-  // The list stored, and where the button is once the page is scrolled to
-  // its end.
-  const seeding = new Driven(copy, env);
-  await seeding.open();
-  await seeding.run(`localStorage.setItem('dahua_formulas_v1', JSON.stringify(arguments[0])); location.reload()`, [F1, F2]);
-  await until('the page with the list', async () => (await seeding.run(
+  app = new Driven(copy);
+  await app.open();
+  await app.run(`localStorage.setItem('dahua_formulas_v1', JSON.stringify(arguments[0])); location.reload()`, [F1, F2]);
+  await until('the page with the list', async () => (await app.run(
     `return document.documentElement.dataset.state === 'ready' && typeof core === 'object' && core.formulas().length`)) === 2);
-  button = await seeding.run(`window.scrollTo(0, 1e6); const r = document.getElementById('btnDb').getBoundingClientRect();
-                              return [Math.round(r.x + 30), Math.round(r.y + r.height / 2)]`);
-  await seeding.close();
 });
 after(async () => {
-  await stopProgram();
-  bus?.stop();
+  await app?.close();
   if (mounted) run('umount', [readOnly]);
 });
-
-async function stopProgram() {
-  if (!program) return;
-  program.kill();
-  await waitExit(program);
-  program = null;
-  await until('the window to go', async () => visibleWindows('^Vostrel$').length === 0);
-}
-
-// The dialog the program shows now (through the accessibility bus) and its
-// window, once there is exactly one.
-async function nextDialog(title) {
-  const [dialog] = await until(`the dialog "${title}"`, async () => {
-    const found = a11y(env, 'dialogs').filter((d) => d.title === title);
-    return found.length ? found : null;
-  }, 30000);
-  const id = await until(`the window "${title}"`, async () => visibleWindows(`^${title}$`)[0]);
-  return { dialog, id };
-}
 
 async function keys(id, ...sequence) {
   xdotool('windowfocus', '--sync', id);
@@ -105,120 +72,100 @@ async function keys(id, ...sequence) {
   for (const k of sequence) xdotool(...k);
 }
 
-// Types a path into a file chooser: its location field opens on "/".
-async function choosePath(id, file) {
-  await keys(id, ['key', 'ctrl+l']);
-  await sleep(300);
-  await keys(id, ['key', 'ctrl+a'], ['type', '--delay', '20', file]);
-  await sleep(300);
-  await keys(id, ['key', 'Return']);
-}
+const dialogWindow = (title, ms = 30000) => until(`the window "${title}"`, async () => visibleWindows(`^${title}$`)
+  .find((w) => w !== app.window), ms);
 
-// The program started afresh, the button pressed, the question answered
-// yes and the database chosen: the road up to the first save dialog.
-async function startWriting() {
-  program = spawn(copy.exe, [], { env, stdio: 'ignore' });
-  const window = await until('the window', async () => visibleWindows('^Vostrel$')[0]);
-  await until('the page on screen', async () => xwin('pixels', window, '500,40')[0] === '#d0021b', 60000);
-  // Into the page beside the cards, to its end, onto the button.
-  xdotool('mousemove', '--window', window, 985, 300);
+// The write started as the button does it, the folder chosen in the
+// dialog, which opens at the folder the site remembers: here the test's.
+async function writeInto(folder) {
+  await app.run(`const site = JSON.parse(localStorage.getItem('dahua_site'));
+                 localStorage.setItem('dahua_site', JSON.stringify({ ...site, dbFolder: arguments[0] })); location.reload()`, folder);
+  await until('the page again', async () => (await app.run(`return document.documentElement.dataset.state`)) === 'ready');
+  await app.run(`setTimeout(() => document.getElementById('btnDb').click(), 100)`);
+  const id = await dialogWindow(TITLE);
+  await sleep(800);
+  // The dialog's own button, "Выбрать", at its lower right corner.
+  const g = geometry(id);
+  xdotool('mousemove', '--window', id, Number(g.WIDTH) - 50, Number(g.HEIGHT) - 24);
   xdotool('click', 1);
-  xdotool('key', 'End');
-  await sleep(1000);
-  xdotool('mousemove', '--window', window, button[0], button[1]);
-  xdotool('click', 1);
-
-  const question = await nextDialog('Vostrel');
-  assert.deepEqual(question.dialog.texts, ['Этот браузер не умеет писать прямо в папку.\nСкачать обновлённый data.db файлом?\n\nСовет: откройте страницу в Microsoft Edge.']);
-  await keys(question.id, ['key', 'Return']);
-
-  const open = await nextDialog('Открыть файл');
-  await choosePath(open.id, source);
+  await until('the folder dialog to close', async () => !visibleWindows(`^${TITLE}$`).includes(id));
 }
 
-// The next save dialog offering a name of the page's not offered before;
-// answered with a path (saved there) or null (cancelled). Gives the name.
-async function answerSave(offered, where) {
-  const [dialog] = await until('a save dialog', async () => {
-    const found = a11y(env, 'dialogs').filter((d) => d.title === 'Сохранить файл'
-      && d.entries.some((e) => e.startsWith('data.db') && !offered.includes(e)));
-    return found.length ? found : null;
-  }, 30000);
-  const id = await until('its window', async () => visibleWindows('^Сохранить файл$')[0]);
-  const name = dialog.entries.find((e) => e.startsWith('data.db'));
-  offered.push(name);
-  // Nothing is told while a save is still open.
-  assert.deepEqual(a11y(env, 'dialogs').filter((d) => d.title === 'Vostrel'), []);
-  if (where === null) {
-    await keys(id, ['key', 'Escape']);
-  } else {
-    await keys(id, ['key', 'ctrl+a'], ['type', '--delay', '20', path.join(where, name)]);
-    await sleep(300);
-    await keys(id, ['key', 'Return']);
-  }
-  await until('the save dialog to close', async () => !visibleWindows('^Сохранить файл$').includes(id));
-  return name;
-}
-
-// The program's closing message, answered; gives its texts.
+// The program's closing message, answered; gives its text as the notices keep it.
 async function closingMessage() {
-  const done = await nextDialog('Vostrel');
-  await keys(done.id, ['key', 'Return']);
-  return done.dialog.texts;
+  const id = await dialogWindow('Vostrel', 60000);
+  await keys(id, ['key', 'Return']);
+  await until('the message to close', async () => !visibleWindows('^Vostrel$').includes(id));
+  await until('the write to end', async () => (await app.run('return document.documentElement.dataset.db')) == null);
+  return app.run(`const bell = document.getElementById('btnNotices'); bell.click();
+    const text = document.querySelector('#noticeList .notice-text')?.textContent; bell.click(); return text`);
 }
 
-test('the download road in the real window: the question, the file chooser, two saves in order, then the message', async () => {
-  const saved = path.join(copy.dir, 'saved');
-  mkdirSync(saved);
-  await startWriting();
+const look = (file) => JSON.parse(run(PYTHON, [CONTROL_DB, 'look', file], { encoding: 'utf8' }));
 
-  // The backup is offered first, the new file second, each under the name
-  // the page gives; both are saved into the folder the test says. Only then
-  // is the result told.
+// The backup names the program may give in the next `seconds`, as its clock says.
+function stampsAhead(seconds) {
+  const two = (n) => String(n).padStart(2, '0');
   const names = [];
-  await answerSave(names, saved);
-  await answerSave(names, saved);
-  assert.match(names[0], /^data\.db\.backup_\d{8}_\d{6}$/);
-  assert.equal(names[1], 'data.db');
-  assert.deepEqual(await closingMessage(), ['Готово! Добавлено: 1\nПропущено дублей: 1\n\nСкачаны 2 файла:\n• data.db — новый (замените им …\\ControlConfig…\\data\\data.db)\n• data.db.backup_… — резервная копия.']);
+  for (let s = -2; s <= seconds; s++) {
+    const d = new Date(Date.now() + s * 1000);
+    names.push(`data.db.backup_${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}_${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`);
+  }
+  return names;
+}
 
-  assert.deepEqual(readdirSync(saved).sort(), [names[1], names[0]].sort());
-  assert.ok(readFileSync(path.join(saved, names[0])).equals(old), 'the backup is the old file');
-  const written = JSON.parse(run(PYTHON, [CONTROL_DB, 'look', path.join(saved, 'data.db')], { encoding: 'utf8' }));
+test('the note does not send a Linux user to another browser', async () => {
+  assert.equal(await app.run(`return document.getElementById('dbNoteBrowsers').hidden`), true);
+});
+
+test('data.db in the chosen folder: the backup beside it is the old file, the new one is written in place', async () => {
+  const folder = path.join(copy.dir, 'ControlConfig');
+  mkdirSync(folder);
+  copyFileSync(source, path.join(folder, 'data.db'));
+  await writeInto(folder);
+  const told = await closingMessage();
+  assert.ok(told.startsWith('Готово!\nПрибор: Прибор 1\nДобавлено формул: 1\nПропущено дублей: 1'), told);
+  const files = readdirSync(folder).sort();
+  assert.equal(files.length, 2, files.join(', '));
+  assert.match(files[1], /^data\.db\.backup_\d{8}_\d{6}$/);
+  assert.ok(readFileSync(path.join(folder, files[1])).equals(old), 'the backup is the old file');
+  const written = look(path.join(folder, 'data.db'));
   assert.equal(written.integrity, 'ok');
   assert.deepEqual(written.formulas, [[3, 'integer', F1, 0], [3, 'integer', F2, 0]]);
-  await stopProgram();
 });
 
-test('a backup not saved: the new data.db is not offered, and the user is told the database is unchanged', async () => {
-  await startWriting();
-  await answerSave([], null);
-  assert.deepEqual(await closingMessage(), ['Резервная копия не сохранена, поэтому новый data.db не записан. База не изменена.']);
-  // No second save dialog follows.
-  await sleep(1500);
-  assert.deepEqual(visibleWindows('^Сохранить файл$'), []);
-  await stopProgram();
+test('data.db in the subfolder "data", with backups of those seconds already there: none is replaced', async () => {
+  const folder = path.join(copy.dir, 'ControlConfig2');
+  mkdirSync(path.join(folder, 'data'), { recursive: true });
+  copyFileSync(source, path.join(folder, 'data', 'data.db'));
+  const taken = stampsAhead(90);
+  for (const name of taken) writeFileSync(path.join(folder, 'data', name), 'an older backup');
+  await writeInto(folder);
+  const told = await closingMessage();
+  assert.ok(told.startsWith('Готово!\nПрибор: Прибор 1\nДобавлено формул: 1\nПропущено дублей: 1'), told);
+  for (const name of taken) assert.equal(readFileSync(path.join(folder, 'data', name), 'utf8'), 'an older backup', name);
+  const added = readdirSync(path.join(folder, 'data')).filter((n) => n !== 'data.db' && !taken.includes(n));
+  assert.equal(added.length, 1, added.join(', '));
+  assert.match(added[0], /^data\.db\.backup_\d{8}_\d{6}_2$/);
+  assert.ok(readFileSync(path.join(folder, 'data', added[0])).equals(old));
+  assert.deepEqual(look(path.join(folder, 'data', 'data.db')).formulas, [[3, 'integer', F1, 0], [3, 'integer', F2, 0]]);
+  assert.deepEqual(readdirSync(folder), ['data'], 'nothing is written beside the subfolder');
 });
 
-test('the new data.db saved into a read-only folder: its failure is told with where the backup went', async (t) => {
+test('a read-only folder: the failure is told, and data.db is left as it was', async (t) => {
   if (!readOnly) {
     t.skip('no read-only folder can be made here (root without the right to mount)');
     return;
   }
-  const saved = path.join(copy.dir, 'saved-backup');
-  mkdirSync(saved);
-  await startWriting();
-  const names = [];
-  await answerSave(names, saved);
-  await answerSave(names, readOnly);
-  const [text] = await closingMessage();
-  const backup = path.join(saved, names[0]);
-  const match = /^Новый data\.db не сохранён: (.+)\n\nРезервная копия сохранена: (.+)$/s.exec(text);
-  assert.ok(match, text);
-  // The system's words for a place that cannot be written.
-  assert.match(match[1], /read-only|only|permission|только для чтения|доступ/i);
-  assert.equal(match[2], backup);
-  assert.ok(readFileSync(backup).equals(old), 'the backup is the old file');
-  assert.deepEqual(readdirSync(readOnly), []);
-  await stopProgram();
+  await writeInto(readOnly);
+  const told = await closingMessage();
+  assert.ok(!told.startsWith('Готово'), told);
+  assert.match(told, /read-only|only|permission|только для чтения|доступ/i);
+  assert.deepEqual(readdirSync(readOnly), ['data.db']);
+  assert.ok(readFileSync(path.join(readOnly, 'data.db')).equals(old));
+  assert.equal(look(path.join(readOnly, 'data.db')).integrity, 'ok');
+});
+
+test('the folder last chosen is remembered with the site', async () => {
+  assert.equal(await app.run(`return JSON.parse(localStorage.getItem('dahua_site')).dbFolder`), readOnly ?? path.join(copy.dir, 'ControlConfig2'));
 });

@@ -195,14 +195,14 @@ test('printing the report from the real window puts the site on paper', async (t
   const dir = mkdtempSync(path.join(copy.dir, 'print-'));
   const { program, id } = await openPrintDialog(buttons, dir);
   try {
-    // The file printer, chosen in the printer list by keys; the test prints
-    // nowhere else.
+    // The file printer, chosen in the printer list by keys (GTK's own name
+    // for it, in Russian as the whole dialog); the test prints nowhere else.
     xdotool('windowfocus', '--sync', id);
-    for (let k = 0; k < 8 && !a11y(env, 'selected').includes('Print to File'); k++) {
+    for (let k = 0; k < 8 && !a11y(env, 'selected').includes('Печатать в файл'); k++) {
       xdotool('key', 'Down');
       await sleep(300);
     }
-    if (!a11y(env, 'selected').includes('Print to File')) {
+    if (!a11y(env, 'selected').includes('Печатать в файл')) {
       xdotool('key', 'Escape');
       t.skip('no printer to a file in the print dialog');
       return;
@@ -220,7 +220,7 @@ test('printing the report from the real window puts the site on paper', async (t
     }, 60000);
     const lines = text.split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter(Boolean);
     assert.deepEqual(lines, [
-      'Отчёт по объекту — Dahua АПС', 'Устройства (3)', '# Имя Код Зона Тип',
+      'Отчёт по объекту — Dahua АПС', `Объект: Без названия · напечатано ${new Date().toLocaleDateString('ru-RU')}`, 'Устройства (3)', '# Имя Код Зона Тип',
       '1 Дым <1> 0120300101 03 дымовой', '2 Опов 1 0120300205 03 оповещатель', '3 Модуль & <b> 0120400308 04 08',
       'Формулы связей (2)', `1. ${formulas[0]}`, 'Дым <1> → Опов 1', `2. ${formulas[1]}`,
       'дымовой зона 03 адр ∗∗∗ → Опов 1',

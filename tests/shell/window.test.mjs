@@ -159,7 +159,7 @@ describe('driven through WebDriver', () => {
     assert.deepEqual(await state(), ['app://localhost/index.html', null, '']);
   });
 
-  test('a file dropped on the window leaves the page where it was', async () => {
+  test('a file dropped on the window is taken by the page, which stays where it was', async () => {
     await markState();
     await app.run(`window.__drag = [];
       for (const t of ['dragenter', 'dragover', 'drop'])
@@ -182,11 +182,24 @@ describe('driven through WebDriver', () => {
       }
       await sleep(300);
       xdotool('mouseup', 1);
-      await sleep(1500);
+      await sleep(500);
     } finally {
       source.kill();
     }
-    assert.deepEqual(await app.run('return window.__drag'), ['dragenter', 'dragover'], 'the drag reached the page');
+    // The page takes the file by its content, and this one is no file of
+    // the program's: its message, answered.
+    // (A drag may leave a window of WebKit's own under the program's name:
+    // the message is the one that belongs to the main window.)
+    const message = await until('the message', async () => visibleWindows('^Vostrel$')
+      .find((w) => w !== app.window && xwin('hints', w)?.transientFor === parseInt(app.window, 10)));
+    xdotool('windowfocus', '--sync', message);
+    await sleep(200);
+    xdotool('key', 'Return');
+    await until('the message to close', async () => !visibleWindows('^Vostrel$').includes(message));
+    assert.deepEqual(await app.run('return window.__drag'), ['dragenter', 'dragover', 'drop'], 'the drop reached the page');
+    assert.equal(await app.run(`const bell = document.getElementById('btnNotices'); bell.click();
+      const text = document.querySelector('#noticeList .notice-text')?.textContent; bell.click(); return text`),
+      'Этот файл не подходит: ожидается файл объекта, FLASH.cfg, data.db или список устройств JSON.');
     assert.deepEqual(await state(), KEPT);
   });
 

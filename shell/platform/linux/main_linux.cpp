@@ -5,12 +5,15 @@
 #include <webkit2/webkit2.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/front/app_config.h"
 #include "shell/front/bridge_script.h"
@@ -82,6 +85,11 @@ struct Shell {
   std::filesystem::path themeFile;
   Theme theme = Theme::Light;
   std::optional<Theme> remembered;  // what the file holds
+  bool unsaved = false;   // the page's site has changes not yet saved
+  bool closing = false;   // the page has asked the user and closes the window
+  std::string lastFolder;  // where the last site file dialog was answered
+  std::vector<std::string> given;  // files given on the command line, until the page takes them
+  std::string dragged;  // the file a drag over the view carries, if any
 };
 
 Shell shell;
@@ -99,6 +107,39 @@ void paintTheme(Theme theme) {
   g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", theme == Theme::Dark, nullptr);
 }
 
+void tellPage(const std::string& message);
+
+// A filter of the system's file dialogs: its name and its patterns.
+void addFilter(GtkFileChooser* files, const char* name, std::initializer_list<const char*> patterns) {
+  GtkFileFilter* filter = gtk_file_filter_new();
+  gtk_file_filter_set_name(filter, name);
+  for (const char* p : patterns) gtk_file_filter_add_pattern(filter, p);
+  gtk_file_chooser_add_filter(files, filter);
+}
+
+// Runs a site file dialog to its answer: the chosen path, or nothing.
+std::optional<std::string> runSiteDialog(GtkFileChooserNative* chooser) {
+  GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+  if (!shell.lastFolder.empty()) {
+    gtk_file_chooser_set_current_folder(files, shell.lastFolder.c_str());
+  } else if (const gchar* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)) {
+    gtk_file_chooser_set_current_folder(files, documents);
+  }
+  std::optional<std::string> chosen;
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+    if (gchar* path = gtk_file_chooser_get_filename(files)) {
+      chosen = path;
+      gchar* folder = g_path_get_dirname(path);
+      shell.lastFolder = folder;
+      g_free(folder);
+      g_free(path);
+    }
+  }
+  g_object_unref(chooser);
+  return chosen;
+}
+
 class GtkWindowHost final : public WindowHost {
  public:
   void themeChanged(Theme theme) override {
@@ -113,6 +154,50 @@ class GtkWindowHost final : public WindowHost {
     if (!clipboard) return false;
     gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<gint>(text.size()));
     return true;
+  }
+  void siteChanged(const std::string& title, bool unsaved) override {
+    if (shell.window) gtk_window_set_title(shell.window, title.c_str());
+    shell.unsaved = unsaved;
+  }
+  void closeWindow() override {
+    shell.closing = true;
+    if (shell.view) webkit_web_view_try_close(shell.view);
+  }
+  bool hasSiteDialogs() const override { return true; }
+  std::vector<std::string> takeGivenFiles() override { return std::exchange(shell.given, {}); }
+  bool hasFolderDialog() const override { return true; }
+  std::optional<std::string> chooseFolder(const std::string& title, const std::string& start) override {
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+        title.c_str(), shell.window, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Выбрать", "_Отмена");
+    GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+    if (!start.empty() && g_file_test(start.c_str(), G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(files, start.c_str());
+    std::optional<std::string> chosen;
+    if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+      if (gchar* path = gtk_file_chooser_get_filename(files)) {
+        chosen = path;
+        g_free(path);
+      }
+    }
+    g_object_unref(chooser);
+    return chosen;
+  }
+  std::optional<std::string> chooseSiteToSave(const std::string& suggestedName) override {
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Сохранить объект", shell.window,
+                                                                GTK_FILE_CHOOSER_ACTION_SAVE, "_Сохранить", "_Отмена");
+    GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+    gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
+    addFilter(files, "Файлы объекта (*.vostrel)", {"*.vostrel", "*.VOSTREL"});
+    gtk_file_chooser_set_current_name(files, suggestedName.c_str());
+    return runSiteDialog(chooser);
+  }
+  std::optional<std::string> chooseSiteToOpen() override {
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Открыть объект", shell.window,
+                                                                GTK_FILE_CHOOSER_ACTION_OPEN, "_Открыть", "_Отмена");
+    GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+    addFilter(files, "Файлы объекта (*.vostrel, *.json)", {"*.vostrel", "*.VOSTREL", "*.json", "*.JSON"});
+    addFilter(files, "Все файлы", {"*"});
+    return runSiteDialog(chooser);
   }
 };
 
@@ -509,6 +594,45 @@ gboolean onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKi
   return FALSE;
 }
 
+// A file dropped on the view: WebKit gives the page only its address, not
+// its content, so the shell reads it and gives it to the page as it gives a
+// file from the command line. The data of a drag arrives while it moves
+// over the view; the drop then takes the first local file it carries.
+void onDragDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint, gpointer) {
+  shell.dragged.clear();
+  gchar** uris = gtk_selection_data_get_uris(data);
+  if (!uris) return;
+  for (gchar** uri = uris; *uri && shell.dragged.empty(); ++uri) {
+    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
+      shell.dragged = path;
+      g_free(path);
+    }
+  }
+  g_strfreev(uris);
+}
+
+gboolean onDragDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer) {
+  if (!shell.dragged.empty())
+    tellPage(givenFileMessage(std::exchange(shell.dragged, {})).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  return FALSE;  // WebKit goes on with the drop (the page hears of it; no navigation follows)
+}
+
+// A file given to the running program (a second start with a file hands it
+// over through GApplication and ends): the page takes it as a drop.
+void onOpenFiles(GApplication*, GFile** files, gint count, gchar*, gpointer) {
+  for (gint i = 0; i < count; ++i) {
+    if (gchar* path = g_file_get_path(files[i])) {
+      tellPage(givenFileMessage(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      g_free(path);
+    }
+  }
+  if (shell.window) gtk_window_present(shell.window);
+}
+
+void onActivate(GApplication*, gpointer) {
+  if (shell.window) gtk_window_present(shell.window);
+}
+
 // The window's icon is the one packed with the page.
 void setWindowIcon(GtkWindow* window) {
   const auto icon = servePageFile(packedPageFiles(), "/icon.png");
@@ -528,8 +652,14 @@ std::string appDir(const gchar* base) { return std::string(base) + "/" + std::st
 // The window's close asks the page first, so that it writes what it has not
 // yet stored (its unload handlers run); the page's "close" then ends the
 // program. A page that no longer answers is not waited for.
+// With unsaved changes of the site, the page asks the user first (its
+// "close" event) and closes the window itself once answered.
 gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer view) {
   if (!webkit_web_view_get_is_web_process_responsive(WEBKIT_WEB_VIEW(view))) return FALSE;
+  if (shell.unsaved && !shell.closing) {
+    tellPage(R"({"event":"close"})");
+    return TRUE;
+  }
   webkit_web_view_try_close(WEBKIT_WEB_VIEW(view));
   return TRUE;
 }
@@ -537,9 +667,64 @@ gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer view) {
 }  // namespace
 }  // namespace vostrel
 
+namespace vostrel {
+namespace {
+
+// GTK's own texts (the file dialogs with their sidebar, the question before
+// a file is replaced, the print dialog) in Russian, as the rest of the
+// program, whatever the system's language. Translations are not looked up
+// at all in the "C" locale, so there the messages take its UTF-8 form.
+void speakRussian() {
+  g_setenv("LANGUAGE", "ru", TRUE);
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (const char* name : names) {
+    const gchar* value = g_getenv(name);
+    if (!value || !*value) continue;
+    if (g_strcmp0(value, "C") != 0 && g_strcmp0(value, "POSIX") != 0) return;
+    g_setenv(name, "C.UTF-8", TRUE);
+    return;
+  }
+  g_setenv("LC_MESSAGES", "C.UTF-8", TRUE);
+}
+
+}  // namespace
+}  // namespace vostrel
+
 int main(int argc, char** argv) {
   using namespace vostrel;
+  speakRussian();
   if (!gtk_init_check(&argc, &argv)) fatal("cannot open the display");
+  // A file that outgrows the system's size limit fails its write (and is
+  // reported) rather than ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // One program per user: a second start hands its files (or, without any,
+  // the wish to see the window) to the one running, through the session
+  // bus, and ends. Without a session bus each start runs on its own.
+  GApplication* unique = g_application_new(std::string(app::kIdentifier).c_str(), G_APPLICATION_HANDLES_OPEN);
+  g_signal_connect(unique, "open", G_CALLBACK(onOpenFiles), nullptr);
+  g_signal_connect(unique, "activate", G_CALLBACK(onActivate), nullptr);
+  const bool automated = g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
+  if (!automated && g_application_register(unique, nullptr, nullptr) && g_application_get_is_remote(unique)) {
+    std::vector<GFile*> files;
+    for (int i = 1; i < argc; ++i) files.push_back(g_file_new_for_commandline_arg(argv[i]));
+    if (files.empty()) g_application_activate(unique);
+    else g_application_open(unique, files.data(), static_cast<gint>(files.size()), "");
+    g_application_quit(unique);
+    for (GFile* f : files) g_object_unref(f);
+    // Sends what waits on the bus before the process ends.
+    if (GDBusConnection* bus = g_application_get_dbus_connection(unique)) g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    g_object_unref(unique);
+    return 0;
+  }
+  // `vostrel FILE`: the page takes the file once it has started.
+  for (int i = 1; i < argc; ++i) {
+    GFile* file = g_file_new_for_commandline_arg(argv[i]);
+    if (gchar* path = g_file_get_path(file)) {
+      shell.given.emplace_back(path);
+      g_free(path);
+    }
+    g_object_unref(file);
+  }
   g_set_prgname(std::string(app::kIdentifier).c_str());
   g_set_application_name(std::string(app::kProductName).c_str());
 
@@ -587,6 +772,8 @@ int main(int argc, char** argv) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
   g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), nullptr);
   g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), nullptr);
+  g_signal_connect(view, "drag-data-received", G_CALLBACK(onDragDataReceived), nullptr);
+  g_signal_connect(view, "drag-drop", G_CALLBACK(onDragDrop), nullptr);
   if (automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);
     g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), view);

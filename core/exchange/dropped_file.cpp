@@ -1,0 +1,31 @@
+#include "core/exchange/dropped_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/exchange/cfg_scan.h"
+#include "core/library/device_file_text.h"
+
+namespace vostrel {
+
+namespace {
+
+constexpr std::string_view SQLITE_MAGIC{"SQLite format 3\0", 16};
+
+}  // namespace
+
+DroppedKind droppedKind(std::string_view bytes) {
+  if (bytes.starts_with(SQLITE_MAGIC)) return DroppedKind::database;
+  // JSON as the device import reads it (a byte-order mark dropped, the same
+  // decoding), so that what is taken as a list here is read as one there.
+  if (const auto text = deviceFileText(bytes)) {
+    const auto j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    // Any object is offered to the site reader, which says what is wrong
+    // with one that is no site file.
+    if (j.is_object()) return DroppedKind::site;
+    if (j.is_array()) return DroppedKind::deviceList;
+  }
+  if (hasCfgDevice(bytes) || !cfgFormulaTexts(bytes).empty()) return DroppedKind::panelConfig;
+  return DroppedKind::stranger;
+}
+
+}  // namespace vostrel

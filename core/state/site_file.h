@@ -1,0 +1,54 @@
+// A site as one file: the library, the formula list and the site's name in
+// one JSON text the user opens, saves and sends (extension ".vostrel").
+//
+//   {"format": "vostrel-site", "version": 1, "name": "…",
+//    "devices": [records in the stored form], "formulas": ["…"],
+//    "saved": "2026-12-14T10:40:00+03:00"}
+//
+// A later version of the program may add members: a file that has members
+// this one does not know keeps them, in their order, when it is written
+// again, so re-saving never loses what a newer program put there.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/device.h"
+
+namespace vostrel {
+
+inline constexpr std::string_view SITE_FORMAT = "vostrel-site";
+inline constexpr int SITE_VERSION = 1;
+inline constexpr std::string_view SITE_EXTENSION = ".vostrel";
+
+struct SiteFile {
+  std::string name;
+  std::vector<Device> devices;
+  std::vector<std::string> formulas;
+  // The ControlConfig folder last chosen for this site (its name as the
+  // system gave it), empty when none.
+  std::string dbFolder;
+  // The members the program does not know, as one JSON object text ("{}"
+  // when there are none), written back after the known ones.
+  std::string unknown = "{}";
+};
+
+// A file read: the site, or why it was refused (a Russian sentence naming
+// what is wrong; nothing of the file is taken then).
+struct SiteRead {
+  std::optional<SiteFile> site;
+  std::string refusal;
+};
+
+SiteRead readSiteFile(std::string_view text);
+
+// The file's text; `saved` is the local time of writing, ISO 8601 with its
+// offset. Device records keep their members' order.
+std::string writeSiteFile(const SiteFile& site, std::string_view saved);
+
+// The message for a file that was refused: its name and the reason.
+std::string siteRefusalMessage(std::string_view fileName, std::string_view refusal);
+
+}  // namespace vostrel

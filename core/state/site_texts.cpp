@@ -1,0 +1,60 @@
+#include "core/state/site_texts.h"
+
+#include <algorithm>
+
+#include "core/model/trim.h"
+
+namespace vostrel {
+
+namespace {
+
+constexpr std::string_view PROGRAM = "Vostrel";
+constexpr std::string_view PAGE_SUFFIX = " · Dahua АПС";
+
+}  // namespace
+
+std::string siteDisplayName(std::string_view name) {
+  const std::string trimmed(trim(name));
+  return trimmed.empty() ? std::string(UNNAMED_SITE) : trimmed;
+}
+
+SiteTitles siteTitles(std::string_view name, bool hasFile, bool unsaved) {
+  const std::string program(PROGRAM);
+  if (trim(name).empty() && !hasFile) return {program, program + std::string(PAGE_SUFFIX)};
+  const std::string named = (unsaved ? "• " : "") + siteDisplayName(name) + " — " + program;
+  return {named, named + std::string(PAGE_SUFFIX)};
+}
+
+std::string saveChangesQuestion(std::string_view name) {
+  return "Сохранить изменения в «" + siteDisplayName(name) + "»?";
+}
+
+std::string suggestedSiteFileName(std::string_view name) {
+  std::string base = siteDisplayName(name);
+  for (char& c : base) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = '_';
+  }
+  while (!base.empty() && (base.back() == '.' || base.back() == ' ')) base.pop_back();
+  if (base.empty()) base = UNNAMED_SITE;
+  return base + ".vostrel";
+}
+
+std::string fileNameOf(std::string_view path) {
+  const std::size_t cut = path.find_last_of("/\\");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::vector<std::string> recentWithout(std::vector<std::string> recent, const std::string& path) {
+  std::erase(recent, path);
+  return recent;
+}
+
+std::vector<std::string> recentWith(std::vector<std::string> recent, const std::string& path) {
+  recent = recentWithout(std::move(recent), path);
+  recent.insert(recent.begin(), path);
+  if (recent.size() > RECENT_LIMIT) recent.resize(RECENT_LIMIT);
+  return recent;
+}
+
+}  // namespace vostrel

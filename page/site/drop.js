@@ -1,0 +1,101 @@
+// A file dropped on the window, or given to the program to open, is taken
+// by what it holds (core decides): a site file is opened, a panel's
+// configuration imported, a ControlConfig database read, a JSON list of
+// devices imported; anything else is refused. A drop never makes the page
+// leave itself.
+import { core } from '../core.js';
+import { tell } from '../frame/notices.js';
+import { readBytes } from '../services/files.js';
+import { onShellEvent } from '../services/site_files.js';
+import { importCfg } from '../exchange/cfg_import.js';
+import { readDbFile } from '../exchange/database.js';
+import { importDevices } from '../library/exchange.js';
+import { settleUnsaved, takeSite } from './site.js';
+
+// `file`: a File (or anything with name, arrayBuffer() and text()); `path`:
+// where the program was given it, if it was.
+export async function takeFile(file, path = '') {
+  let bytes;
+  try {
+    bytes = await readBytes(file);
+  } catch (error) {
+    tell(`Файл «${file.name}» не прочитан: ${error?.message ?? error}`);
+    return;
+  }
+  switch (core.droppedKind(bytes)) {
+    case 'site':
+      if (await settleUnsaved()) takeSite(new TextDecoder().decode(bytes), { path, fileName: file.name });
+      return;
+    case 'panelConfig':
+      await importCfg(file);
+      return;
+    case 'database':
+      await readDbFile(file);
+      return;
+    case 'deviceList':
+      await importDevices(file);
+      return;
+    default:
+      tell(core.strangerFileMessage());
+  }
+}
+
+// In the program's window on Linux a dragged file comes as its address
+// alone, and the shell hands the page its content (an 'open' event).
+const carriesFiles = (e) => {
+  const types = Array.from(e.dataTransfer?.types ?? []);
+  return types.includes('Files') || (Boolean(window.__VOSTREL__) && types.includes('text/uri-list'));
+};
+
+function fromBase64(text) {
+  const raw = atob(text);
+  const bytes = new Uint8Array(raw.length);
+  for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+  return bytes;
+}
+
+export function initDrop() {
+  const root = document.documentElement;
+  let depth = 0;
+  document.addEventListener('dragenter', (e) => {
+    if (!carriesFiles(e)) return;
+    depth += 1;
+    root.dataset.drop = 'over';
+  });
+  document.addEventListener('dragleave', (e) => {
+    if (!carriesFiles(e)) return;
+    depth = Math.max(0, depth - 1);
+    if (depth === 0) delete root.dataset.drop;
+  });
+  document.addEventListener('dragover', (e) => {
+    if (!carriesFiles(e)) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+  });
+  document.addEventListener('drop', (e) => {
+    depth = 0;
+    delete root.dataset.drop;
+    if (!carriesFiles(e)) return;
+    e.preventDefault();
+    const file = e.dataTransfer.files[0];
+    if (file) takeFile(file);
+  });
+  // A file given to the program from outside (its command line, or a second
+  // start while it runs).
+  onShellEvent(takeGiven);
+  if (window.__VOSTREL__) {
+    window.__VOSTREL__.invoke('window.given_files', {}).then(async (given) => {
+      for (const e of given) await takeGiven(e);
+    }, () => {});
+  }
+}
+
+async function takeGiven(e) {
+  if (e.event !== 'open') return;
+  const name = String(e.name ?? '');
+  if (typeof e.data !== 'string') {
+    tell(`Файл «${e.path}» не прочитан: ${e.error ?? ''}`);
+    return;
+  }
+  await takeFile(new File([fromBase64(e.data)], name), String(e.path ?? ''));
+}

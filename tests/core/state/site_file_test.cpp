@@ -1,0 +1,178 @@
+#include "core/state/site_file.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/state/site_texts.h"
+#include "core/state/working_state.h"
+
+namespace vostrel {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Device formDevice(std::string name, std::string id) {
+  return Device{{"name", std::move(name)}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "03"},
+                {"addr", "001"},           {"type", "01"},   {"id", std::move(id)}};
+}
+
+TEST(SiteFile, WrittenFileReadsBackAsTheSameSite) {
+  SiteFile site;
+  site.name = "Склад «Север» \"3\"\n";
+  // A record in another member order (a device list file's) keeps it.
+  site.devices = {formDevice("Датчик 1", "d1"), Device{{"id", "d7"}, {"name", "Ручной"}, {"type", "03"}}};
+  site.formulas = {"010203001010100+=010203005020001", "\\ малформ \"x\""};
+  site.dbFolder = "ControlConfig";
+  const std::string text = writeSiteFile(site, "2026-12-14T10:40:00+03:00");
+
+  const Json j = Json::parse(text);
+  EXPECT_EQ(j["format"], "vostrel-site");
+  EXPECT_EQ(j["version"], 1);
+  EXPECT_EQ(j["saved"], "2026-12-14T10:40:00+03:00");
+  std::vector<std::string> order;
+  for (const auto& [key, value] : j.items()) order.push_back(key);
+  EXPECT_EQ(order, (std::vector<std::string>{"format", "version", "name", "devices", "formulas", "saved", "dbFolder"}));
+
+  const SiteRead read = readSiteFile(text);
+  ASSERT_TRUE(read.site) << read.refusal;
+  EXPECT_EQ(read.site->name, site.name);
+  EXPECT_EQ(read.site->devices, site.devices);
+  EXPECT_EQ(read.site->formulas, site.formulas);
+  EXPECT_EQ(read.site->dbFolder, "ControlConfig");
+  EXPECT_EQ(read.site->unknown, "{}");
+}
+
+TEST(SiteFile, EmptySiteIsAValidFile) {
+  const SiteRead read = readSiteFile(writeSiteFile({}, "2026-01-01T00:00:00+00:00"));
+  ASSERT_TRUE(read.site) << read.refusal;
+  EXPECT_TRUE(read.site->devices.empty());
+  EXPECT_TRUE(read.site->formulas.empty());
+  EXPECT_EQ(read.site->name, "");
+}
+
+TEST(SiteFile, MembersOfALaterVersionSurviveResaving) {
+  const std::string later = R"({"format":"vostrel-site","version":1,"zones":{"03":"Этаж 3"},"name":"A",)"
+                            R"("devices":[{"id":"d1","name":"x","color":{"r":1}}],"formulas":[],)"
+                            R"("saved":"old","notes":["a",2,null]})";
+  const SiteRead read = readSiteFile(later);
+  ASSERT_TRUE(read.site) << read.refusal;
+  // A device member that is no text is kept in its JSON form, as stored lists keep it.
+  EXPECT_EQ(read.site->devices[0].get("color"), R"({"r":1})");
+  SiteFile again = *read.site;
+  again.name = "B";
+  const Json j = Json::parse(writeSiteFile(again, "new"));
+  EXPECT_EQ(j["zones"], Json::parse(R"({"03":"Этаж 3"})"));
+  EXPECT_EQ(j["notes"], Json::parse(R"(["a",2,null])"));
+  EXPECT_EQ(j["name"], "B");
+  EXPECT_EQ(j["saved"], "new");
+  // Read once more, the unknown members are still there, in their order.
+  EXPECT_EQ(readSiteFile(j.dump()).site->unknown, R"({"zones":{"03":"Этаж 3"},"notes":["a",2,null]})");
+}
+
+TEST(SiteFile, FilesThatAreNoSiteFilesAreRefusedSayingWhy) {
+  const std::string head = R"({"format":"vostrel-site","version":1,)";
+  const struct {
+    std::string text;
+    std::string refusalHas;
+  } cases[] = {
+      {"", "не текст JSON"},
+      {"{\"format\":\"vostrel-site\",", "не текст JSON"},
+      {"[1,2]", "не файл объекта Vostrel"},
+      {R"({"version":1,"devices":[]})", "нет поля «format»"},
+      {R"({"format":"other","version":1})", "формат \"other\""},
+      {R"({"format":7,"version":1})", "формат 7"},
+      {R"({"format":"vostrel-site"})", "нет номера версии"},
+      {R"({"format":"vostrel-site","version":"1"})", "не читается"},
+      {R"({"format":"vostrel-site","version":1.5})", "не читается"},
+      {R"({"format":"vostrel-site","version":0})", "не читается"},
+      {R"({"format":"vostrel-site","version":2})", "более новой версией программы (версия файла 2"},
+      {head + R"("name":5})", "название объекта («name») — не текст"},
+      {head + R"("devices":{}})", "список устройств («devices») — не список"},
+      {head + R"("devices":[{"id":"d1"},"d2"]})", "устройство № 2 в списке — не запись"},
+      {head + R"("formulas":"x"})", "список формул («formulas») — не список"},
+      {head + R"("formulas":["a",null]})", "формула № 2 в списке — не текст"},
+  };
+  for (const auto& c : cases) {
+    const SiteRead read = readSiteFile(c.text);
+    EXPECT_FALSE(read.site) << c.text;
+    EXPECT_NE(read.refusal.find(c.refusalHas), std::string::npos) << c.text << " -> " << read.refusal;
+  }
+  EXPECT_EQ(siteRefusalMessage("a.vostrel", "это не текст JSON"), "Файл «a.vostrel» не открыт: это не текст JSON.");
+}
+
+TEST(SiteTexts, TitlesNameTheSiteOnceItHasANameOrAFile) {
+  const struct {
+    std::string name;
+    bool hasFile, unsaved;
+    std::string window, page;
+  } cases[] = {
+      {"", false, false, "Vostrel", "Vostrel · Dahua АПС"},
+      {"  ", false, true, "Vostrel", "Vostrel · Dahua АПС"},
+      {" Школа ", false, false, "Школа — Vostrel", "Школа — Vostrel · Dahua АПС"},
+      {"Школа", true, true, "• Школа — Vostrel", "• Школа — Vostrel · Dahua АПС"},
+      {"", true, false, "Без названия — Vostrel", "Без названия — Vostrel · Dahua АПС"},
+  };
+  for (const auto& c : cases) {
+    const SiteTitles t = siteTitles(c.name, c.hasFile, c.unsaved);
+    EXPECT_EQ(t.window, c.window) << c.name;
+    EXPECT_EQ(t.page, c.page) << c.name;
+  }
+  EXPECT_EQ(saveChangesQuestion(""), "Сохранить изменения в «Без названия»?");
+}
+
+TEST(SiteTexts, SuggestedFileNameIsOneTheSystemTakes) {
+  EXPECT_EQ(suggestedSiteFileName("Школа №5"), "Школа №5.vostrel");
+  EXPECT_EQ(suggestedSiteFileName(""), "Без названия.vostrel");
+  EXPECT_EQ(suggestedSiteFileName("a/b\\c:d*?\"<>|\te."), "a_b_c_d_______e.vostrel");
+  EXPECT_EQ(suggestedSiteFileName(".."), "Без названия.vostrel");
+}
+
+TEST(SiteTexts, RecentListKeepsEightNewestFirstWithoutRepeats) {
+  std::vector<std::string> recent;
+  for (int i = 1; i <= 10; ++i) recent = recentWith(recent, "/s/" + std::to_string(i) + ".vostrel");
+  ASSERT_EQ(recent.size(), RECENT_LIMIT);
+  EXPECT_EQ(recent.front(), "/s/10.vostrel");
+  EXPECT_EQ(recent.back(), "/s/3.vostrel");
+  recent = recentWith(recent, "/s/5.vostrel");
+  EXPECT_EQ(recent.front(), "/s/5.vostrel");
+  EXPECT_EQ(std::count(recent.begin(), recent.end(), "/s/5.vostrel"), 1);
+  EXPECT_EQ(recent.size(), RECENT_LIMIT);
+  recent = recentWithout(recent, "/s/5.vostrel");
+  EXPECT_EQ(recent.size(), RECENT_LIMIT - 1);
+  EXPECT_EQ(fileNameOf("C:\\Объекты\\a.vostrel"), "a.vostrel");
+  EXPECT_EQ(fileNameOf("/home/u/b.vostrel"), "b.vostrel");
+}
+
+TEST(SiteState, OpeningStartsAFreshHistoryAndTheSavedMarkFollowsUndo) {
+  MemoryStore store;
+  WorkingState state(store);
+  state.load();
+  EXPECT_TRUE(state.changedSinceSaved());  // never saved
+  Lists next = state.lists();
+  next.devices.push_back(formDevice("old", next.newId()));
+  state.apply({next, {Stored::devices}, {View::renderDevices}, ""});
+  ASSERT_EQ(state.historySize(), 1u);
+
+  const Outcome opened = state.replaceAll({formDevice("a", "d41")}, {"f1"});
+  EXPECT_TRUE(opened.changed);
+  EXPECT_EQ(state.historySize(), 0u);
+  EXPECT_EQ(state.redoSize(), 0u);
+  EXPECT_EQ(state.seq(), 42u);
+  EXPECT_TRUE(state.flush().empty());
+  EXPECT_EQ(store.get(FORMULAS_KEY), R"(["f1"])");
+  state.markSaved();
+  EXPECT_FALSE(state.changedSinceSaved());
+
+  next = state.lists();
+  next.formulas.push_back("f2");
+  state.apply({next, {Stored::formulas}, {View::renderFormulas}, ""});
+  EXPECT_TRUE(state.changedSinceSaved());
+  state.undo();
+  EXPECT_FALSE(state.changedSinceSaved());
+  state.redo();
+  EXPECT_TRUE(state.changedSinceSaved());
+}
+
+}  // namespace
+}  // namespace vostrel

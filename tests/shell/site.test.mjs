@@ -1,0 +1,231 @@
+// Site files in the real window: the system's save and open dialogs, the
+// shell writing the file through a temporary file and a rename, the window
+// title with its unsaved mark, a save that fails leaving the old file
+// whole, the recent files with a missing one greyed, a refused file, and
+// the close asking about unsaved changes.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import {
+  isolatedCopy, Driven, until, sleep, xdotool, visibleWindows, HERE, PYTHON, sessionBus, accessibleEnv, a11y,
+} from './program.mjs';
+
+const F1 = '01203001010100=01203002050100';
+const F2 = '01203001010100=01203003050100';
+const DEVICES = [{ name: 'Дым холл', ppkp: '01', shs: '2', zone: '03', addr: '001', type: '01', id: 'd1' }];
+
+let app;
+let copy;
+let files;
+let bus;
+let env;
+before(async () => {
+  bus = await sessionBus();
+  copy = isolatedCopy();
+  env = accessibleEnv(copy, bus);
+  files = path.join(copy.dir, 'sites');
+  mkdirSync(files);
+  app = new Driven(copy, env);
+  await app.open();
+  await app.run(`localStorage.setItem('dahua_devices_v1', arguments[0]); localStorage.setItem('dahua_formulas_v1', arguments[1]);
+                 location.reload()`, JSON.stringify(DEVICES), JSON.stringify([F1]));
+  await until('the page with the site', async () => (await app.run(
+    `return document.documentElement.dataset.state === 'ready' && typeof core === 'object' && core.devices().length`)) === 1);
+});
+after(async () => {
+  await app?.close();
+  bus?.stop();
+});
+
+const windowTitle = () => xdotool('getwindowname', app.window);
+const titled = (title) => until(`the title "${title}"`, async () => windowTitle() === title);
+// Runs a page action a moment later, so that the script that asks returns
+// before a dialog of the system holds the window.
+const later = (script) => app.run(`setTimeout(() => { ${script} }, 100)`);
+
+async function keys(id, ...sequence) {
+  xdotool('windowfocus', '--sync', id);
+  await sleep(200);
+  for (const k of sequence) xdotool(...k);
+}
+
+async function dialogWindow(title) {
+  return until(`the window "${title}"`, async () => visibleWindows(`^${title}$`).find((w) => w !== app.window), 30000);
+}
+
+// The program's own message box: its window, answered with Enter.
+async function dismissMessage() {
+  const id = await dialogWindow('Vostrel');
+  await keys(id, ['key', 'Return']);
+  await until('the message to close', async () => !visibleWindows('^Vostrel$').includes(id));
+}
+
+// What the save dialog shows, through the accessibility bus.
+let saveDialogShown = null;
+
+async function answerSave(file) {
+  const id = await dialogWindow('Сохранить объект');
+  saveDialogShown ??= await until('the dialog read', async () => a11y(env, 'dialogs').find((d) => d.title === 'Сохранить объект'));
+  await keys(id, ['key', 'ctrl+a'], ['type', '--delay', '20', file]);
+  await sleep(300);
+  await keys(id, ['key', 'Return']);
+  await until('the save dialog to close', async () => !visibleWindows('^Сохранить объект$').includes(id));
+}
+
+async function answerOpen(file) {
+  const id = await dialogWindow('Открыть объект');
+  await keys(id, ['key', 'ctrl+l']);
+  await sleep(300);
+  await keys(id, ['key', 'ctrl+a'], ['type', '--delay', '20', file]);
+  await sleep(300);
+  await keys(id, ['key', 'Return']);
+  await until('the open dialog to close', async () => !visibleWindows('^Открыть объект$').includes(id));
+}
+
+const readJson = (file) => JSON.parse(readFileSync(file, 'utf8'));
+const addFormula = (f) => app.run('window.addFormulas([arguments[0]])', f);
+
+test('save as through the system dialog, then save, each written whole with the title\'s mark following', async () => {
+  assert.equal(windowTitle(), 'Vostrel');
+  await app.run(`const n = document.getElementById('siteName'); n.value = 'Школа'; n.dispatchEvent(new Event('input'))`);
+  await titled('• Школа — Vostrel');
+  await later(`document.getElementById('btnSiteSaveAs').click()`);
+  await answerSave(path.join(files, 'site1'));
+  const file = path.join(files, 'site1.vostrel');
+  await titled('Школа — Vostrel');
+  const saved = readJson(file);
+  assert.deepEqual([saved.format, saved.version, saved.name, saved.devices, saved.formulas],
+    ['vostrel-site', 1, 'Школа', DEVICES, [F1]]);
+  assert.deepEqual(readdirSync(files), ['site1.vostrel'], 'no temporary file is left');
+  // The name offered, and GTK's own texts in Russian too (the sidebar
+  // among them), whatever the system's language.
+  assert.equal(saveDialogShown.entries[0], 'Школа.vostrel');
+  for (const text of ['Домашняя папка', 'Другие места']) assert.ok(saveDialogShown.texts.includes(text), text);
+  for (const button of ['Отмена', 'Сохранить']) assert.ok(saveDialogShown.buttons.includes(button), button);
+  assert.ok(!saveDialogShown.texts.includes('Other Locations'));
+
+  await addFormula(F2);
+  await titled('• Школа — Vostrel');
+  await keys(app.window, ['key', '--clearmodifiers', 'ctrl+s']);
+  await titled('Школа — Vostrel');
+  assert.deepEqual(readJson(file).formulas, [F1, F2]);
+});
+
+test('a save that fails leaves the old file whole and the changes unsaved', async () => {
+  const file = path.join(files, 'site1.vostrel');
+  const before = readFileSync(file, 'utf8');
+  await addFormula('01203001010100=01203004050100');
+  await titled('• Школа — Vostrel');
+  // The disk "fills" half-way through the write: the program may write no
+  // file beyond a few bytes (its file size limit, lowered from outside).
+  const [pid] = execFileSync('pgrep', ['-f', copy.exe], { encoding: 'utf8' }).trim().split('\n');
+  execFileSync('prlimit', ['--pid', pid, '--fsize=100:']);
+  try {
+    await later(`document.getElementById('btnSiteSave').click()`);
+    await dismissMessage();
+  } finally {
+    execFileSync('prlimit', ['--pid', pid, '--fsize=unlimited:']);
+  }
+  assert.equal(readFileSync(file, 'utf8'), before);
+  assert.deepEqual(readdirSync(files), ['site1.vostrel']);
+  assert.equal(windowTitle(), '• Школа — Vostrel');
+  const told = await app.run(`const bell = document.getElementById('btnNotices'); bell.click();
+      const text = document.querySelector('#noticeList .notice-text')?.textContent; bell.click(); return text`);
+  assert.ok(told.startsWith('Объект не сохранён: '), told);
+});
+
+test('closing with unsaved changes asks first; Отмена keeps the window', async () => {
+  execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
+  await until('the question', async () => app.run(`return document.getElementById('saveAsk').open`));
+  assert.equal(await app.run(`return document.getElementById('saveAskText').textContent`), 'Сохранить изменения в «Школа»?');
+  await app.run(`document.getElementById('saveAskCancel').click()`);
+  await sleep(1000);
+  assert.ok(visibleWindows('^• Школа — Vostrel$').includes(app.window));
+});
+
+test('open through the system dialog after the question, with a fresh undo history; a refused file changes nothing', async () => {
+  const second = path.join(files, 'second.vostrel');
+  writeFileSync(second, JSON.stringify({ format: 'vostrel-site', version: 1, name: 'Второй', devices: [], formulas: [F2],
+    saved: '2026-12-01T09:00:00+03:00', later: [1] }));
+  await later(`document.getElementById('btnSiteOpen').click()`);
+  await until('the question', async () => app.run(`return document.getElementById('saveAsk').open`));
+  await later(`document.getElementById('saveAskNo').click()`);
+  await answerOpen(second);
+  await titled('Второй — Vostrel');
+  assert.deepEqual(await app.run('return [core.devices(), core.formulas(), core.historySize()]'), [[], [F2], 0]);
+
+  const bad = path.join(files, 'bad.vostrel');
+  writeFileSync(bad, JSON.stringify({ format: 'vostrel-site', version: 2 }));
+  await later(`document.getElementById('btnSiteOpen').click()`);
+  await answerOpen(bad);
+  await dismissMessage();
+  const told = await app.run(`const bell = document.getElementById('btnNotices'); bell.click();
+      const text = document.querySelector('#noticeList .notice-text')?.textContent; bell.click(); return text`);
+  assert.ok(told.startsWith('Файл «bad.vostrel» не открыт: файл записан более новой версией программы'), told);
+  assert.deepEqual(await app.run('return core.formulas()'), [F2]);
+  assert.equal(windowTitle(), 'Второй — Vostrel');
+});
+
+test('the recent files: opened and saved ones, a missing one greyed and removable', async () => {
+  rmSync(path.join(files, 'site1.vostrel'));
+  await app.run(`document.getElementById('btnSiteRecent').click()`);
+  await until('the menu', async () => app.run(`return !document.getElementById('recentPanel').hidden
+    && document.querySelectorAll('#recentList li').length`));
+  const shown = await app.run(`return [...document.querySelectorAll('#recentList li')].map((li) => [li.dataset.path, li.className])`);
+  assert.deepEqual(shown, [[path.join(files, 'second.vostrel'), ''], [path.join(files, 'site1.vostrel'), 'missing']]);
+  await app.run(`document.querySelector('#recentList li.missing .recent-remove').click()`);
+  await until('the entry removed', async () => (await app.run(`return document.querySelectorAll('#recentList li').length`)) === 1);
+});
+
+// Drags `file` from a window beside the main one onto the page, as from a
+// file manager.
+async function dragIn(file) {
+  const source = spawn(PYTHON, [path.join(HERE, 'drag_source.py'), '1100', '100', file], { stdio: ['ignore', 'pipe', 'ignore'] });
+  try {
+    await new Promise((resolve, reject) => {
+      source.stdout.on('data', (d) => String(d).includes('ready') && resolve());
+      source.on('exit', () => reject(new Error('the drag source ended early')));
+    });
+    await sleep(300);
+    xdotool('mousemove', 1150, 130);
+    xdotool('mousedown', 1);
+    for (let i = 1; i <= 10; i++) {
+      xdotool('mousemove', 1150 - i * 60, 130 + i * 30);
+      await sleep(50);
+    }
+    await sleep(300);
+    xdotool('mouseup', 1);
+    await sleep(500);
+  } finally {
+    source.kill();
+  }
+}
+
+test('dropped files: a device list is imported, a site file opened, whatever their names', async () => {
+  const list = path.join(files, 'устройства.txt');
+  writeFileSync(list, JSON.stringify([{ name: 'Новый', ppkp: '01', shs: '2', zone: '05', addr: '009', type: '01', id: 'd1' }]));
+  await dragIn(list);
+  await until('the device imported', async () => (await app.run('return core.devices().map((d) => d.name)')).includes('Новый'));
+
+  const site = path.join(files, 'third.json');
+  writeFileSync(site, JSON.stringify({ format: 'vostrel-site', version: 1, name: 'Третий', devices: [], formulas: [F1, F2] }));
+  await dragIn(site);
+  // The import is a change since the open: the question first.
+  await until('the question', async () => app.run(`return document.getElementById('saveAsk').open`));
+  await app.run(`document.getElementById('saveAskNo').click()`);
+  await titled('Третий — Vostrel');
+  assert.deepEqual(await app.run('return [core.devices(), core.formulas(), location.href]'), [[], [F1, F2], 'app://localhost/index.html']);
+});
+
+test('closing with unsaved changes: Нет closes without saving', async () => {
+  await addFormula('01203001010100=01203005050100');
+  await titled('• Третий — Vostrel');
+  execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
+  await until('the question', async () => app.run(`return document.getElementById('saveAsk').open`));
+  await later(`document.getElementById('saveAskNo').click()`).catch(() => {});
+  await until('the window to close', async () => visibleWindows('Vostrel$').length === 0);
+  assert.deepEqual(readJson(path.join(files, 'second.vostrel')).formulas, [F2]);
+  assert.deepEqual(readJson(path.join(files, 'third.json')).formulas, [F1, F2]);
+});
