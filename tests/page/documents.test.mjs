@@ -68,7 +68,7 @@ test('a site-sized matrix draws only what is in view, its heads kept as the area
   await afterFrame(page);
   const drawn = () => page.evaluate(() => document.querySelectorAll('#verifyOut table.ce td:not(.pad)').length);
   assert.ok(await drawn() < 80 * 80, 'not all cells are drawn');
-  await page.evaluate(() => { const box = document.getElementById('verifyOut'); box.scrollIntoView(); box.scrollTop = box.scrollHeight; box.scrollLeft = box.scrollWidth; });
+  await page.evaluate(() => { const box = document.getElementById('verifyOut'); box.scrollIntoView({ block: 'center' }); window.scrollBy(0, box.getBoundingClientRect().top - document.querySelector('header.top').getBoundingClientRect().bottom - 8); box.scrollTop = box.scrollHeight; box.scrollLeft = box.scrollWidth; });
   await afterFrame(page);
   await afterFrame(page);
   const corner = await page.evaluate(() => {
@@ -120,12 +120,7 @@ test('Excel export: both sheets read back cell by cell, panes frozen at C3, widt
 
   // The file is named after the site's name, trimmed, with what no file
   // system takes replaced.
-  await page.evaluate(() => {
-    const input = document.createElement('input');
-    input.id = 'siteName';
-    input.value = '  Школа №5: корпус "Б"  ';
-    document.body.append(input);
-  });
+  await page.fill('#siteName', '  Школа №5: корпус "Б"  ');
   assert.equal((await exported(page)).name, 'Школа №5_ корпус _Б_ — матрица.xlsx');
   assert.deepEqual(errors, []);
   await page.close();
