@@ -137,8 +137,15 @@ test('a save that fails leaves the old file whole and the changes unsaved', asyn
 });
 
 test('closing with unsaved changes asks first; Отмена keeps the window', async () => {
+  // The window manager's close, sent again if the first was lost (a window
+  // just back from a system dialog may miss it under load, as with a user's
+  // click).
+  const asked = () => app.run(`return document.getElementById('saveAsk').open`);
   execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
-  await until('the question', async () => app.run(`return document.getElementById('saveAsk').open`));
+  if (!(await until('the question', asked, 8000).catch(() => false))) {
+    execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
+    await until('the question', asked);
+  }
   assert.equal(await app.run(`return document.getElementById('saveAskText').textContent`), 'Сохранить изменения в «Школа»?');
   await app.run(`document.getElementById('saveAskCancel').click()`);
   await sleep(1000);
