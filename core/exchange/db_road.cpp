@@ -10,7 +10,7 @@
 namespace vostrel {
 namespace {
 
-using nlohmann::json;
+using json = RoadAnswer;
 
 RoadStep status(std::string_view text, std::string_view kind = "") {
   return {{"do", "status"}, {"text", text}, {"kind", kind}};

@@ -56,7 +56,10 @@
 
 namespace vostrel {
 
+// The steps and the page's answers to them are JSON values of one kind, the
+// one the rest of the core uses (one copy of the JSON code in the module).
 using RoadStep = nlohmann::ordered_json;
+using RoadAnswer = nlohmann::ordered_json;
 
 // The accept filter of the database file chooser.
 inline constexpr std::string_view DB_ACCEPT = ".db,.sqlite,application/octet-stream";
@@ -68,12 +71,12 @@ class DbRoad {
   virtual ~DbRoad() = default;
   // The next step, given what came of the last one (null at the start, and
   // after a step that asks nothing).
-  RoadStep next(const nlohmann::json& answer);
+  RoadStep next(const RoadAnswer& answer);
 
  protected:
   // Takes the answer to the last asking step and queues what follows, up to
   // and including the next asking step or the end.
-  virtual void advance(const nlohmann::json& answer) = 0;
+  virtual void advance(const RoadAnswer& answer) = 0;
   void say(RoadStep step) { queue_.push_back(std::move(step)); }
   void end() {
     say({{"do", "end"}});
@@ -84,12 +87,12 @@ class DbRoad {
   // leaves the control's place in `control_`; `ended`: the road has been
   // ended with the reason told.
   enum class Choice { chosen, asking, ended };
-  Choice opened(const nlohmann::json& answer);
-  Choice prompted(const nlohmann::json& answer);
+  Choice opened(const RoadAnswer& answer);
+  Choice prompted(const RoadAnswer& answer);
   // The database file chosen or found, `size` bytes long: read it, or tell
   // that it is too large. `status` marks a refusal on the status line.
   bool readIfTaken(double size, bool status);
-  void readFailed(const nlohmann::json& answer, bool status);
+  void readFailed(const RoadAnswer& answer, bool status);
   void dbFailure(const std::string& text);
 
   std::size_t control_ = 0;
@@ -113,11 +116,11 @@ class DbWriteRoad final : public DbRoad {
     start, asked, picked, engine, folder, askedDownload, pickedLater, foundHere, foundInData, read, opened,
     prompted, applied, clock, exists, wroteOld, wroteNew, savedOld, savedNew,
   };
-  void advance(const nlohmann::json& answer) override;
+  void advance(const RoadAnswer& answer) override;
   void startEngine_();
   void readTaken(double size);
   void chosen();
-  void writeFailed(const nlohmann::json& answer);
+  void writeFailed(const RoadAnswer& answer);
 
   std::size_t formulaCount_;
   bool folderAccess_;
@@ -142,7 +145,7 @@ class DbReadRoad final : public DbRoad {
 
  private:
   enum class At { start, picked, engine, folder, foundHere, foundInData, pickedLater, read, opened, prompted, readOut };
-  void advance(const nlohmann::json& answer) override;
+  void advance(const RoadAnswer& answer) override;
   void readTaken(double size);
 
   bool folderAccess_;

@@ -17,7 +17,7 @@ bool isValidUtf8(std::string_view s) {
 
 void appendJsonString(std::string& out, std::string_view s) {
   if (!isValidUtf8(s)) {
-    out += nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += nlohmann::ordered_json(std::string(s)).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     return;
   }
   static constexpr char kHex[] = "0123456789abcdef";

@@ -34,9 +34,9 @@ class RoadJs {
   template <typename... Args>
   explicit RoadJs(Args... args) : road_(args...) {}
   val next(const std::string& answer) {
-    const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
-    const RoadStep step = road_.next(parsed.is_discarded() ? nlohmann::json() : parsed);
-    return jsonTextToJs(step.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    const RoadAnswer parsed = RoadAnswer::parse(answer, nullptr, false);
+    const RoadStep step = road_.next(parsed.is_discarded() ? RoadAnswer() : parsed);
+    return jsonTextToJs(step.dump(-1, ' ', false, RoadStep::error_handler_t::replace));
   }
 
  private:

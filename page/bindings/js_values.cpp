@@ -1,6 +1,26 @@
 #include "page/bindings/js_values.h"
 
-#include <nlohmann/json.hpp>
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+
+// The page's texts, encoded by the web view's TextEncoder one after the
+// other into one byte array, with where each ends: two copies into
+// WebAssembly memory for the whole list, rather than a crossing per text.
+// A lone surrogate, which no formula or name the tool makes holds, becomes
+// a replacement character, as in every other text from the page.
+EM_JS(emscripten::EM_VAL, vostrelPackTexts, (emscripten::EM_VAL handle), {
+  const texts = Array.from(Emval.toValue(handle), String);
+  const encoder = new TextEncoder();
+  const parts = texts.map((t) => encoder.encode(t));
+  const ends = new Uint32Array(parts.length);
+  let total = 0;
+  parts.forEach((part, i) => { total += part.length; ends[i] = total; });
+  const bytes = new Uint8Array(total);
+  parts.forEach((part, i) => bytes.set(part, ends[i] - part.length));
+  return Emval.toHandle({ bytes, ends });
+});
 
 namespace vostrel {
 
@@ -11,22 +31,15 @@ std::string jsString(const val& v) { return val::global("String")(v).as<std::str
 std::vector<std::string> textsFromJs(const val& list) {
   std::vector<std::string> texts;
   if (list.isNull() || list.isUndefined()) return texts;
-  // The list crosses as one JSON text, read at once here, rather than
-  // element by element.
-  const val asTexts = val::global("Array").call<val>("from", list, val::global("String"));
-  const std::string joined = val::global("JSON").call<std::string>("stringify", asTexts);
-  const auto parsed = nlohmann::json::parse(joined, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_array()) {
-    texts.reserve(parsed.size());
-    for (const auto& t : parsed) texts.push_back(t.get<std::string>());
-    return texts;
+  const val packed = val::take_ownership(vostrelPackTexts(list.as_handle()));
+  const auto bytes = emscripten::convertJSArrayToNumberVector<unsigned char>(packed["bytes"]);
+  const auto ends = emscripten::convertJSArrayToNumberVector<std::uint32_t>(packed["ends"]);
+  texts.reserve(ends.size());
+  std::uint32_t start = 0;
+  for (const std::uint32_t end : ends) {
+    texts.emplace_back(reinterpret_cast<const char*>(bytes.data()) + start, end - start);
+    start = end;
   }
-  // A lone surrogate (which no formula or name the tool makes holds) is
-  // escaped by JSON.stringify in a way the JSON library refuses: read such a
-  // list one element at a time instead.
-  const unsigned n = asTexts["length"].as<unsigned>();
-  texts.reserve(n);
-  for (unsigned i = 0; i < n; ++i) texts.push_back(asTexts[i].as<std::string>());
   return texts;
 }
 
