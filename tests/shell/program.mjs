@@ -44,12 +44,25 @@ export async function until(what, probe, ms = 20000) {
   }
 }
 
+// Windows shown on the screen whose names match. GTK keeps a 1×1 window
+// off the screen for drag and drop, named as the program is, once a drop
+// has come; it is no window of the program's to look at or answer.
 export function visibleWindows(name) {
+  let ids;
   try {
-    return execFileSync('xdotool', ['search', '--onlyvisible', '--name', name], { encoding: 'utf8' }).trim().split('\n').filter(Boolean);
+    ids = execFileSync('xdotool', ['search', '--onlyvisible', '--name', name], { encoding: 'utf8' }).trim().split('\n').filter(Boolean);
   } catch {
     return [];
   }
+  return ids.filter((id) => {
+    try {
+      const size = execFileSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+      const { WIDTH, HEIGHT } = Object.fromEntries(size.trim().split('\n').map((l) => l.split('=')));
+      return Number(WIDTH) > 1 || Number(HEIGHT) > 1;
+    } catch {
+      return false;  // gone meanwhile
+    }
+  });
 }
 
 export function geometry(id) {

@@ -226,6 +226,64 @@ test('dropped files: a device list is imported, a site file opened, whatever the
   assert.deepEqual(await app.run('return [core.devices(), core.formulas(), location.href]'), [[], [F1, F2], 'app://localhost/index.html']);
 });
 
+// Answers with Enter (the dialog's default, its "OK") every question or
+// message of the program that comes up within `ms`; the page waits on each,
+// so nothing of it is asked meanwhile.
+async function acceptEverything(ms) {
+  const end = Date.now() + ms;
+  let answered = 0;
+  while (Date.now() < end) {
+    const id = visibleWindows('^Vostrel$').find((w) => w !== app.window);
+    if (id) {
+      await keys(id, ['key', 'Return']);
+      await until('the dialog to close', async () => !visibleWindows('^Vostrel$').includes(id));
+      answered += 1;
+    } else {
+      await sleep(200);
+    }
+  }
+  return answered;
+}
+
+test('dropped files: a FLASH.cfg is imported, a data.db read, a stranger refused with the lists kept', async () => {
+  const cfg = path.join(files, 'FLASH.cfg');
+  writeFileSync(cfg, Buffer.concat([Buffer.from([5, 0, 0, 0, 0x0a]), Buffer.from('0120600101'), Buffer.from([0]),
+    Buffer.from(' 01206001010100=01203002050100 ')]));
+  const devices = (await app.run('return core.devices().length'));
+  await dragIn(cfg);
+  // Its devices, then the question whether to take its formulas too.
+  assert.ok(await acceptEverything(4000) >= 1, 'the import asks');
+  assert.equal(await app.run('return core.devices().length'), devices + 1);
+  assert.ok((await app.run('return core.formulas()')).includes('01206001010100=01203002050100'));
+
+  const db = path.join(files, 'data.db');
+  execFileSync(PYTHON, [path.join(HERE, '../page/control_db.py'), 'make', db], { input: `
+create table ControlInfo (ControlID, ControlName text);
+create table LinkageFormulaListInfo (ID integer primary key, ControlID, LinkageFormula text, GasLinkage integer, Enabled integer default 1);
+create table LoopInfo (LoopID integer, ControlID);
+create table LoopListInfo (LoopID integer, DeviceUC text, DeviceCC text);
+insert into ControlInfo values (1, 'Прибор');
+insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) values (1, '01203009010100=01203009050100', 0);
+` });
+  const dbBytes = readFileSync(db);
+  await dragIn(db);
+  await acceptEverything(4000);
+  await until('the database read', async () => (await app.run('return core.formulas()')).includes('01203009010100=01203009050100'));
+  assert.deepEqual(readFileSync(db), dbBytes, 'a dropped database is only read');
+
+  const lists = await app.run('return [core.devices(), core.formulas()]');
+  const stranger = path.join(files, 'photo.png');
+  writeFileSync(stranger, Buffer.from([0x89, 0x50, 0x4e, 0x47, 1, 2, 3]));
+  await dragIn(stranger);
+  // Told in a message box, and kept among the notices.
+  assert.equal(await acceptEverything(3000), 1, 'the refusal is told');
+  assert.ok((await app.run(`document.getElementById('btnNotices').click();
+    return document.getElementById('noticeList').textContent`))
+    .includes('Этот файл не подходит: ожидается файл объекта, FLASH.cfg, data.db или список устройств JSON.'));
+  await app.run(`document.getElementById('btnNotices').click()`);
+  assert.deepEqual(await app.run('return [core.devices(), core.formulas()]'), lists);
+});
+
 test('closing with unsaved changes: Нет closes without saving', async () => {
   await addFormula('01203001010100=01203005050100');
   await titled('• Третий — Vostrel');
