@@ -6,8 +6,9 @@ set(PACKED_PAGES ${CMAKE_BINARY_DIR}/generated/packed_pages.cpp)
 add_custom_command(
   OUTPUT ${PACKED_PAGES}
   COMMAND pack_pages ${PACKED_PAGES} /index.html=${CMAKE_BINARY_DIR}/page/index.html
-          /icon.png=${CMAKE_SOURCE_DIR}/icons/icon.png
-  DEPENDS pack_pages page ${CMAKE_BINARY_DIR}/page/index.html ${CMAKE_SOURCE_DIR}/icons/icon.png
+          /excel-writer.js=${CMAKE_BINARY_DIR}/page/excel-writer.js /icon.png=${CMAKE_SOURCE_DIR}/icons/icon.png
+  DEPENDS pack_pages page ${CMAKE_BINARY_DIR}/page/index.html ${CMAKE_BINARY_DIR}/page/excel-writer.js
+          ${CMAKE_SOURCE_DIR}/icons/icon.png
   COMMENT "Packing the page files")
 
 if(WIN32)

@@ -8,6 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants as zlib } from 'node:zlib';
 import { bytesLiteral, BYTES_FROM_LITERAL } from './wasm_literal.mjs';
+import { EXCEL_WRITER_FILE, EXCEL_WRITER_GLOBAL } from '../page/verify/excel_writer_file.js';
 
 const outDir = path.resolve(process.argv[2] || 'build/page');
 // fileURLToPath, not URL.pathname: a folder named with a space or Cyrillic
@@ -91,6 +92,24 @@ const html = template
 mkdirSync(outDir, { recursive: true });
 writeFileSync(path.join(outDir, 'index.html'), html);
 
+// The Excel workbook writer lies beside the page, not in it: a plain script
+// the page adds only when a workbook is first asked for (a plain script,
+// not a module, loads from a page opened as a file too). It sets one global.
+const writer = await esbuild.build({
+  stdin: { contents: "export { default } from 'write-excel-file/universal';", resolveDir: root, loader: 'js' },
+  bundle: true,
+  format: 'iife',
+  globalName: EXCEL_WRITER_GLOBAL,
+  target: ['chrome110', 'safari16'],
+  minify: true,
+  charset: 'utf8',
+  legalComments: 'none',
+  logLevel: 'warning',
+  write: false,
+});
+const writerText = writer.outputFiles[0].text;
+writeFileSync(path.join(outDir, EXCEL_WRITER_FILE), writerText);
+
 // Sizes, plain and as the shell packs them (Brotli at its highest quality).
 const packed = (data) => brotliCompressSync(data, {
   params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_LGWIN]: 24, [zlib.BROTLI_PARAM_SIZE_HINT]: data.length },
@@ -98,6 +117,7 @@ const packed = (data) => brotliCompressSync(data, {
 const line = (label, data) => console.log(`  ${label.padEnd(28)} ${String(data.length).padStart(9)} bytes, ${String(packed(data)).padStart(8)} packed`);
 console.log(`page: ${path.join(outDir, 'index.html')}`);
 line('index.html', Buffer.from(html));
+line(EXCEL_WRITER_FILE, Buffer.from(writerText));
 for (const [name, file] of Object.entries(MODULES)) {
   line(file, readFileSync(path.join(outDir, file)));
   line(`  its WebAssembly`, wasmOf.get(name));

@@ -1,8 +1,8 @@
 // The cause-and-effect matrix as an Excel workbook: core gives every row of
 // both sheets as texts; the workbook writer (write-excel-file, with fflate
-// for the zip) is bundled into the page but imported, and so run, only at
-// the first press, as the database engine is. The file is offered as a
-// download, which the program's window turns into its save dialog.
+// for the zip) is a script of its own beside the page, fetched and run only
+// at the first press. The file is offered as a download, which the
+// program's window turns into its save dialog.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { notice, tell } from '../frame/notices.js';
@@ -10,10 +10,28 @@ import { toast } from '../frame/toast.js';
 import { dlBytes } from '../frame/transfer.js';
 import { errorText } from '../frame/error_text.js';
 import { fileNameOf, siteName } from './site_heading.js';
+import { EXCEL_WRITER_FILE, EXCEL_WRITER_GLOBAL } from './excel_writer_file.js';
 
 let writer = null;
+function fetchWriter() {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = new URL(EXCEL_WRITER_FILE, document.baseURI).href;
+    script.onload = () => {
+      const write = window[EXCEL_WRITER_GLOBAL]?.default;
+      if (typeof write === 'function') resolve(write);
+      else reject(new Error(`в файле ${EXCEL_WRITER_FILE} нет модуля записи`));
+    };
+    script.onerror = () => reject(new Error(`не загружен модуль записи ${EXCEL_WRITER_FILE}`));
+    document.head.append(script);
+  });
+}
+// A failed load is tried again at the next press.
 const loadWriter = () => {
-  writer ??= import('write-excel-file/universal').then((m) => m.default);
+  writer ??= fetchWriter().catch((error) => {
+    writer = null;
+    throw error;
+  });
   return writer;
 };
 

@@ -126,6 +126,27 @@ test('Excel export: both sheets read back cell by cell, panes frozen at C3, widt
   await page.close();
 });
 
+test('Excel export: a writer that cannot be loaded is told, and the next press loads it', async () => {
+  const { page, errors } = await startWith(browser, SITE);
+  // The writer is looked for beside the page: a page whose base points
+  // nowhere does not find it.
+  await page.evaluate(() => {
+    const base = document.createElement('base');
+    base.href = 'http://127.0.0.1:9/';
+    base.id = 'nowhere';
+    document.head.prepend(base);
+  });
+  await page.click('#btnCeExport');
+  await page.waitForFunction(() => document.getElementById('noticeCount').textContent === '1');
+  await page.click('#btnNotices');
+  assert.match(await page.textContent('#noticeList'), /Не удалось составить книгу Excel: Error: не загружен модуль записи excel-writer\.js/);
+  await page.click('#btnNotices');
+  await page.evaluate(() => document.getElementById('nowhere').remove());
+  assert.equal((await exported(page)).book.sheets.length, 2);
+  assert.ok(errors.every((e) => /excel-writer\.js|ERR_CONNECTION_REFUSED|Failed to load/.test(e)), errors.join('\n'));
+  await page.close();
+});
+
 test('Excel export of an empty list still writes both sheets with their headings; a text like a formula stays text', async () => {
   const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: [] });
   const { book } = await exported(page);
