@@ -1,6 +1,7 @@
 #include "core/exchange/dropped_file.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "core/exchange/cfg_scan.h"
 #include "core/library/device_file_text.h"
@@ -18,7 +19,7 @@ DroppedKind droppedKind(std::string_view bytes) {
   // JSON as the device import reads it (a byte-order mark dropped, the same
   // decoding), so that what is taken as a list here is read as one there.
   if (const auto text = deviceFileText(bytes)) {
-    const auto j = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    const auto j = nlohmann::ordered_json::parse(std::string_view(*text), nullptr, /*allow_exceptions=*/false);
     // Any object is offered to the site reader, which says what is wrong
     // with one that is no site file.
     if (j.is_object()) return DroppedKind::site;

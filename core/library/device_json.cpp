@@ -3,6 +3,7 @@
 #include <new>
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "core/library/device_file_text.h"
 #include "core/library/js_text_form.h"
@@ -54,7 +55,7 @@ Edit appendRecords(const Lists& now, std::string_view bytes) {
   const std::optional<std::string> text = deviceFileText(bytes);
   if (!text) return refuse(NOT_READ);
   // The reader keeps its own stack, so deep nesting cannot overflow it.
-  const Json file = Json::parse(text->begin(), text->end(), nullptr, /*allow_exceptions=*/false);
+  const Json file = Json::parse(std::string_view(*text), nullptr, /*allow_exceptions=*/false);
   if (!file.is_array()) return refuse(NOT_READ);
 
   Edit e;

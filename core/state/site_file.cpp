@@ -1,6 +1,7 @@
 #include "core/state/site_file.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "core/state/json_text.h"
 
@@ -111,7 +112,7 @@ std::string writeSiteFile(const SiteFile& site, std::string_view saved) {
     out += ",\n  \"dbFolder\": ";
     appendJsonString(out, site.dbFolder);
   }
-  const Json unknown = Json::parse(site.unknown, nullptr, /*allow_exceptions=*/false);
+  const Json unknown = Json::parse(std::string_view(site.unknown), nullptr, /*allow_exceptions=*/false);
   if (unknown.is_object())
     for (const auto& [key, value] : unknown.items()) {
       if (known(key)) continue;

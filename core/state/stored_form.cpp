@@ -1,6 +1,7 @@
 #include "core/state/stored_form.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "core/state/json_text.h"
 #include "core/state/stored_scan.h"
@@ -33,7 +34,7 @@ template <class Item, class Take>
 StoredList<Item> readList(const std::optional<std::string>& text, Take take) {
   StoredList<Item> out;
   if (!text || blank(*text)) return out;
-  const Json j = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  const Json j = Json::parse(std::string_view(*text), nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) {
     out.fault = StoredFault::notJson;
     return out;

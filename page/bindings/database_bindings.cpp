@@ -6,6 +6,7 @@
 #include <emscripten/val.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/exchange/db_read.h"
@@ -34,7 +35,7 @@ class RoadJs {
   template <typename... Args>
   explicit RoadJs(Args... args) : road_(args...) {}
   val next(const std::string& answer) {
-    const RoadAnswer parsed = RoadAnswer::parse(answer, nullptr, false);
+    const RoadAnswer parsed = RoadAnswer::parse(std::string_view(answer), nullptr, false);
     const RoadStep step = road_.next(parsed.is_discarded() ? RoadAnswer() : parsed);
     return jsonTextToJs(step.dump(-1, ' ', false, RoadStep::error_handler_t::replace));
   }
