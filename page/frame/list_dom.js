@@ -58,9 +58,12 @@ export function changedRun(prev, next) {
 
 // Redraws a long list as `items` (one markup text per item, each one
 // element), touching only what changed since the last draw: the items that
-// lead and trail unchanged stay in place and only the run between them is
-// replaced, in one step. Adding, editing or deleting one entry of a list of
-// thousands so costs about as much as in a list of ten.
+// lead and trail unchanged stay in place, and between them every item drawn
+// before that comes again, in the same order, stays too; only the items
+// that are new are made, each run of them in one step. Adding, editing or
+// deleting one entry of a list of thousands so costs about as much as in a
+// list of ten, also where only a window of the list is drawn and the
+// change shifts the window's items by one.
 export function patchList(list, items) {
   const next = items.map(String);
   const prev = list._drawn;
@@ -70,17 +73,38 @@ export function patchList(list, items) {
     return;
   }
   const { start, endPrev, endNext } = changedRun(prev, next);
-  const children = list.children;
-  if (endPrev > start) {
-    const gone = document.createRange();
-    gone.setStartBefore(children[start]);
-    gone.setEndAfter(children[endPrev - 1]);
-    gone.deleteContents();
+  const old = Array.prototype.slice.call(list.children, start, endPrev);
+  const after = endPrev < list.children.length ? list.children[endPrev] : null;
+  // Where each old item's markup stands in the old run, in order.
+  const places = new Map();
+  for (let k = 0; k < old.length; k++) {
+    const m = prev[start + k];
+    const at = places.get(m);
+    if (at) at.push(k);
+    else places.set(m, [k]);
   }
-  if (endNext > start) {
-    const made = document.createElement('template');
-    made.innerHTML = next.slice(start, endNext).join('');
-    list.insertBefore(made.content, children[start] ?? null);
+  let i = 0; // the first old item neither kept nor removed yet
+  let made = [];
+  const make = () => {
+    if (made.length === 0) return;
+    const t = document.createElement('template');
+    t.innerHTML = made.join('');
+    list.insertBefore(t.content, i < old.length ? old[i] : after);
+    made = [];
+  };
+  for (let j = start; j < endNext; j++) {
+    const at = places.get(next[j]);
+    while (at && at.length && at[0] < i) at.shift();
+    if (!at || at.length === 0) {
+      made.push(next[j]);
+      continue;
+    }
+    make();
+    const keep = at.shift();
+    for (; i < keep; i++) old[i].remove();
+    i = keep + 1;
   }
+  make();
+  for (; i < old.length; i++) old[i].remove();
   list._drawn = next;
 }

@@ -140,6 +140,42 @@ test('an item deep in a long list is the one its buttons act on', async () => {
   assert.deepEqual(errors, []);
 });
 
+test('a change inside a long list\'s window remakes only the items that are new there, and the window shows the list as it is', async () => {
+  const { page, errors } = await startWith(browser, { devices, formulas });
+  // Marks the drawn items; after `act`, gives what the list shows from the
+  // first drawn item on, and how many of its items were made anew.
+  const after = (id, act) => page.evaluate(async ([listId, act]) => {
+    const list = document.getElementById(listId);
+    for (const li of list.children) li.kept = true;
+    const li = [...list.children].find((e) => e.getBoundingClientRect().top > list.parentElement.getBoundingClientRect().top + 60);
+    if (act === 'undo') document.getElementById('btnUndo').click();
+    else li.querySelector('[data-act="del"]').click();
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve))));
+    const items = [...list.children];
+    return {
+      start: list._window.start,
+      texts: items.map((e) => e.querySelector('.ftext, .dnm').textContent),
+      made: items.filter((e) => !e.kept).length,
+      count: items.length,
+    };
+  }, [id, act]);
+  for (const [id, before, text, del] of [
+    ['list', formulas, (f) => f, async () => (await stateOf(page)).formulas],
+    ['devlist', devices.map((d) => d.name), (d) => d, async () => (await stateOf(page)).devices.map((d) => d.name)],
+  ]) {
+    await scrollTo(page, id, 0.5);
+    await frames(page);
+    for (const act of ['del', 'undo']) {
+      const shown = await after(id, act);
+      const now = await del();
+      assert.equal(now.length, act === 'del' ? before.length - 1 : before.length, `${id} ${act}`);
+      assert.deepEqual(shown.texts, now.slice(shown.start, shown.start + shown.count).map(text), `${id} ${act}: the window shows the list`);
+      assert.ok(shown.made <= 2, `${id} ${act}: ${shown.made} of ${shown.count} items made anew`);
+    }
+  }
+  assert.deepEqual(errors, []);
+});
+
 test('a search that leaves few devices draws them all; a short list is drawn whole', async () => {
   const { page } = await startWith(browser, { devices, formulas: formulas.slice(0, 300) });
   await page.fill('#devSearch', 'зона 07');
