@@ -194,14 +194,10 @@ Outcome WorkingState::replaceAll(std::vector<Device> devices, std::vector<std::s
   return out;
 }
 
-void WorkingState::markSaved() {
-  savedDevices_ = devicesText();
-  savedFormulas_ = formulasText();
-}
+void WorkingState::markSaved() { saved_.emplace(lists_.devices, lists_.formulas); }
 
 bool WorkingState::changedSinceSaved() {
-  const auto differs = [](const Text& saved, const Text& now) { return !saved || (saved != now && *saved != *now); };
-  return differs(savedDevices_, devicesText()) || differs(savedFormulas_, formulasText());
+  return !saved_ || !(saved_->first == lists_.devices) || !(saved_->second == lists_.formulas);
 }
 
 Outcome WorkingState::undo() { return step(hist_, redo_, "Нечего отменять", "Отменено"); }

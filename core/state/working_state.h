@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/state/key_value_store.h"
@@ -126,7 +127,11 @@ class WorkingState {
   bool devicesDue_ = false, formulasDue_ = false;  // marked for the next flush
   std::deque<Snapshot> hist_;        // oldest first
   std::deque<Snapshot> redo_;        // what undo took back, oldest first
-  Text savedDevices_, savedFormulas_;  // the stored forms at the last mark
+  // Both lists at the last mark, if there is one: copies that share their
+  // elements with the lists until either changes, so that telling whether
+  // anything changed since is a comparison of two pointers while nothing
+  // has, and never needs the lists' stored forms written out.
+  std::optional<std::pair<SharedList<Device>, SharedList<std::string>>> saved_;
   std::uint64_t version_ = 0;
   std::uint64_t devicesVersion_ = 0, formulasVersion_ = 0;
 };

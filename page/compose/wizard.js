@@ -9,25 +9,33 @@ import { drawGrid } from '../frame/window_grid.js';
 import { addFormulas } from './formula_list.js';
 
 // The library version the zone line was last written for: drawing the
-// device list again for a search leaves the library as it was.
+// device list again for a search, or a change of the formulas, leaves the
+// library as it was.
 let zoneInfoVersion = -1;
 
 export function updateZoneInfo() {
-  const version = core.stateVersion();
+  const version = core.devicesVersion();
   if (version === zoneInfoVersion) return;
   zoneInfoVersion = version;
   $('zoneInfo').textContent = core.zoneInfo();
-  compactNotes = core.compactNotices();
   showCompactNotes();
 }
 
 // What compact mode would leave out, said while compact mode is chosen:
-// zones whose devices sit on more than one panel and loop.
+// zones whose devices sit on more than one panel and loop. Found only while
+// the mode is chosen (a walk of the whole library), once per library
+// version.
 let compactNotes = [];
+let compactNotesVersion = -2;
 
 function showCompactNotes() {
   const box = $('compactNotes');
-  const shown = $('genWild').checked ? compactNotes : [];
+  const wild = $('genWild').checked;
+  if (wild && compactNotesVersion !== zoneInfoVersion) {
+    compactNotes = core.compactNotices();
+    compactNotesVersion = zoneInfoVersion;
+  }
+  const shown = wild ? compactNotes : [];
   setListMarkup(box, shown.map((n) => html`<li>${n}</li>`));
   box.hidden = shown.length === 0;
 }
