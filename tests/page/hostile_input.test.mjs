@@ -379,13 +379,12 @@ const ROWS = [
   ['dbRead', 'markup in every text of the one control', () => files.dbOneControl, {
     dialogs: [], toasts: ['Из базы: устройств +3, формул +1'],
     out: '✔ Из прибора «<b>Прибор</b> &amp; <img src=x onerror=window.pwned=10>»: устройств +3, формул +1',
-    // The devices in the order SQLite gives them (by code, through the
-    // index it makes for the join).
+    // The devices in the loop list's order.
     stored: ([devices, formulas]) => [
       devicesAppended([
-        { ppkp: '01', shs: '2', zone: '03', addr: '008', type: '01', name: '\ufffd'.repeat(6), id: 'd3' },
-        { ppkp: '01', shs: '2', zone: '03', addr: '009', type: '01', name: '<b>', id: 'd4' },
-        { ppkp: '01', shs: '2', zone: '03', addr: '001', type: '07', name: '<script>window.pwned=12</script> &amp;', id: 'd5' },
+        { ppkp: '01', shs: '2', zone: '03', addr: '001', type: '07', name: '<script>window.pwned=12</script> &amp;', id: 'd3' },
+        { ppkp: '01', shs: '2', zone: '03', addr: '008', type: '01', name: '\ufffd'.repeat(6), id: 'd4' },
+        { ppkp: '01', shs: '2', zone: '03', addr: '009', type: '01', name: '<b>', id: 'd5' },
       ])([devices])[0],
       `${formulas.slice(0, -1)},${JSON.stringify('<img src=x onerror=window.pwned=11>=&amp;')}]`,
     ],
@@ -395,7 +394,7 @@ const ROWS = [
         list: [...document.querySelectorAll('#list > li .ftext')].map((e) => e.textContent),
       }));
       assert.deepEqual(shown, {
-        names: ['Дым', 'Оповещатель', '\ufffd'.repeat(6), '<b>', '<script>window.pwned=12</script> &amp;'],
+        names: ['Дым', 'Оповещатель', '<script>window.pwned=12</script> &amp;', '\ufffd'.repeat(6), '<b>'],
         list: [F1, F2, FM, '<img src=x onerror=window.pwned=11>=&amp;'],
       });
     },

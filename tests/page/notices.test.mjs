@@ -34,7 +34,11 @@ test('outcomes and failures stay in the notices panel; the bell counts the unrea
     JSON.stringify([{ name: 'Импорт', ppkp: '01', shs: '2', zone: '05', addr: '001', type: '01' }]));
   assert.equal(await bell(), '1');
   // A confirmation of a copy is no result to keep.
-  assert.equal(await toastOf(page, () => page.click('#btnCopyAll')), 'Скопировано');
+  // The copy is told once the clipboard has taken the text.
+  assert.equal(await toastOf(page, async () => {
+    await page.click('#btnCopyAll');
+    await page.waitForFunction(() => document.getElementById('toast').textContent);
+  }), 'Скопировано');
   assert.equal(await bell(), '1');
   const failed = await importToast(page, 'не json');
   assert.equal(await bell(), '2');

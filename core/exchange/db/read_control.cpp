@@ -3,6 +3,9 @@
 #include "core/exchange/db/statement.h"
 #include "core/exchange/db_texts.h"
 
+#include <optional>
+#include <string>
+
 namespace vostrel::db {
 
 ControlContent readControl(const Image& image, const Control& control) {
@@ -26,10 +29,17 @@ ControlContent readControl(const Image& image, const Control& control) {
   }
 
   // Devices are a bonus: without the loop tables, or when they cannot be
-  // read to the end, the formulas still come, with no device.
-  Statement st(db,
-               "select l.DeviceUC,l.DeviceCC from LoopListInfo l join LoopInfo li on l.LoopID=li.LoopID "
-               "where li.ControlID=?");
+  // read to the end, the formulas still come, with no device. They come in
+  // the loop list's own order, whatever plan SQLite chooses for the join; a
+  // loop list without row numbers (a table made WITHOUT ROWID) is read in
+  // the order the plan gives.
+  const std::string join =
+      "select l.DeviceUC,l.DeviceCC from LoopListInfo l join LoopInfo li on l.LoopID=li.LoopID "
+      "where li.ControlID=?";
+  std::optional<Statement> devices;
+  devices.emplace(db, join + " order by l.rowid");
+  if (!devices->ok()) devices.emplace(db, join);
+  Statement& st = *devices;
   if (!st.ok() || bindValue(st.get(), 1, control.id) != SQLITE_OK) return out;
   int rc;
   while ((rc = st.step()) == SQLITE_ROW)

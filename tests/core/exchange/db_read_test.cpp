@@ -46,14 +46,15 @@ TEST(DbReadControl, FormulasAndDevicesInTheDatabasesOrder) {
   // NULL and the blob are skipped; the integer became text in the text column.
   EXPECT_EQ(c.formulas,
             (Strings{"012030010100=0120300205011E", "12345", "012030010100X0120300301 00=0120300205011E"}));
-  // Names and codes in text form, NULL as empty. Their order is the join's
-  // plan (SQLite sorts by loop and code here), so compared as a set.
-  std::sort(c.devices.begin(), c.devices.end());
+  // Names and codes in text form, NULL as empty, in the loop list's own
+  // order whatever plan SQLite makes for the join (natively it sorts the
+  // join by loop and code; the page's build, without automatic indexes,
+  // walks the loops first).
   EXPECT_EQ(c.devices, (Devices{{"0120300101", "Датчик <b>дыма</b> & тепла"},
                                 {"0120300205", ""},
                                 {"0120300302", "5"},
-                                {"0120400101", "Вторая линия"},
-                                {"120300501", "A"}}));
+                                {"120300501", "A"},
+                                {"0120400101", "Вторая линия"}}));
 }
 
 // The identifier's type picks the rows: control '2' has the loop 20 and
