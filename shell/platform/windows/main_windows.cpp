@@ -19,7 +19,6 @@
 #include <shlwapi.h>
 #include <wrl/client.h>
 
-#include <WebView2.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,8 +40,11 @@
 #include "shell/front/text_menu.h"
 #include "shell/front/theme.h"
 #include "shell/platform/windows/com_handler.h"
+#include "shell/platform/windows/fatal.h"
 #include "shell/platform/windows/script_dialog.h"
 #include "shell/platform/windows/utf.h"
+#include "shell/platform/windows/webview2.h"
+#include "shell/platform/windows/webview2_environment.h"
 
 namespace vostrel {
 namespace {
@@ -80,43 +82,6 @@ struct Shell {
 };
 
 Shell shell;
-
-std::string describe(HRESULT result) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-  LPWSTR text = nullptr;
-  const DWORD size =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-  std::string message = size ? toUtf8(std::wstring_view(text, size)) : std::string();
-  if (text) LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-    message.pop_back();
-  return message.empty() ? std::string(code) : message + " (" + code + ")";
-}
-
-// Reports on the error stream when someone started us with one (a script, a
-// test harness), otherwise in a message box, since a program of the
-// graphical subsystem has no console to print to. Then ends the process:
-// nothing is retried and no window stays open.
-[[noreturn]] void fatal(const std::string& why) {
-  const std::string text = "error while running the application: " + why;
-  if (shell.window) ShowWindow(shell.window, SW_HIDE);
-  const HANDLE stream = GetStdHandle(STD_ERROR_HANDLE);
-  const std::string line = text + "\n";
-  DWORD written = 0;
-  const bool printed = stream && stream != INVALID_HANDLE_VALUE &&
-                       WriteFile(stream, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  if (!printed) {
-    const std::wstring title = toWide(app::kProductName);
-    MessageBoxW(nullptr, toWide(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
-  }
-  ExitProcess(1);
-}
-
-void check(HRESULT result, const char* what) {
-  if (FAILED(result)) fatal(std::string(what) + ": " + describe(result));
-}
 
 class ShellOpener final : public Opener {
  public:
@@ -254,7 +219,7 @@ std::wstring userDataFolder() {
   const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &base);
   if (FAILED(result) || !base) {
     CoTaskMemFree(base);
-    fatal("cannot find the local application data folder: " + describe(result));
+    fatal(failureText("не найдена папка данных программ пользователя (LocalAppData)", FAILED(result) ? result : E_FAIL));
   }
   std::wstring folder(base);
   CoTaskMemFree(base);
@@ -340,7 +305,7 @@ std::string interruptReason(COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason) {
       return "слишком длинное имя файла";
     case COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_TOO_LARGE:
       return "файл слишком велик для этого диска";
-    case COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_BLOCKED:
+    case COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_BLOCKED_BY_POLICY:
       return "файл заблокирован системой";
     default:
       return "запись прервана (код " + std::to_string(static_cast<int>(reason)) + ")";
@@ -456,7 +421,7 @@ void answerDialog(std::unique_ptr<PendingDialog> pending) {
 // loses the editor's rows), Ctrl+P, Ctrl+F, Alt+Left. Editing keys stay.
 void settleSettings() {
   ComPtr<ICoreWebView2Settings> settings;
-  check(shell.webview->get_Settings(&settings), "cannot reach the web view's settings");
+  check(shell.webview->get_Settings(&settings), "нет доступа к настройкам веб-представления");
   settings->put_AreDefaultScriptDialogsEnabled(FALSE);
   settings->put_AreDefaultContextMenusEnabled(FALSE);
   settings->put_IsStatusBarEnabled(FALSE);
@@ -474,13 +439,13 @@ void fitWebViewToWindow() {
 
 void navigateToStartPage() {
   const std::wstring start = pageOrigin() + L"/" + toWide(app::kStartPage);
-  check(shell.webview->Navigate(start.c_str()), "cannot load the page");
+  check(shell.webview->Navigate(start.c_str()), "не удалось загрузить страницу");
 }
 
 HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
-  if (FAILED(result) || !controller) fatal("cannot create the web view: " + describe(FAILED(result) ? result : E_FAIL));
+  if (FAILED(result) || !controller) fatal(failureText("не удалось создать веб-представление", FAILED(result) ? result : E_FAIL));
   shell.controller = controller;
-  check(controller->get_CoreWebView2(&shell.webview), "cannot reach the web view");
+  check(controller->get_CoreWebView2(&shell.webview), "нет доступа к веб-представлению");
   fitWebViewToWindow();
 
   paintTheme(shell.theme);
@@ -519,7 +484,7 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
   // script runs before the page's own in the very first document too.
   const auto bridgeAdded = makeHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
       IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, [](HRESULT added, LPCWSTR) -> HRESULT {
-        check(added, "cannot install the page bridge");
+        check(added, "не удалось подключить страницу к программе");
         navigateToStartPage();
         return S_OK;
       });
@@ -527,13 +492,13 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
   EventRegistrationToken token{};
   const std::wstring everyPageFile = pageOrigin() + L"/*";
   check(shell.webview->AddWebResourceRequestedFilter(everyPageFile.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL),
-        "cannot serve the page");
-  check(shell.webview->add_WebResourceRequested(requested.Get(), &token), "cannot serve the page");
-  check(shell.webview->add_WebMessageReceived(messaged.Get(), &token), "cannot connect the page bridge");
-  check(shell.webview->add_NewWindowRequested(windowRequested.Get(), &token), "cannot watch for new windows");
-  check(shell.webview->add_NavigationStarting(navigating.Get(), &token), "cannot watch the page's navigation");
-  check(shell.webview->add_FrameNavigationStarting(frameNavigating.Get(), &token), "cannot watch the page's frames");
-  check(shell.webview->add_ScriptDialogOpening(dialogOpening.Get(), &token), "cannot take the page's dialogs");
+        "не удалось подготовить выдачу страницы");
+  check(shell.webview->add_WebResourceRequested(requested.Get(), &token), "не удалось подготовить выдачу страницы");
+  check(shell.webview->add_WebMessageReceived(messaged.Get(), &token), "не удалось подключить страницу к программе");
+  check(shell.webview->add_NewWindowRequested(windowRequested.Get(), &token), "не удалось запретить странице новые окна");
+  check(shell.webview->add_NavigationStarting(navigating.Get(), &token), "не удалось следить за переходами страницы");
+  check(shell.webview->add_FrameNavigationStarting(frameNavigating.Get(), &token), "не удалось следить за переходами во фреймах страницы");
+  check(shell.webview->add_ScriptDialogOpening(dialogOpening.Get(), &token), "не удалось взять на себя диалоги страницы");
   // Newer than the first WebView2 release, but in every runtime since 2021
   // (version 92); the page waits for each download's end to be told.
   ComPtr<ICoreWebView2_4> downloads;
@@ -545,21 +510,21 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
   }
   const std::wstring bridge = toWide(kBridgeScript);
   check(shell.webview->AddScriptToExecuteOnDocumentCreated(bridge.c_str(), bridgeAdded.Get()),
-        "cannot install the page bridge");
+        "не удалось подключить страницу к программе");
   shell.controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
   return S_OK;
 }
 
 HRESULT onEnvironmentCreated(HRESULT result, ICoreWebView2Environment* environment) {
   if (FAILED(result) || !environment)
-    fatal("cannot create the web view environment: " + describe(FAILED(result) ? result : E_FAIL));
+    fatal(failureText("не удалось создать среду WebView2", FAILED(result) ? result : E_FAIL));
   shell.environment = environment;
   const auto created = makeHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
       IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
       [](HRESULT done, ICoreWebView2Controller* controller) -> HRESULT {
         return onControllerCreated(done, controller);
       });
-  check(environment->CreateCoreWebView2Controller(shell.window, created.Get()), "cannot create the web view");
+  check(environment->CreateCoreWebView2Controller(shell.window, created.Get()), "не удалось создать веб-представление");
   return S_OK;
 }
 
@@ -576,10 +541,10 @@ void createWebView() {
       [](HRESULT done, ICoreWebView2Environment* environment) -> HRESULT {
         return onEnvironmentCreated(done, environment);
       });
-  const HRESULT result = CreateCoreWebView2EnvironmentWithOptions(nullptr, dataFolder.c_str(), nullptr, created.Get());
-  if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
-    fatal("the Microsoft Edge WebView2 Runtime is not installed: " + describe(result));
-  check(result, "cannot create the web view environment");
+  // A runtime that is missing, or that cannot be loaded, is one the user
+  // has to install (again).
+  const HRESULT result = createWebViewEnvironment(dataFolder, created.Get());
+  if (FAILED(result)) fatal(missingRuntimeText(result));
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -658,13 +623,13 @@ HWND createWindow(HINSTANCE instance, int show) {
   windowClass.hbrBackground = shell.background;
   windowClass.lpszClassName = className.c_str();
   if (!RegisterClassExW(&windowClass))
-    fatal("cannot create the main window: " + describe(HRESULT_FROM_WIN32(GetLastError())));
+    fatal(failureText("не удалось создать главное окно", HRESULT_FROM_WIN32(GetLastError())));
 
   const DWORD style = WS_OVERLAPPEDWINDOW;
   const std::wstring title = toWide(app::kWindowTitle);
   HWND window = CreateWindowExW(0, className.c_str(), title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
-  if (!window) fatal("cannot create the main window: " + describe(HRESULT_FROM_WIN32(GetLastError())));
+  if (!window) fatal(failureText("не удалось создать главное окно", HRESULT_FROM_WIN32(GetLastError())));
   sizeWindow(window, style);
   ShowWindow(window, show);
   UpdateWindow(window);
@@ -676,7 +641,7 @@ int run(HINSTANCE instance, int show) {
   // keeps a build without the manifest sharp. The call fails harmlessly when
   // the manifest has set it.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-  check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), "cannot start COM");
+  check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), "не удалось запустить COM");
 
   shell.themeFile = std::filesystem::path(userDataFolder()) / kThemeFileName;
   shell.remembered = readRememberedTheme(shell.themeFile);
@@ -687,7 +652,7 @@ int run(HINSTANCE instance, int show) {
   MSG message{};
   BOOL got = 0;
   while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
-    if (got == -1) fatal("the event loop failed: " + describe(HRESULT_FROM_WIN32(GetLastError())));
+    if (got == -1) fatal(failureText("сбой очереди сообщений окна", HRESULT_FROM_WIN32(GetLastError())));
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
