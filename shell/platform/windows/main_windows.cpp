@@ -12,6 +12,7 @@
 #define _WIN32_WINNT 0x0A00
 #endif
 #include <windows.h>
+#include <dwmapi.h>
 #include <knownfolders.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -23,11 +24,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -37,10 +41,12 @@
 #include "shell/front/dialogs.h"
 #include "shell/front/navigation.h"
 #include "shell/front/page_files.h"
+#include "shell/front/site_files.h"
 #include "shell/front/text_menu.h"
 #include "shell/front/theme.h"
 #include "shell/platform/windows/com_handler.h"
 #include "shell/platform/windows/fatal.h"
+#include "shell/platform/windows/file_dialogs.h"
 #include "shell/platform/windows/script_dialog.h"
 #include "shell/platform/windows/utf.h"
 #include "shell/platform/windows/webview2.h"
@@ -69,6 +75,18 @@ constexpr int kIconId = 1;
 // (see onWebMessage, onScriptDialog).
 constexpr UINT kBridgeMessage = WM_APP + 1;
 constexpr UINT kDialogMessage = WM_APP + 2;
+constexpr UINT kSaveMessage = WM_APP + 3;
+
+// The window attribute that gives a window the dark title bar (Windows 10
+// 20H1 and later; older systems refuse it and keep the light one).
+constexpr DWORD kDarkTitleBar = 20;
+
+// A download waiting for its save dialog; WebView2 holds it meanwhile.
+struct PendingSave {
+  ComPtr<ICoreWebView2DownloadStartingEventArgs> args;
+  ComPtr<ICoreWebView2DownloadOperation> download;
+  ComPtr<ICoreWebView2Deferral> deferral;
+};
 
 struct Shell {
   HWND window = nullptr;
@@ -79,6 +97,12 @@ struct Shell {
   Theme theme = Theme::Light;
   std::optional<Theme> remembered;  // what the file holds
   HBRUSH background = nullptr;
+  bool unsaved = false;   // the page's site has changes not yet saved
+  bool closing = false;   // the page has asked the user and closes the window
+  std::wstring lastFolder;  // where the last site file dialog was answered
+  std::vector<std::string> given;  // files given on the command line, until the page takes them
+  std::deque<PendingSave> saves;   // downloads whose save dialog is still to come
+  bool saving = false;             // a download's save dialog is open
 };
 
 Shell shell;
@@ -127,6 +151,8 @@ COLORREF toColorRef(Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
 void paintTheme(Theme theme) {
   const Rgb bg = pageBackground(theme);
   if (shell.window) {
+    const BOOL dark = theme == Theme::Dark;
+    DwmSetWindowAttribute(shell.window, kDarkTitleBar, &dark, sizeof dark);
     HBRUSH brush = CreateSolidBrush(toColorRef(bg));
     SetClassLongPtrW(shell.window, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush));
     if (shell.background) DeleteObject(shell.background);
@@ -207,6 +233,46 @@ class Win32WindowHost final : public WindowHost {
     CloseClipboard();
     if (!set) GlobalFree(memory);
     return set;
+  }
+
+  void siteChanged(const std::string& title, bool unsaved) override {
+    if (shell.window) SetWindowTextW(shell.window, toWide(title).c_str());
+    shell.unsaved = unsaved;
+  }
+  // The page has asked the user; the window closes without asking again.
+  void closeWindow() override {
+    shell.closing = true;
+    if (shell.window) PostMessageW(shell.window, WM_CLOSE, 0, 0);
+  }
+  bool hasSiteDialogs() const override { return true; }
+  std::vector<std::string> takeGivenFiles() override { return std::exchange(shell.given, {}); }
+  std::optional<std::string> chooseSiteToSave(const std::string& suggestedName) override {
+    FileDialog dialog{L"Сохранить объект", {{L"Файлы объекта (*.vostrel)", L"*.vostrel"}}, siteFolder(),
+                      toWide(suggestedName), L"vostrel"};
+    return remember(askSavePath(shell.window, dialog));
+  }
+  std::optional<std::string> chooseSiteToOpen() override {
+    FileDialog dialog{L"Открыть объект",
+                      {{L"Файлы объекта (*.vostrel, *.json)", L"*.vostrel;*.json"}, {L"Все файлы", L"*.*"}},
+                      siteFolder(), L"", L""};
+    return remember(askOpenPath(shell.window, dialog));
+  }
+
+ private:
+  // Site dialogs open where the last one was answered, at first in Documents.
+  static std::wstring siteFolder() {
+    if (!shell.lastFolder.empty()) return shell.lastFolder;
+    PWSTR documents = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &documents)) && documents)
+      folder = documents;
+    CoTaskMemFree(documents);
+    return folder;
+  }
+  static std::optional<std::string> remember(const std::optional<std::wstring>& chosen) {
+    if (!chosen) return std::nullopt;
+    shell.lastFolder = folderOf(*chosen);
+    return toUtf8(*chosen);
   }
 };
 
@@ -294,6 +360,8 @@ void answerMessage(std::unique_ptr<std::string> message) {
   if (shell.webview) shell.webview->PostWebMessageAsString(toWide(reply).c_str());
 }
 
+void tellPage(const std::string& message);
+
 // Why WebView2 stopped a download, in words for the user.
 std::string interruptReason(COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason) {
   switch (reason) {
@@ -332,20 +400,64 @@ HRESULT onDownloadStateChanged(ICoreWebView2DownloadOperation* download) {
                   ? downloadEndMessage(url, DownloadEnd::cancelled, "")
                   : downloadEndMessage(url, DownloadEnd::failed, interruptReason(reason));
   }
-  if (shell.webview) shell.webview->PostWebMessageAsString(toWide(message).c_str());
+  tellPage(message);
   return S_OK;
 }
 
+void tellPage(const std::string& message) {
+  if (shell.webview) shell.webview->PostWebMessageAsString(toWide(message).c_str());
+}
+
+// Downloads the page starts (device lists, database copies) are saved where
+// the user says, in the program's own save dialog, under the name the page
+// suggests; WebView2's own download bar stays hidden. A page that starts
+// two at once (a database's backup, then the new file) gets one dialog
+// after the other, in that order. Each dialog runs from the window's queue,
+// outside the WebView2 event, which holds the download until answered.
 HRESULT onDownloadStarting(ICoreWebView2DownloadStartingEventArgs* args) {
-  ComPtr<ICoreWebView2DownloadOperation> download;
-  if (FAILED(args->get_DownloadOperation(&download)) || !download) return S_OK;
-  const auto changed = makeHandler<ICoreWebView2StateChangedEventHandler>(
-      IID_ICoreWebView2StateChangedEventHandler, [](ICoreWebView2DownloadOperation* sender, IUnknown*) -> HRESULT {
-        return onDownloadStateChanged(sender);
-      });
-  EventRegistrationToken token{};
-  download->add_StateChanged(changed.Get(), &token);
+  PendingSave pending;
+  pending.args = args;
+  if (FAILED(args->get_DownloadOperation(&pending.download)) || !pending.download) return S_OK;
+  args->put_Handled(TRUE);
+  if (FAILED(args->GetDeferral(&pending.deferral))) return S_OK;
+  shell.saves.push_back(std::move(pending));
+  PostMessageW(shell.window, kSaveMessage, 0, 0);
   return S_OK;
+}
+
+void showNextSaveDialog() {
+  if (shell.saving || shell.saves.empty()) return;
+  PendingSave next = std::move(shell.saves.front());
+  shell.saves.pop_front();
+  shell.saving = true;
+  LPWSTR raw = nullptr;
+  const std::wstring suggested = SUCCEEDED(next.args->get_ResultFilePath(&raw)) && raw ? raw : L"";
+  CoTaskMemFree(raw);
+  const std::wstring name = nameOf(suggested);
+  const std::size_t dot = name.find_last_of(L'.');
+  const std::wstring extension = dot == std::wstring::npos ? L"" : name.substr(dot + 1);
+  std::vector<FileKind> kinds;
+  if (!extension.empty()) kinds.push_back({L"Файлы " + extension + L" (*." + extension + L")", L"*." + extension});
+  kinds.push_back({L"Все файлы", L"*.*"});
+  const FileDialog dialog{L"Сохранить файл", kinds, folderOf(suggested), name.empty() ? L"download" : name, extension};
+  const std::optional<std::wstring> chosen = askSavePath(shell.window, dialog);
+  if (chosen) {
+    next.args->put_ResultFilePath(chosen->c_str());
+    const auto changed = makeHandler<ICoreWebView2StateChangedEventHandler>(
+        IID_ICoreWebView2StateChangedEventHandler, [](ICoreWebView2DownloadOperation* sender, IUnknown*) -> HRESULT {
+          return onDownloadStateChanged(sender);
+        });
+    EventRegistrationToken token{};
+    next.download->add_StateChanged(changed.Get(), &token);
+  } else {
+    // A download cancelled before it starts reports no state of its own.
+    LPWSTR uri = nullptr;
+    if (SUCCEEDED(next.download->get_Uri(&uri))) tellPage(downloadEndMessage(takeCoTaskString(uri), DownloadEnd::cancelled, ""));
+    next.args->put_Cancel(TRUE);
+  }
+  next.deferral->Complete();
+  shell.saving = false;
+  if (!shell.saves.empty()) PostMessageW(shell.window, kSaveMessage, 0, 0);
 }
 
 // Pages may not open windows of their own: the link rule of the bridge script
@@ -572,6 +684,17 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case kDialogMessage:
       answerDialog(std::unique_ptr<PendingDialog>(reinterpret_cast<PendingDialog*>(lParam)));
       return 0;
+    case kSaveMessage:
+      showNextSaveDialog();
+      return 0;
+    case WM_CLOSE:
+      // With unsaved changes of the site the page asks the user first, and
+      // closes the window itself once answered (window.close).
+      if (shell.unsaved && !shell.closing && shell.webview) {
+        tellPage(R"({"event":"close"})");
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       if (shell.controller) shell.controller->Close();
       PostQuitMessage(0);
@@ -630,10 +753,28 @@ HWND createWindow(HINSTANCE instance, int show) {
   HWND window = CreateWindowExW(0, className.c_str(), title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   if (!window) fatal(failureText("не удалось создать главное окно", HRESULT_FROM_WIN32(GetLastError())));
+  const BOOL dark = shell.theme == Theme::Dark;
+  DwmSetWindowAttribute(window, kDarkTitleBar, &dark, sizeof dark);
   sizeWindow(window, style);
   ShowWindow(window, show);
   UpdateWindow(window);
   return window;
+}
+
+// `vostrel FILE`: the files of the command line, as full paths; the page
+// takes them once it has started.
+std::vector<std::string> givenFiles() {
+  std::vector<std::string> files;
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!args) return files;
+  for (int i = 1; i < count; ++i) {
+    wchar_t full[MAX_PATH * 4];
+    const DWORD size = GetFullPathNameW(args[i], MAX_PATH * 4, full, nullptr);
+    if (size > 0 && size < MAX_PATH * 4) files.push_back(toUtf8(std::wstring_view(full, size)));
+  }
+  LocalFree(args);
+  return files;
 }
 
 int run(HINSTANCE instance, int show) {
@@ -646,6 +787,7 @@ int run(HINSTANCE instance, int show) {
   shell.themeFile = std::filesystem::path(userDataFolder()) / kThemeFileName;
   shell.remembered = readRememberedTheme(shell.themeFile);
   shell.theme = shell.remembered.value_or(Theme::Light);
+  shell.given = givenFiles();
   shell.window = createWindow(instance, show);
   createWebView();
 
