@@ -3,8 +3,32 @@
 # build/windows/vostrel.exe (the page packed by the native build, which
 # must have run: scripts/build.sh does both) and checks that the file
 # stands alone: it imports nothing but libraries every Windows has.
+#
+#   scripts/check_windows.sh --sdk DIR
+# checks instead, by hand, that the sources also compile (syntax and types)
+# against the WebView2 SDK's own header, as MSVC release builds use it; DIR
+# holds the SDK's WebView2.h (build/native/include of the NuGet package).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = --sdk ]; then
+  headers=${2:?usage: $0 --sdk DIR_WITH_WebView2.h}
+  [ -f "$headers/WebView2.h" ] || { echo "$0: $headers/WebView2.h missing" >&2; exit 2; }
+  # WebView2.h includes "EventToken.h", which mingw spells in lower case;
+  # nlohmann/json is lent alone rather than the host's whole include folder.
+  shim=$(mktemp -d)
+  trap 'rm -rf "$shim"' EXIT
+  ln -s /usr/x86_64-w64-mingw32/include/eventtoken.h "$shim/EventToken.h"
+  ln -s /usr/include/nlohmann "$shim/nlohmann"
+  status=0
+  for source in shell/platform/windows/*.cpp shell/front/*.cpp; do
+    echo "check: $source"
+    x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only -Wall -Wextra -Wno-unknown-pragmas -Werror=return-type \
+      -DUNICODE -D_UNICODE -DNOMINMAX -DWIN32_LEAN_AND_MEAN -D_WIN32_WINNT=0x0A00 -DVOSTREL_WEBVIEW2_SDK \
+      -I. -I"$headers" -isystem "$shim" -I.deps/brotli-1.0.9/c/include "$source" || status=1
+  done
+  exit $status
+fi
 
 packed=$PWD/build/generated/packed_pages.cpp
 [ -f "$packed" ] || { echo "$0: $packed missing: build the native side first (scripts/build.sh)" >&2; exit 2; }

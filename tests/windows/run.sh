@@ -106,6 +106,33 @@ grep -q '^FAIL' "$work/standin.log" && fail "the stand-in's checks"
 grep -q '^END' "$work/standin.log" || fail "the scenario did not end with the window's close"
 [ "$status" = 0 ] || { fail "exit status $status after a normal close, expected 0"; cat "$work/stderr"; }
 
+echo "windows: a runtime installed for the user alone, in a folder of its own"
+# The per-user client key, and the runtime's folder written in its client
+# state (where the machine-wide installation above had none).
+cat >"$work/runtime.reg" <<EOF
+REGEDIT4
+
+[-HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Microsoft\\EdgeUpdate\\Clients\\$client]
+
+[HKEY_CURRENT_USER\\Software\\Microsoft\\EdgeUpdate\\Clients\\$client]
+"pv"="$version"
+
+[HKEY_CURRENT_USER\\Software\\Microsoft\\EdgeUpdate\\ClientState\\$client]
+"EBWebView"="C:\\\\Runtime\\\\$version"
+EOF
+wine regedit /S "$(winpath "$work/runtime.reg")"
+rm -rf "$WINEPREFIX/drive_c/Program Files (x86)/Microsoft/EdgeWebView"
+mkdir -p "$WINEPREFIX/drive_c/Runtime/$version/EBWebView/x64"
+cp "$standin" "$WINEPREFIX/drive_c/Runtime/$version/EBWebView/x64/"
+VOSTREL_STANDIN_LOG=$(winpath "$work/user.log")
+status=0
+VOSTREL_STANDIN_SCENARIO=start timeout 60 wine "$exe" 2>"$work/stderr" || status=$?
+touch "$work/user.log"
+grep -q '^START' "$work/user.log" || fail "the per-user runtime was not found"
+grep '^FAIL' "$work/user.log" && fail "the stand-in's checks with the per-user runtime"
+grep -q '^END' "$work/user.log" || fail "no close with the per-user runtime"
+[ "$status" = 0 ] || fail "exit status $status with the per-user runtime, expected 0"
+
 if [ "$failed" -gt 0 ]; then
   echo "windows: $failed failed"
   exit 1

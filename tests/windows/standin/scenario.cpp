@@ -552,7 +552,7 @@ void themeSteps() {
 }
 
 void downloadSteps() {
-  static Ref<DownloadStarting> first, second;
+  static Ref<DownloadStarting> first, second, third;
   static std::wstring chosen;
   static std::size_t postedBefore = 0;
   add("downloads", [] {
@@ -603,6 +603,27 @@ void downloadSteps() {
     const auto told = eventPosted("download", postedBefore);
     expect("a cancelled dialog cancels the download and tells the page", second->cancel &&
            told == json{{"event", "download"}, {"url", "blob:https://app.localhost/2"}, {"state", "cancelled"}},
+           told ? told->dump() : "nothing");
+    postedBefore = rec.posted.size();
+    Ref<Download> c(new Download(L"blob:https://app.localhost/3"));
+    third = Ref<DownloadStarting>(new DownloadStarting(c.p, L"C:\\users\\Public\\Downloads\\data.db.backup"));
+    rec.onDownload->Invoke(view(), third.p);
+    return true;
+  });
+  add("third save dialog", [] {
+    HWND dialog = shown(L"#32770", L"Сохранить файл");
+    if (!dialog) return false;
+    typeFileName(dialog, env(L"VOSTREL_STANDIN_FILES") + L"\\data.db.backup");
+    click(dialog, IDOK);
+    return true;
+  });
+  add("third failed", [] {
+    if (!third->deferral->completed) return false;
+    third->download->finish(COREWEBVIEW2_DOWNLOAD_STATE_INTERRUPTED, COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_ACCESS_DENIED);
+    const auto told = eventPosted("download", postedBefore);
+    expect("a failed download is told with its reason in Russian",
+           told == json{{"event", "download"}, {"url", "blob:https://app.localhost/3"}, {"state", "failed"},
+                        {"reason", "нет доступа к файлу или папке"}},
            told ? told->dump() : "nothing");
     return true;
   });
@@ -722,6 +743,16 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
   auto done = Ref<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::held(created);
   later([done] { done->Invoke(S_OK, environment.p); });
   startUpSteps();
+  if (env(L"VOSTREL_STANDIN_SCENARIO") == L"start") {
+    // Only that the program found and started this runtime; then a close.
+    add("close", [] {
+      finished = true;
+      PostMessageW(mainWindow(), WM_CLOSE, 0, 0);
+      return true;
+    });
+    SetTimer(queue(), kStepTimer, 30, nullptr);
+    return S_OK;
+  }
   servingSteps();
   bridgeSteps();
   navigationSteps();
