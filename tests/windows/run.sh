@@ -7,7 +7,9 @@
 #   2. started without a WebView2 runtime: the Russian message on standard
 #      error and in a box titled "Vostrel" (closed here), status 1;
 #   3. against the stand-in runtime (tests/windows/standin/), installed where
-#      the runtime is looked for: the scenario's checks, then status 0.
+#      the runtime is looked for: the scenario's checks, then status 0;
+#   4. the stand-in installed per user, in a folder of its own: found;
+#   5. a second start hands its file to the running program and ends.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -132,6 +134,27 @@ grep -q '^START' "$work/user.log" || fail "the per-user runtime was not found"
 grep '^FAIL' "$work/user.log" && fail "the stand-in's checks with the per-user runtime"
 grep -q '^END' "$work/user.log" || fail "no close with the per-user runtime"
 [ "$status" = 0 ] || fail "exit status $status with the per-user runtime, expected 0"
+
+echo "windows: a second start hands its file to the running program"
+VOSTREL_STANDIN_LOG=$(winpath "$work/second.log")
+VOSTREL_STANDIN_SCENARIO=handover timeout 120 wine "$exe" 2>"$work/stderr" &
+first=$!
+for _ in $(seq 1 240); do
+  grep -q '^READY' "$work/second.log" 2>/dev/null && break
+  kill -0 "$first" 2>/dev/null || break
+  sleep 0.25
+done
+status=0
+timeout 60 wine "$exe" "$(winpath "$work/files/дано.vostrel")" 2>>"$work/stderr" || status=$?
+[ "$status" = 0 ] || fail "exit status $status of the second start, expected 0"
+status=0
+wait "$first" || status=$?
+touch "$work/second.log"
+grep '^PASS' "$work/second.log" | grep -v 'start-up\|environment' | sed 's/^/  /' || true
+[ "$(grep -c '^START' "$work/second.log")" = 1 ] || fail "the second start did not hand over (it started a runtime of its own)"
+grep '^FAIL' "$work/second.log" && fail "the stand-in's checks of the hand-over"
+grep -q '^END' "$work/second.log" || fail "no close after the hand-over"
+[ "$status" = 0 ] || fail "exit status $status of the running program after the hand-over, expected 0"
 
 if [ "$failed" -gt 0 ]; then
   echo "windows: $failed failed"

@@ -659,6 +659,27 @@ void createWebView() {
   if (FAILED(result)) fatal(missingRuntimeText(result));
 }
 
+// The main window's class, by which a second start finds the first.
+std::wstring windowClassName() { return toWide(app::kIdentifier) + L"." + toWide(app::kWindowLabel); }
+
+// What a second start hands the running program: its files (UTF-8 paths as
+// a JSON list), told apart from other programs' data by this tag.
+constexpr ULONG_PTR kHandOverTag = 0x56535452;  // "VSTR"
+
+// A file given to the running program by a second start: the page takes it
+// as a drop; without files, the wish to see the window.
+void takeHandOver(const COPYDATASTRUCT& data) {
+  const std::string_view text(static_cast<const char*>(data.lpData), data.cbData);
+  const nlohmann::json files = nlohmann::json::parse(text, nullptr, false);
+  if (files.is_array()) {
+    for (const nlohmann::json& path : files)
+      if (path.is_string())
+        tellPage(givenFileMessage(path.get<std::string>()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+  if (IsIconic(shell.window)) ShowWindow(shell.window, SW_RESTORE);
+  SetForegroundWindow(shell.window);
+}
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE:
@@ -687,6 +708,12 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case kSaveMessage:
       showNextSaveDialog();
       return 0;
+    case WM_COPYDATA: {
+      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      if (!data || data->dwData != kHandOverTag) return FALSE;
+      takeHandOver(*data);
+      return TRUE;
+    }
     case WM_CLOSE:
       // With unsaved changes of the site the page asks the user first, and
       // closes the window itself once answered (window.close).
@@ -729,7 +756,7 @@ void sizeWindow(HWND window, DWORD style) {
 }
 
 HWND createWindow(HINSTANCE instance, int show) {
-  const std::wstring className = toWide(app::kIdentifier) + L"." + toWide(app::kWindowLabel);
+  const std::wstring className = windowClassName();
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -777,6 +804,26 @@ std::vector<std::string> givenFiles() {
   return files;
 }
 
+// One program per user session: a second start hands its files (or, without
+// any, the wish to see the window) to the running one and ends. When the
+// running one has no window yet (it is starting), each start runs on its own.
+bool handedOver(const std::vector<std::string>& files) {
+  const std::wstring name = L"Local\\" + toWide(app::kIdentifier);
+  // Held for the life of the process: the system drops it at the end.
+  CreateMutexW(nullptr, FALSE, name.c_str());
+  if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  HWND running = FindWindowW(windowClassName().c_str(), nullptr);
+  if (!running) return false;
+  const std::string payload = nlohmann::json(files).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(payload.size()), const_cast<char*>(payload.data())};
+  DWORD runningProcess = 0;
+  GetWindowThreadProcessId(running, &runningProcess);
+  AllowSetForegroundWindow(runningProcess);
+  DWORD_PTR taken = FALSE;
+  return SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 10000,
+                             &taken) && taken;
+}
+
 int run(HINSTANCE instance, int show) {
   // The manifest asks for per-monitor DPI awareness already; asking here too
   // keeps a build without the manifest sharp. The call fails harmlessly when
@@ -788,6 +835,7 @@ int run(HINSTANCE instance, int show) {
   shell.remembered = readRememberedTheme(shell.themeFile);
   shell.theme = shell.remembered.value_or(Theme::Light);
   shell.given = givenFiles();
+  if (handedOver(shell.given)) return 0;
   shell.window = createWindow(instance, show);
   createWebView();
 

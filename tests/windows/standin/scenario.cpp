@@ -743,6 +743,25 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
   auto done = Ref<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::held(created);
   later([done] { done->Invoke(S_OK, environment.p); });
   startUpSteps();
+  if (env(L"VOSTREL_STANDIN_SCENARIO") == L"handover") {
+    // The running program, to which a second start hands its file.
+    add("ready", [] {
+      note("READY");
+      return true;
+    });
+    add("hand-over", [] {
+      const auto opened = eventPosted("open");
+      if (!opened) return false;
+      const std::wstring path = env(L"VOSTREL_STANDIN_FILES") + L"\\дано.vostrel";
+      expect("a second start hands its file to the running program", opened->value("name", "") == "дано.vostrel" &&
+             opened->value("path", "") == utf8(path) && opened->contains("data"), opened->dump());
+      finished = true;
+      PostMessageW(mainWindow(), WM_CLOSE, 0, 0);
+      return true;
+    });
+    SetTimer(queue(), kStepTimer, 30, nullptr);
+    return S_OK;
+  }
   if (env(L"VOSTREL_STANDIN_SCENARIO") == L"start") {
     // Only that the program found and started this runtime; then a close.
     add("close", [] {
