@@ -77,9 +77,17 @@ constexpr UINT kBridgeMessage = WM_APP + 1;
 constexpr UINT kDialogMessage = WM_APP + 2;
 constexpr UINT kSaveMessage = WM_APP + 3;
 
-// The window attribute that gives a window the dark title bar (Windows 10
-// 20H1 and later; older systems refuse it and keep the light one).
+// The window attribute that gives a window the dark title bar: its number
+// since Windows 10 20H1, and before that (1809 to 1909). Older systems
+// refuse both and keep the light one.
 constexpr DWORD kDarkTitleBar = 20;
+constexpr DWORD kDarkTitleBarBefore20H1 = 19;
+
+void paintTitleBar(HWND window, Theme theme) {
+  const BOOL dark = theme == Theme::Dark;
+  if (FAILED(DwmSetWindowAttribute(window, kDarkTitleBar, &dark, sizeof dark)))
+    DwmSetWindowAttribute(window, kDarkTitleBarBefore20H1, &dark, sizeof dark);
+}
 
 // A download waiting for its save dialog; WebView2 holds it meanwhile.
 struct PendingSave {
@@ -151,8 +159,7 @@ COLORREF toColorRef(Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
 void paintTheme(Theme theme) {
   const Rgb bg = pageBackground(theme);
   if (shell.window) {
-    const BOOL dark = theme == Theme::Dark;
-    DwmSetWindowAttribute(shell.window, kDarkTitleBar, &dark, sizeof dark);
+    paintTitleBar(shell.window, theme);
     HBRUSH brush = CreateSolidBrush(toColorRef(bg));
     SetClassLongPtrW(shell.window, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush));
     if (shell.background) DeleteObject(shell.background);
@@ -780,8 +787,7 @@ HWND createWindow(HINSTANCE instance, int show) {
   HWND window = CreateWindowExW(0, className.c_str(), title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   if (!window) fatal(failureText("не удалось создать главное окно", HRESULT_FROM_WIN32(GetLastError())));
-  const BOOL dark = shell.theme == Theme::Dark;
-  DwmSetWindowAttribute(window, kDarkTitleBar, &dark, sizeof dark);
+  paintTitleBar(window, shell.theme);
   sizeWindow(window, style);
   ShowWindow(window, show);
   UpdateWindow(window);

@@ -544,7 +544,9 @@ void themeSteps() {
     const std::string dark = brushColour(mainWindow());
     expect("the window paints the dark page's background", dark != light && rec.background &&
            hex(*rec.background) == dark && rec.background->A == 255, light + " -> " + dark);
-    expect("the title bar is dark", !windowAttributes.empty() && windowAttributes.back() == std::pair<DWORD, BOOL>(20, TRUE));
+    bool darkTitle = false;
+    for (const auto& [attribute, value] : windowAttributes) darkTitle = darkTitle || (attribute == 20 && value == TRUE);
+    expect("the title bar is dark", darkTitle);
     const std::string remembered = readFile(dataFolder + L"\\window-theme");
     expect("the theme is remembered for the next start", remembered.find("dark") != std::string::npos, remembered);
     return true;
