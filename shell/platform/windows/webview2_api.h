@@ -15,6 +15,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <eventtoken.h>  // EventRegistrationToken, as WebView2.h takes it
 #include <objidl.h>
 #include <unknwn.h>
 
@@ -28,11 +29,6 @@
 #define VOSTREL_WV2_UNUSED(method) \
   virtual HRESULT STDMETHODCALLTYPE unused_##method() { return E_NOTIMPL; }
 
-#ifndef __eventtoken_h__
-typedef struct EventRegistrationToken {
-  __int64 value;
-} EventRegistrationToken;
-#endif
 
 typedef struct COREWEBVIEW2_COLOR {
   BYTE A;
