@@ -4,8 +4,10 @@
     scripts/check_webview2_header.py MICROSOFT_WEBVIEW2_H [OUR_HEADER]
     scripts/check_webview2_header.py MICROSOFT_WEBVIEW2_H --dump INTERFACE...
 
-Microsoft's header is read from wherever it was fetched for reading (it is
-never kept in the repository). For every interface our header declares, the
+MICROSOFT_WEBVIEW2_H is Microsoft's WebView2.h, or the SDK's NuGet package
+(a .nupkg file, read in place), or a version of that package ("1.0.1185.39"),
+which is then fetched from nuget.org into memory. Microsoft's header is only
+read, never kept in the repository. For every interface our header declares, the
 check holds its id and its whole vtable to Microsoft's: each slot's method
 name in its place, and for each method we call or implement, its parameter
 types; a base interface must be declared whole, since what derives from it
@@ -181,11 +183,28 @@ def check(microsoft_text, our_text):
     return problems, len(iids), methods, len(enums)
 
 
+def read_microsoft(source):
+    """Microsoft's WebView2.h: a file, inside a NuGet package, or from nuget.org."""
+    import io
+    import zipfile
+    member = "build/native/include/WebView2.h"
+    if re.fullmatch(r"\d+(\.\d+){2,3}(-\w+)?", source):
+        import urllib.request
+        url = ("https://api.nuget.org/v3-flatcontainer/microsoft.web.webview2/%s/microsoft.web.webview2.%s.nupkg"
+               % (source.lower(), source.lower()))
+        with urllib.request.urlopen(url, timeout=60) as response:
+            package = zipfile.ZipFile(io.BytesIO(response.read()))
+        return package.read(member).decode("utf-8", errors="replace")
+    if source.endswith(".nupkg"):
+        return zipfile.ZipFile(source).read(member).decode("utf-8", errors="replace")
+    return Path(source).read_text(encoding="utf-8", errors="replace")
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
-    microsoft = Path(argv[1]).read_text(encoding="utf-8", errors="replace")
+    microsoft = read_microsoft(argv[1])
     if len(argv) > 2 and argv[2] == "--dump":
         theirs = parse_microsoft(microsoft)
         for name in argv[3:]:
