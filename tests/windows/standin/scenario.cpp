@@ -341,6 +341,9 @@ void startUpSteps() {
     RECT client{};
     GetClientRect(mainWindow(), &client);
     expect("the web view fills the window", EqualRect(&client, &rec.bounds) && client.right > 0);
+    // At the screen's 96 dots per inch, logical pixels are the screen's.
+    expect("the window's inside is 1000 × 800", client.right - client.left == 1000 && client.bottom - client.top == 800,
+           std::to_string(client.right - client.left) + " × " + std::to_string(client.bottom - client.top));
     wchar_t title[256];
     GetWindowTextW(mainWindow(), title, 256);
     expect("the window is titled", std::wstring(title) == L"Vostrel", utf8(title));
