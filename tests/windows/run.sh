@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Windows program under Wine, in a fresh Wine prefix of its own (made
 # here, removed at the end). Needs an X display (scripts/test.sh runs it in
-# xvfb-run), Wine, xdotool and icoutils, and the build: build/windows/
+# xvfb-run), Wine and icoutils, and the build: build/windows/
 # vostrel.exe with the stand-in runtime beside it, build/page/index.html.
 #   1. resources: icon group, version block and manifest read back (wrestool);
 #   2. started without a WebView2 runtime: the Russian message on standard
-#      error and in a box titled "Vostrel" (closed here), status 1;
+#      error and in a box titled "Vostrel" (read and answered here), status 1;
 #   3. against the stand-in runtime (tests/windows/standin/), installed where
 #      the runtime is looked for: the scenario's checks, then status 0;
 #   4. the stand-in installed per user, in a folder of its own: found;
@@ -15,8 +15,9 @@ cd "$(dirname "$0")/../.."
 
 exe=$PWD/build/windows/vostrel.exe
 standin=$PWD/build/windows/standin/EmbeddedBrowserWebView.dll
+reader=$PWD/build/windows/standin/box_reader.exe
 page=$PWD/build/page/index.html
-for f in "$exe" "$standin" "$page"; do
+for f in "$exe" "$standin" "$reader" "$page"; do
   [ -f "$f" ] || { echo "windows: $f missing (scripts/build.sh builds it)" >&2; exit 2; }
 done
 
@@ -57,24 +58,23 @@ expected="Для работы Vostrel нужна среда Microsoft Edge WebVi
 Код ошибки: 0x80070002"
 wine "$exe" 2>"$work/stderr" &
 pid=$!
-box=
-for _ in $(seq 1 120); do
-  box=$(xdotool search --onlyvisible --name '^Vostrel$' 2>/dev/null | head -1 || true)
-  [ -n "$box" ] && grep -q 'Код ошибки' "$work/stderr" && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.25
-done
-[ -n "$box" ] || fail "no message box titled Vostrel"
-[ -n "$box" ] && xdotool key --window "$box" Return
+# The box is read and answered as a user would (tests/windows/box_reader).
+wine "$reader" Vostrel >"$work/box" || { fail "no message box titled Vostrel"; wineserver -k; }
 status=0
 wait "$pid" || status=$?
 [ "$status" = 1 ] || fail "exit status $status without a runtime, expected 1"
-# Wine's own lines may surround the program's; the program's text is whole.
-python3 - "$work/stderr" "$expected" <<'EOF' || fail "the missing runtime's message on standard error"
+# The box holds the text alone; Wine's own lines may surround it on standard
+# error, where the program's text stands whole.
+python3 - "$work/box" "$work/stderr" "$expected" <<'EOF' || fail "the missing runtime's message"
 import sys
-text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
-if sys.argv[2] + "\n" not in text:
-    print("standard error was:\n" + text)
+box = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+stderr = open(sys.argv[2], encoding="utf-8", errors="replace").read()
+expected = sys.argv[3]
+if box != expected:
+    print("the box said:\n" + box)
+    sys.exit(1)
+if expected + "\n" not in stderr:
+    print("standard error was:\n" + stderr)
     sys.exit(1)
 EOF
 
