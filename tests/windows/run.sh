@@ -109,6 +109,7 @@ grep -q '^END' "$work/standin.log" || fail "the scenario did not end with the wi
 [ "$status" = 0 ] || { fail "exit status $status after a normal close, expected 0"; cat "$work/stderr"; }
 
 echo "windows: a runtime installed for the user alone, in a folder of its own"
+# (The same user as above, whose last theme was dark.)
 # The per-user client key, and the runtime's folder written in its client
 # state (where the machine-wide installation above had none).
 cat >"$work/runtime.reg" <<EOF
@@ -130,6 +131,7 @@ VOSTREL_STANDIN_LOG=$(winpath "$work/user.log")
 status=0
 VOSTREL_STANDIN_SCENARIO=start timeout 60 wine "$exe" 2>"$work/stderr" || status=$?
 touch "$work/user.log"
+grep '^PASS the remembered' "$work/user.log" | sed 's/^/  /' || true
 grep -q '^START' "$work/user.log" || fail "the per-user runtime was not found"
 grep '^FAIL' "$work/user.log" && fail "the stand-in's checks with the per-user runtime"
 grep -q '^END' "$work/user.log" || fail "no close with the per-user runtime"

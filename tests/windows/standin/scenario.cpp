@@ -768,7 +768,15 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
     return S_OK;
   }
   if (env(L"VOSTREL_STANDIN_SCENARIO") == L"start") {
-    // Only that the program found and started this runtime; then a close.
+    // That the program found and started this runtime, in the theme an
+    // earlier run left dark (the same user's data folder); then a close.
+    add("remembered theme", [] {
+      const std::string brush = brushColour(mainWindow());
+      const bool dark = rec.background && rec.background->R + rec.background->G + rec.background->B < 3 * 96;
+      expect("the remembered dark theme is painted from the start", dark && hex(*rec.background) == brush,
+             brush + (rec.background ? " / " + hex(*rec.background) : ""));
+      return true;
+    });
     add("close", [] {
       finished = true;
       PostMessageW(mainWindow(), WM_CLOSE, 0, 0);
