@@ -1,17 +1,45 @@
 # The executable with the page packed inside it.
-add_executable(pack_pages tools/pack_pages.cpp)
-target_link_libraries(pack_pages PRIVATE PkgConfig::BROTLI)
+if(MINGW)
+  # The page as the native build packed it (its packer runs on this machine).
+  set(VOSTREL_PACKED_PAGES "" CACHE FILEPATH "packed_pages.cpp written by the native build")
+  if(NOT EXISTS "${VOSTREL_PACKED_PAGES}")
+    message(FATAL_ERROR "VOSTREL_PACKED_PAGES: the native build's generated/packed_pages.cpp is needed")
+  endif()
+  set(PACKED_PAGES ${VOSTREL_PACKED_PAGES})
+else()
+  add_executable(pack_pages tools/pack_pages.cpp)
+  target_link_libraries(pack_pages PRIVATE PkgConfig::BROTLI)
 
-set(PACKED_PAGES ${CMAKE_BINARY_DIR}/generated/packed_pages.cpp)
-add_custom_command(
-  OUTPUT ${PACKED_PAGES}
-  COMMAND pack_pages ${PACKED_PAGES} /index.html=${CMAKE_BINARY_DIR}/page/index.html
-          /excel-writer.js=${CMAKE_BINARY_DIR}/page/excel-writer.js /icon.png=${CMAKE_SOURCE_DIR}/icons/icon.png
-  DEPENDS pack_pages page ${CMAKE_BINARY_DIR}/page/index.html ${CMAKE_BINARY_DIR}/page/excel-writer.js
-          ${CMAKE_SOURCE_DIR}/icons/icon.png
-  COMMENT "Packing the page files")
+  set(PACKED_PAGES ${CMAKE_BINARY_DIR}/generated/packed_pages.cpp)
+  add_custom_command(
+    OUTPUT ${PACKED_PAGES}
+    COMMAND pack_pages ${PACKED_PAGES} /index.html=${CMAKE_BINARY_DIR}/page/index.html
+            /excel-writer.js=${CMAKE_BINARY_DIR}/page/excel-writer.js /icon.png=${CMAKE_SOURCE_DIR}/icons/icon.png
+    DEPENDS pack_pages page ${CMAKE_BINARY_DIR}/page/index.html ${CMAKE_BINARY_DIR}/page/excel-writer.js
+            ${CMAKE_SOURCE_DIR}/icons/icon.png
+    COMMENT "Packing the page files")
+endif()
 
-if(WIN32)
+set(WINDOWS_SOURCES shell/platform/windows/main_windows.cpp shell/platform/windows/script_dialog.cpp
+  shell/platform/windows/fatal.cpp shell/platform/windows/webview2_environment.cpp
+  shell/platform/windows/file_dialogs.cpp)
+set(WINDOWS_LIBRARIES user32 ole32 shell32 shlwapi version advapi32 comdlg32 dwmapi uuid)
+
+if(MINGW)
+  # The program's own WebView2 declarations (webview2_api.h) and its own
+  # way to the runtime (webview2_environment.cpp): one file that imports
+  # system libraries alone, the C and C++ runtimes linked in.
+  enable_language(RC)
+  set(WINDOWS_RC ${CMAKE_SOURCE_DIR}/shell/platform/windows/vostrel.rc)
+  set_source_files_properties(${WINDOWS_RC} PROPERTIES OBJECT_DEPENDS
+    "${CMAKE_SOURCE_DIR}/icons/icon.ico;${VOSTREL_WINDOWS_GENERATED}/vostrel.manifest;${VOSTREL_WINDOWS_GENERATED}/app_info.h")
+  add_executable(vostrel WIN32 ${WINDOWS_SOURCES} ${WINDOWS_RC} ${PACKED_PAGES})
+  target_include_directories(vostrel PRIVATE ${CMAKE_SOURCE_DIR} ${VOSTREL_WINDOWS_GENERATED})
+  target_link_libraries(vostrel PRIVATE vostrel_shell_front ${WINDOWS_LIBRARIES})
+  target_compile_definitions(vostrel PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+  target_compile_options(vostrel PRIVATE ${WARNINGS})
+  target_link_options(vostrel PRIVATE -static -municode -s)
+elseif(WIN32)
   # Needs the WebView2 SDK: -DWEBVIEW2_SDK_DIR=<folder of the Microsoft.Web.WebView2 package>
   set(WEBVIEW2_SDK_DIR "" CACHE PATH "Folder of the WebView2 SDK package")
   set(WEBVIEW2_LOADER ${WEBVIEW2_SDK_DIR}/build/native/x64/WebView2LoaderStatic.lib)
@@ -22,15 +50,13 @@ if(WIN32)
   set(WINDOWS_RC ${CMAKE_SOURCE_DIR}/shell/platform/windows/vostrel.rc)
   set_source_files_properties(${WINDOWS_RC} PROPERTIES OBJECT_DEPENDS
     "${CMAKE_SOURCE_DIR}/icons/icon.ico;${VOSTREL_WINDOWS_GENERATED}/vostrel.manifest;${VOSTREL_WINDOWS_GENERATED}/app_info.h")
-  add_executable(vostrel WIN32 shell/platform/windows/main_windows.cpp shell/platform/windows/script_dialog.cpp
-    ${WINDOWS_RC} ${PACKED_PAGES})
+  add_executable(vostrel WIN32 ${WINDOWS_SOURCES} ${WINDOWS_RC} ${PACKED_PAGES})
   # The resource script finds its files here too: the repository root, and
   # the header and manifest the build writes (cmake/app_config.cmake).
   target_include_directories(vostrel PRIVATE ${CMAKE_SOURCE_DIR} ${VOSTREL_WINDOWS_GENERATED}
     ${WEBVIEW2_SDK_DIR}/build/native/include)
-  target_link_libraries(vostrel PRIVATE vostrel_shell_front ${WEBVIEW2_LOADER}
-    user32 ole32 shell32 shlwapi version advapi32 uuid)
-  target_compile_definitions(vostrel PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+  target_link_libraries(vostrel PRIVATE vostrel_shell_front ${WEBVIEW2_LOADER} ${WINDOWS_LIBRARIES})
+  target_compile_definitions(vostrel PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN VOSTREL_WEBVIEW2_SDK)
   if(MSVC)
     # The manifest comes from the resource script; a second one would clash.
     target_link_options(vostrel PRIVATE /MANIFEST:NO)
@@ -41,7 +67,11 @@ else()
   add_executable(vostrel shell/platform/linux/main_linux.cpp ${PACKED_PAGES})
   target_link_libraries(vostrel PRIVATE vostrel_shell_front PkgConfig::WEBKIT)
 endif()
-set_target_properties(vostrel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/shell)
+if(MINGW)
+  set_target_properties(vostrel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+else()
+  set_target_properties(vostrel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/shell)
+endif()
 # The executable's size, printed with every build that changes it.
 add_custom_command(TARGET vostrel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:vostrel> -P ${CMAKE_SOURCE_DIR}/cmake/print_size.cmake

@@ -1,45 +1,53 @@
 #!/usr/bin/env bash
-# Checks the Windows back end's sources against Microsoft's own WebView2
-# headers with the mingw-w64 compiler (syntax and types only: nothing is
-# linked or run). By hand, on a machine that has the headers:
-#   scripts/check_windows.sh DIR_WITH_WebView2.h
-# DIR holds WebView2.h and WebView2EnvironmentOptions.h, as in the SDK's
-# build/native/include. Needs g++-mingw-w64-x86-64.
+# Builds the Windows program with Debian's mingw-w64 into
+# build/windows/vostrel.exe (the page packed by the native build, which
+# must have run: scripts/build.sh does both) and checks that the file
+# stands alone: it imports nothing but libraries every Windows has.
+#
+#   scripts/check_windows.sh --sdk DIR
+# checks instead, by hand, that the sources also compile (syntax and types)
+# against the WebView2 SDK's own header, as MSVC release builds use it; DIR
+# holds the SDK's WebView2.h (build/native/include of the NuGet package).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-headers=${1:-}
-if [ -z "$headers" ] || [ ! -f "$headers/WebView2.h" ]; then
-  echo "usage: $0 DIR   (DIR holds the WebView2 SDK's WebView2.h)" >&2
-  exit 2
-fi
-compiler=$(command -v x86_64-w64-mingw32-g++-posix || command -v x86_64-w64-mingw32-g++ || true)
-if [ -z "$compiler" ]; then
-  echo "$0: needs the mingw-w64 C++ compiler (Debian: g++-mingw-w64-x86-64)" >&2
-  exit 2
+if [ "${1:-}" = --sdk ]; then
+  headers=${2:?usage: $0 --sdk DIR_WITH_WebView2.h}
+  [ -f "$headers/WebView2.h" ] || { echo "$0: $headers/WebView2.h missing" >&2; exit 2; }
+  # WebView2.h includes "EventToken.h", which mingw spells in lower case;
+  # nlohmann/json is lent alone rather than the host's whole include folder.
+  shim=$(mktemp -d)
+  trap 'rm -rf "$shim"' EXIT
+  ln -s /usr/x86_64-w64-mingw32/include/eventtoken.h "$shim/EventToken.h"
+  ln -s /usr/include/nlohmann "$shim/nlohmann"
+  status=0
+  for source in shell/platform/windows/*.cpp shell/front/*.cpp; do
+    echo "check: $source"
+    x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only -Wall -Wextra -Wno-unknown-pragmas -Werror=return-type \
+      -DUNICODE -D_UNICODE -DNOMINMAX -DWIN32_LEAN_AND_MEAN -D_WIN32_WINNT=0x0A00 -DVOSTREL_WEBVIEW2_SDK \
+      -I. -I"$headers" -isystem "$shim" -I.deps/brotli-1.0.9/c/include "$source" || status=1
+  done
+  exit $status
 fi
 
-# WebView2.h includes "EventToken.h", which mingw spells in lower case; the
-# platform-free front needs only nlohmann/json and Brotli's headers from the
-# host, so those two are lent alone rather than the host's whole include.
-shim=$(mktemp -d)
-trap 'rm -rf "$shim"' EXIT
-sysroot=$("$compiler" -print-sysroot 2>/dev/null || true)
-for dir in "$sysroot/usr/x86_64-w64-mingw32/include" /usr/x86_64-w64-mingw32/include; do
-  if [ -f "$dir/eventtoken.h" ]; then ln -s "$dir/eventtoken.h" "$shim/EventToken.h"; break; fi
-done
-[ -e "$shim/EventToken.h" ] || { echo "$0: mingw's eventtoken.h not found" >&2; exit 2; }
-for lib in nlohmann brotli; do
-  [ -d "/usr/include/$lib" ] || { echo "$0: /usr/include/$lib missing (nlohmann-json3-dev, libbrotli-dev)" >&2; exit 2; }
-  ln -s "/usr/include/$lib" "$shim/$lib"
-done
+packed=$PWD/build/generated/packed_pages.cpp
+[ -f "$packed" ] || { echo "$0: $packed missing: build the native side first (scripts/build.sh)" >&2; exit 2; }
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || command -v x86_64-w64-mingw32-g++ >/dev/null ||
+  { echo "$0: needs mingw-w64 (Debian: g++-mingw-w64-x86-64; scripts/setup.sh installs it)" >&2; exit 2; }
 
-flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wno-unknown-pragmas -Werror=return-type
-  -DUNICODE -D_UNICODE -DNOMINMAX -DWIN32_LEAN_AND_MEAN -D_WIN32_WINNT=0x0A00
-  -I. -I"$headers" -isystem "$shim")
-status=0
-for source in shell/platform/windows/*.cpp shell/front/*.cpp; do
-  echo "check: $source"
-  "$compiler" "${flags[@]}" "$source" || status=1
-done
-exit $status
+if [ ! -f build/windows/CMakeCache.txt ]; then
+  cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DVOSTREL_PAGE=OFF -DVOSTREL_TESTS=OFF -DVOSTREL_PACKED_PAGES="$packed"
+fi
+cmake --build build/windows
+
+# The system's own libraries, present on every Windows the runtime supports.
+system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|shlwapi|ole32|oleaut32|comdlg32|comctl32|dwmapi|version|uxtheme|msvcrt)\.dll$'
+exe=build/windows/vostrel.exe
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+foreign=$(tr 'A-Z' 'a-z' <<<"$imports" | grep -Ev "$system_dlls" || true)
+if [ -n "$foreign" ]; then
+  echo "$0: $exe imports libraries Windows does not have: $foreign" >&2
+  exit 1
+fi
+echo "check_windows: $exe ($(stat -c %s "$exe") bytes) imports $(tr '\n' ' ' <<<"$imports")"

@@ -12,6 +12,7 @@ packages=(
   chromium xvfb xdotool xauth fonts-dejavu-core fonts-noto-color-emoji
   fonts-liberation2 python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 at-spi2-core dbus poppler-utils
   python3-openpyxl
+  g++-mingw-w64-x86-64 wine wine64 icoutils curl ca-certificates
 )
 
 missing=()
@@ -66,5 +67,19 @@ stamp=node_modules/.vostrel-lock
 if [ ! -f "$stamp" ] || ! cmp -s package-lock.json "$stamp"; then
   npm ci --ignore-scripts --no-audit --no-fund
   cp package-lock.json "$stamp"
+fi
+# Brotli's decoder for the Windows program (cross-built with mingw-w64):
+# compiled from the sources Debian builds its Brotli from, the original
+# tarball of Debian 12's source package, checked by its hash.
+BROTLI_TARBALL=brotli_1.0.9.orig.tar.gz
+BROTLI_SHA256=f9e8d81d0405ba66d181529af42a3354f838c939095ff99930da6aa9cdf6fe46
+if [ ! -f .deps/brotli-1.0.9/c/dec/decode.c ]; then
+  echo "setup: fetching Brotli's sources ($BROTLI_TARBALL)"
+  work=$(mktemp -d)
+  curl -fsSL --retry 3 -o "$work/$BROTLI_TARBALL" "https://deb.debian.org/debian/pool/main/b/brotli/$BROTLI_TARBALL"
+  echo "$BROTLI_SHA256  $work/$BROTLI_TARBALL" | sha256sum -c --quiet
+  mkdir -p .deps
+  tar -xzf "$work/$BROTLI_TARBALL" -C .deps
+  rm -rf "$work"
 fi
 echo "setup: ready"

@@ -12,6 +12,7 @@
 #define _WIN32_WINNT 0x0A00
 #endif
 #include <windows.h>
+#include <dwmapi.h>
 #include <knownfolders.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -19,16 +20,18 @@
 #include <shlwapi.h>
 #include <wrl/client.h>
 
-#include <WebView2.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,11 +41,16 @@
 #include "shell/front/dialogs.h"
 #include "shell/front/navigation.h"
 #include "shell/front/page_files.h"
+#include "shell/front/site_files.h"
 #include "shell/front/text_menu.h"
 #include "shell/front/theme.h"
 #include "shell/platform/windows/com_handler.h"
+#include "shell/platform/windows/fatal.h"
+#include "shell/platform/windows/file_dialogs.h"
 #include "shell/platform/windows/script_dialog.h"
 #include "shell/platform/windows/utf.h"
+#include "shell/platform/windows/webview2.h"
+#include "shell/platform/windows/webview2_environment.h"
 
 namespace vostrel {
 namespace {
@@ -67,6 +75,26 @@ constexpr int kIconId = 1;
 // (see onWebMessage, onScriptDialog).
 constexpr UINT kBridgeMessage = WM_APP + 1;
 constexpr UINT kDialogMessage = WM_APP + 2;
+constexpr UINT kSaveMessage = WM_APP + 3;
+
+// The window attribute that gives a window the dark title bar: its number
+// since Windows 10 20H1, and before that (1809 to 1909). Older systems
+// refuse both and keep the light one.
+constexpr DWORD kDarkTitleBar = 20;
+constexpr DWORD kDarkTitleBarBefore20H1 = 19;
+
+void paintTitleBar(HWND window, Theme theme) {
+  const BOOL dark = theme == Theme::Dark;
+  if (FAILED(DwmSetWindowAttribute(window, kDarkTitleBar, &dark, sizeof dark)))
+    DwmSetWindowAttribute(window, kDarkTitleBarBefore20H1, &dark, sizeof dark);
+}
+
+// A download waiting for its save dialog; WebView2 holds it meanwhile.
+struct PendingSave {
+  ComPtr<ICoreWebView2DownloadStartingEventArgs> args;
+  ComPtr<ICoreWebView2DownloadOperation> download;
+  ComPtr<ICoreWebView2Deferral> deferral;
+};
 
 struct Shell {
   HWND window = nullptr;
@@ -77,46 +105,15 @@ struct Shell {
   Theme theme = Theme::Light;
   std::optional<Theme> remembered;  // what the file holds
   HBRUSH background = nullptr;
+  bool unsaved = false;   // the page's site has changes not yet saved
+  bool closing = false;   // the page has asked the user and closes the window
+  std::wstring lastFolder;  // where the last site file dialog was answered
+  std::vector<std::string> given;  // files given on the command line, until the page takes them
+  std::deque<PendingSave> saves;   // downloads whose save dialog is still to come
+  bool saving = false;             // a download's save dialog is open
 };
 
 Shell shell;
-
-std::string describe(HRESULT result) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-  LPWSTR text = nullptr;
-  const DWORD size =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-  std::string message = size ? toUtf8(std::wstring_view(text, size)) : std::string();
-  if (text) LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-    message.pop_back();
-  return message.empty() ? std::string(code) : message + " (" + code + ")";
-}
-
-// Reports on the error stream when someone started us with one (a script, a
-// test harness), otherwise in a message box, since a program of the
-// graphical subsystem has no console to print to. Then ends the process:
-// nothing is retried and no window stays open.
-[[noreturn]] void fatal(const std::string& why) {
-  const std::string text = "error while running the application: " + why;
-  if (shell.window) ShowWindow(shell.window, SW_HIDE);
-  const HANDLE stream = GetStdHandle(STD_ERROR_HANDLE);
-  const std::string line = text + "\n";
-  DWORD written = 0;
-  const bool printed = stream && stream != INVALID_HANDLE_VALUE &&
-                       WriteFile(stream, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  if (!printed) {
-    const std::wstring title = toWide(app::kProductName);
-    MessageBoxW(nullptr, toWide(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
-  }
-  ExitProcess(1);
-}
-
-void check(HRESULT result, const char* what) {
-  if (FAILED(result)) fatal(std::string(what) + ": " + describe(result));
-}
 
 class ShellOpener final : public Opener {
  public:
@@ -162,6 +159,7 @@ COLORREF toColorRef(Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
 void paintTheme(Theme theme) {
   const Rgb bg = pageBackground(theme);
   if (shell.window) {
+    paintTitleBar(shell.window, theme);
     HBRUSH brush = CreateSolidBrush(toColorRef(bg));
     SetClassLongPtrW(shell.window, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush));
     if (shell.background) DeleteObject(shell.background);
@@ -243,6 +241,46 @@ class Win32WindowHost final : public WindowHost {
     if (!set) GlobalFree(memory);
     return set;
   }
+
+  void siteChanged(const std::string& title, bool unsaved) override {
+    if (shell.window) SetWindowTextW(shell.window, toWide(title).c_str());
+    shell.unsaved = unsaved;
+  }
+  // The page has asked the user; the window closes without asking again.
+  void closeWindow() override {
+    shell.closing = true;
+    if (shell.window) PostMessageW(shell.window, WM_CLOSE, 0, 0);
+  }
+  bool hasSiteDialogs() const override { return true; }
+  std::vector<std::string> takeGivenFiles() override { return std::exchange(shell.given, {}); }
+  std::optional<std::string> chooseSiteToSave(const std::string& suggestedName) override {
+    FileDialog dialog{L"Сохранить объект", {{L"Файлы объекта (*.vostrel)", L"*.vostrel"}}, siteFolder(),
+                      toWide(suggestedName), L"vostrel"};
+    return remember(askSavePath(shell.window, dialog));
+  }
+  std::optional<std::string> chooseSiteToOpen() override {
+    FileDialog dialog{L"Открыть объект",
+                      {{L"Файлы объекта (*.vostrel, *.json)", L"*.vostrel;*.json"}, {L"Все файлы", L"*.*"}},
+                      siteFolder(), L"", L""};
+    return remember(askOpenPath(shell.window, dialog));
+  }
+
+ private:
+  // Site dialogs open where the last one was answered, at first in Documents.
+  static std::wstring siteFolder() {
+    if (!shell.lastFolder.empty()) return shell.lastFolder;
+    PWSTR documents = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &documents)) && documents)
+      folder = documents;
+    CoTaskMemFree(documents);
+    return folder;
+  }
+  static std::optional<std::string> remember(const std::optional<std::wstring>& chosen) {
+    if (!chosen) return std::nullopt;
+    shell.lastFolder = folderOf(*chosen);
+    return toUtf8(*chosen);
+  }
 };
 
 Win32WindowHost windowHost;
@@ -254,7 +292,7 @@ std::wstring userDataFolder() {
   const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &base);
   if (FAILED(result) || !base) {
     CoTaskMemFree(base);
-    fatal("cannot find the local application data folder: " + describe(result));
+    fatal(failureText("не найдена папка данных программ пользователя (LocalAppData)", FAILED(result) ? result : E_FAIL));
   }
   std::wstring folder(base);
   CoTaskMemFree(base);
@@ -329,6 +367,8 @@ void answerMessage(std::unique_ptr<std::string> message) {
   if (shell.webview) shell.webview->PostWebMessageAsString(toWide(reply).c_str());
 }
 
+void tellPage(const std::string& message);
+
 // Why WebView2 stopped a download, in words for the user.
 std::string interruptReason(COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason) {
   switch (reason) {
@@ -340,7 +380,7 @@ std::string interruptReason(COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason) {
       return "слишком длинное имя файла";
     case COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_TOO_LARGE:
       return "файл слишком велик для этого диска";
-    case COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_BLOCKED:
+    case COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_FILE_BLOCKED_BY_POLICY:
       return "файл заблокирован системой";
     default:
       return "запись прервана (код " + std::to_string(static_cast<int>(reason)) + ")";
@@ -367,20 +407,64 @@ HRESULT onDownloadStateChanged(ICoreWebView2DownloadOperation* download) {
                   ? downloadEndMessage(url, DownloadEnd::cancelled, "")
                   : downloadEndMessage(url, DownloadEnd::failed, interruptReason(reason));
   }
-  if (shell.webview) shell.webview->PostWebMessageAsString(toWide(message).c_str());
+  tellPage(message);
   return S_OK;
 }
 
+void tellPage(const std::string& message) {
+  if (shell.webview) shell.webview->PostWebMessageAsString(toWide(message).c_str());
+}
+
+// Downloads the page starts (device lists, database copies) are saved where
+// the user says, in the program's own save dialog, under the name the page
+// suggests; WebView2's own download bar stays hidden. A page that starts
+// two at once (a database's backup, then the new file) gets one dialog
+// after the other, in that order. Each dialog runs from the window's queue,
+// outside the WebView2 event, which holds the download until answered.
 HRESULT onDownloadStarting(ICoreWebView2DownloadStartingEventArgs* args) {
-  ComPtr<ICoreWebView2DownloadOperation> download;
-  if (FAILED(args->get_DownloadOperation(&download)) || !download) return S_OK;
-  const auto changed = makeHandler<ICoreWebView2StateChangedEventHandler>(
-      IID_ICoreWebView2StateChangedEventHandler, [](ICoreWebView2DownloadOperation* sender, IUnknown*) -> HRESULT {
-        return onDownloadStateChanged(sender);
-      });
-  EventRegistrationToken token{};
-  download->add_StateChanged(changed.Get(), &token);
+  PendingSave pending;
+  pending.args = args;
+  if (FAILED(args->get_DownloadOperation(&pending.download)) || !pending.download) return S_OK;
+  args->put_Handled(TRUE);
+  if (FAILED(args->GetDeferral(&pending.deferral))) return S_OK;
+  shell.saves.push_back(std::move(pending));
+  PostMessageW(shell.window, kSaveMessage, 0, 0);
   return S_OK;
+}
+
+void showNextSaveDialog() {
+  if (shell.saving || shell.saves.empty()) return;
+  PendingSave next = std::move(shell.saves.front());
+  shell.saves.pop_front();
+  shell.saving = true;
+  LPWSTR raw = nullptr;
+  const std::wstring suggested = SUCCEEDED(next.args->get_ResultFilePath(&raw)) && raw ? raw : L"";
+  CoTaskMemFree(raw);
+  const std::wstring name = nameOf(suggested);
+  const std::size_t dot = name.find_last_of(L'.');
+  const std::wstring extension = dot == std::wstring::npos ? L"" : name.substr(dot + 1);
+  std::vector<FileKind> kinds;
+  if (!extension.empty()) kinds.push_back({L"Файлы " + extension + L" (*." + extension + L")", L"*." + extension});
+  kinds.push_back({L"Все файлы", L"*.*"});
+  const FileDialog dialog{L"Сохранить файл", kinds, folderOf(suggested), name.empty() ? L"download" : name, extension};
+  const std::optional<std::wstring> chosen = askSavePath(shell.window, dialog);
+  if (chosen) {
+    next.args->put_ResultFilePath(chosen->c_str());
+    const auto changed = makeHandler<ICoreWebView2StateChangedEventHandler>(
+        IID_ICoreWebView2StateChangedEventHandler, [](ICoreWebView2DownloadOperation* sender, IUnknown*) -> HRESULT {
+          return onDownloadStateChanged(sender);
+        });
+    EventRegistrationToken token{};
+    next.download->add_StateChanged(changed.Get(), &token);
+  } else {
+    // A download cancelled before it starts reports no state of its own.
+    LPWSTR uri = nullptr;
+    if (SUCCEEDED(next.download->get_Uri(&uri))) tellPage(downloadEndMessage(takeCoTaskString(uri), DownloadEnd::cancelled, ""));
+    next.args->put_Cancel(TRUE);
+  }
+  next.deferral->Complete();
+  shell.saving = false;
+  if (!shell.saves.empty()) PostMessageW(shell.window, kSaveMessage, 0, 0);
 }
 
 // Pages may not open windows of their own: the link rule of the bridge script
@@ -456,7 +540,7 @@ void answerDialog(std::unique_ptr<PendingDialog> pending) {
 // loses the editor's rows), Ctrl+P, Ctrl+F, Alt+Left. Editing keys stay.
 void settleSettings() {
   ComPtr<ICoreWebView2Settings> settings;
-  check(shell.webview->get_Settings(&settings), "cannot reach the web view's settings");
+  check(shell.webview->get_Settings(&settings), "нет доступа к настройкам веб-представления");
   settings->put_AreDefaultScriptDialogsEnabled(FALSE);
   settings->put_AreDefaultContextMenusEnabled(FALSE);
   settings->put_IsStatusBarEnabled(FALSE);
@@ -474,13 +558,13 @@ void fitWebViewToWindow() {
 
 void navigateToStartPage() {
   const std::wstring start = pageOrigin() + L"/" + toWide(app::kStartPage);
-  check(shell.webview->Navigate(start.c_str()), "cannot load the page");
+  check(shell.webview->Navigate(start.c_str()), "не удалось загрузить страницу");
 }
 
 HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
-  if (FAILED(result) || !controller) fatal("cannot create the web view: " + describe(FAILED(result) ? result : E_FAIL));
+  if (FAILED(result) || !controller) fatal(failureText("не удалось создать веб-представление", FAILED(result) ? result : E_FAIL));
   shell.controller = controller;
-  check(controller->get_CoreWebView2(&shell.webview), "cannot reach the web view");
+  check(controller->get_CoreWebView2(&shell.webview), "нет доступа к веб-представлению");
   fitWebViewToWindow();
 
   paintTheme(shell.theme);
@@ -519,7 +603,7 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
   // script runs before the page's own in the very first document too.
   const auto bridgeAdded = makeHandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
       IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, [](HRESULT added, LPCWSTR) -> HRESULT {
-        check(added, "cannot install the page bridge");
+        check(added, "не удалось подключить страницу к программе");
         navigateToStartPage();
         return S_OK;
       });
@@ -527,13 +611,13 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
   EventRegistrationToken token{};
   const std::wstring everyPageFile = pageOrigin() + L"/*";
   check(shell.webview->AddWebResourceRequestedFilter(everyPageFile.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL),
-        "cannot serve the page");
-  check(shell.webview->add_WebResourceRequested(requested.Get(), &token), "cannot serve the page");
-  check(shell.webview->add_WebMessageReceived(messaged.Get(), &token), "cannot connect the page bridge");
-  check(shell.webview->add_NewWindowRequested(windowRequested.Get(), &token), "cannot watch for new windows");
-  check(shell.webview->add_NavigationStarting(navigating.Get(), &token), "cannot watch the page's navigation");
-  check(shell.webview->add_FrameNavigationStarting(frameNavigating.Get(), &token), "cannot watch the page's frames");
-  check(shell.webview->add_ScriptDialogOpening(dialogOpening.Get(), &token), "cannot take the page's dialogs");
+        "не удалось подготовить выдачу страницы");
+  check(shell.webview->add_WebResourceRequested(requested.Get(), &token), "не удалось подготовить выдачу страницы");
+  check(shell.webview->add_WebMessageReceived(messaged.Get(), &token), "не удалось подключить страницу к программе");
+  check(shell.webview->add_NewWindowRequested(windowRequested.Get(), &token), "не удалось запретить странице новые окна");
+  check(shell.webview->add_NavigationStarting(navigating.Get(), &token), "не удалось следить за переходами страницы");
+  check(shell.webview->add_FrameNavigationStarting(frameNavigating.Get(), &token), "не удалось следить за переходами во фреймах страницы");
+  check(shell.webview->add_ScriptDialogOpening(dialogOpening.Get(), &token), "не удалось взять на себя диалоги страницы");
   // Newer than the first WebView2 release, but in every runtime since 2021
   // (version 92); the page waits for each download's end to be told.
   ComPtr<ICoreWebView2_4> downloads;
@@ -545,21 +629,21 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
   }
   const std::wstring bridge = toWide(kBridgeScript);
   check(shell.webview->AddScriptToExecuteOnDocumentCreated(bridge.c_str(), bridgeAdded.Get()),
-        "cannot install the page bridge");
+        "не удалось подключить страницу к программе");
   shell.controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
   return S_OK;
 }
 
 HRESULT onEnvironmentCreated(HRESULT result, ICoreWebView2Environment* environment) {
   if (FAILED(result) || !environment)
-    fatal("cannot create the web view environment: " + describe(FAILED(result) ? result : E_FAIL));
+    fatal(failureText("не удалось создать среду WebView2", FAILED(result) ? result : E_FAIL));
   shell.environment = environment;
   const auto created = makeHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
       IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
       [](HRESULT done, ICoreWebView2Controller* controller) -> HRESULT {
         return onControllerCreated(done, controller);
       });
-  check(environment->CreateCoreWebView2Controller(shell.window, created.Get()), "cannot create the web view");
+  check(environment->CreateCoreWebView2Controller(shell.window, created.Get()), "не удалось создать веб-представление");
   return S_OK;
 }
 
@@ -576,10 +660,31 @@ void createWebView() {
       [](HRESULT done, ICoreWebView2Environment* environment) -> HRESULT {
         return onEnvironmentCreated(done, environment);
       });
-  const HRESULT result = CreateCoreWebView2EnvironmentWithOptions(nullptr, dataFolder.c_str(), nullptr, created.Get());
-  if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
-    fatal("the Microsoft Edge WebView2 Runtime is not installed: " + describe(result));
-  check(result, "cannot create the web view environment");
+  // A runtime that is missing, or that cannot be loaded, is one the user
+  // has to install (again).
+  const HRESULT result = createWebViewEnvironment(dataFolder, created.Get());
+  if (FAILED(result)) fatal(missingRuntimeText(result));
+}
+
+// The main window's class, by which a second start finds the first.
+std::wstring windowClassName() { return toWide(app::kIdentifier) + L"." + toWide(app::kWindowLabel); }
+
+// What a second start hands the running program: its files (UTF-8 paths as
+// a JSON list), told apart from other programs' data by this tag.
+constexpr ULONG_PTR kHandOverTag = 0x56535452;  // "VSTR"
+
+// A file given to the running program by a second start: the page takes it
+// as a drop; without files, the wish to see the window.
+void takeHandOver(const COPYDATASTRUCT& data) {
+  const std::string_view text(static_cast<const char*>(data.lpData), data.cbData);
+  const nlohmann::json files = nlohmann::json::parse(text, nullptr, false);
+  if (files.is_array()) {
+    for (const nlohmann::json& path : files)
+      if (path.is_string())
+        tellPage(givenFileMessage(path.get<std::string>()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+  if (IsIconic(shell.window)) ShowWindow(shell.window, SW_RESTORE);
+  SetForegroundWindow(shell.window);
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -607,6 +712,23 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case kDialogMessage:
       answerDialog(std::unique_ptr<PendingDialog>(reinterpret_cast<PendingDialog*>(lParam)));
       return 0;
+    case kSaveMessage:
+      showNextSaveDialog();
+      return 0;
+    case WM_COPYDATA: {
+      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      if (!data || data->dwData != kHandOverTag) return FALSE;
+      takeHandOver(*data);
+      return TRUE;
+    }
+    case WM_CLOSE:
+      // With unsaved changes of the site the page asks the user first, and
+      // closes the window itself once answered (window.close).
+      if (shell.unsaved && !shell.closing && shell.webview) {
+        tellPage(R"({"event":"close"})");
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       if (shell.controller) shell.controller->Close();
       PostQuitMessage(0);
@@ -641,7 +763,7 @@ void sizeWindow(HWND window, DWORD style) {
 }
 
 HWND createWindow(HINSTANCE instance, int show) {
-  const std::wstring className = toWide(app::kIdentifier) + L"." + toWide(app::kWindowLabel);
+  const std::wstring className = windowClassName();
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -658,17 +780,54 @@ HWND createWindow(HINSTANCE instance, int show) {
   windowClass.hbrBackground = shell.background;
   windowClass.lpszClassName = className.c_str();
   if (!RegisterClassExW(&windowClass))
-    fatal("cannot create the main window: " + describe(HRESULT_FROM_WIN32(GetLastError())));
+    fatal(failureText("не удалось создать главное окно", HRESULT_FROM_WIN32(GetLastError())));
 
   const DWORD style = WS_OVERLAPPEDWINDOW;
   const std::wstring title = toWide(app::kWindowTitle);
   HWND window = CreateWindowExW(0, className.c_str(), title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
-  if (!window) fatal("cannot create the main window: " + describe(HRESULT_FROM_WIN32(GetLastError())));
+  if (!window) fatal(failureText("не удалось создать главное окно", HRESULT_FROM_WIN32(GetLastError())));
+  paintTitleBar(window, shell.theme);
   sizeWindow(window, style);
   ShowWindow(window, show);
   UpdateWindow(window);
   return window;
+}
+
+// `vostrel FILE`: the files of the command line, as full paths; the page
+// takes them once it has started.
+std::vector<std::string> givenFiles() {
+  std::vector<std::string> files;
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!args) return files;
+  for (int i = 1; i < count; ++i) {
+    wchar_t full[MAX_PATH * 4];
+    const DWORD size = GetFullPathNameW(args[i], MAX_PATH * 4, full, nullptr);
+    if (size > 0 && size < MAX_PATH * 4) files.push_back(toUtf8(std::wstring_view(full, size)));
+  }
+  LocalFree(args);
+  return files;
+}
+
+// One program per user session: a second start hands its files (or, without
+// any, the wish to see the window) to the running one and ends. When the
+// running one has no window yet (it is starting), each start runs on its own.
+bool handedOver(const std::vector<std::string>& files) {
+  const std::wstring name = L"Local\\" + toWide(app::kIdentifier);
+  // Held for the life of the process: the system drops it at the end.
+  CreateMutexW(nullptr, FALSE, name.c_str());
+  if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  HWND running = FindWindowW(windowClassName().c_str(), nullptr);
+  if (!running) return false;
+  const std::string payload = nlohmann::json(files).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(payload.size()), const_cast<char*>(payload.data())};
+  DWORD runningProcess = 0;
+  GetWindowThreadProcessId(running, &runningProcess);
+  AllowSetForegroundWindow(runningProcess);
+  DWORD_PTR taken = FALSE;
+  return SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 10000,
+                             &taken) && taken;
 }
 
 int run(HINSTANCE instance, int show) {
@@ -676,18 +835,20 @@ int run(HINSTANCE instance, int show) {
   // keeps a build without the manifest sharp. The call fails harmlessly when
   // the manifest has set it.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-  check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), "cannot start COM");
+  check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), "не удалось запустить COM");
 
   shell.themeFile = std::filesystem::path(userDataFolder()) / kThemeFileName;
   shell.remembered = readRememberedTheme(shell.themeFile);
   shell.theme = shell.remembered.value_or(Theme::Light);
+  shell.given = givenFiles();
+  if (handedOver(shell.given)) return 0;
   shell.window = createWindow(instance, show);
   createWebView();
 
   MSG message{};
   BOOL got = 0;
   while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
-    if (got == -1) fatal("the event loop failed: " + describe(HRESULT_FROM_WIN32(GetLastError())));
+    if (got == -1) fatal(failureText("сбой очереди сообщений окна", HRESULT_FROM_WIN32(GetLastError())));
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
