@@ -51,15 +51,10 @@ export default (settings) => load({ ...settings, wasmBinary: bytes(${JSON.string
   },
 };
 
-const result = await esbuild.build({
-  entryPoints: [path.join(pageDir, 'main.js')],
+// What the page's script and the workbook writer are both bundled with.
+const BUNDLED = {
   bundle: true,
-  format: 'esm',
   target: ['chrome110', 'safari16'],
-  // The database engine is imported only when first needed; bundled without
-  // splitting, its module is still inside the page but runs only then.
-  plugins: [inlineWasm],
-  outdir: outDir,
   write: false,
   // Names the tests and the developer console reach are set on window by
   // string (main.js), so renaming the rest is safe.
@@ -68,6 +63,16 @@ const result = await esbuild.build({
   charset: 'utf8',
   legalComments: 'none',
   logLevel: 'warning',
+};
+
+const result = await esbuild.build({
+  ...BUNDLED,
+  entryPoints: [path.join(pageDir, 'main.js')],
+  format: 'esm',
+  // The database engine is imported only when first needed; bundled without
+  // splitting, its module is still inside the page but runs only then.
+  plugins: [inlineWasm],
+  outdir: outDir,
 });
 
 const pick = (ext) => result.outputFiles.filter((f) => f.path.endsWith(ext)).map((f) => f.text).join('\n');
@@ -96,16 +101,10 @@ writeFileSync(path.join(outDir, 'index.html'), html);
 // the page adds only when a workbook is first asked for (a plain script,
 // not a module, loads from a page opened as a file too). It sets one global.
 const writer = await esbuild.build({
+  ...BUNDLED,
   stdin: { contents: "export { default } from 'write-excel-file/universal';", resolveDir: root, loader: 'js' },
-  bundle: true,
   format: 'iife',
   globalName: EXCEL_WRITER_GLOBAL,
-  target: ['chrome110', 'safari16'],
-  minify: true,
-  charset: 'utf8',
-  legalComments: 'none',
-  logLevel: 'warning',
-  write: false,
 });
 const writerText = writer.outputFiles[0].text;
 writeFileSync(path.join(outDir, EXCEL_WRITER_FILE), writerText);

@@ -224,11 +224,7 @@ test('a dropped file is taken by what it holds, and a stranger is refused', asyn
 
   // A ControlConfig database.
   const db = path.join(dir, 'drop.db');
-  execFileSync('python3', [path.join(HERE, 'control_db.py'), 'make', db], { input: `
-create table ControlInfo (ControlID, ControlName text);
-create table LinkageFormulaListInfo (ID integer primary key, ControlID, LinkageFormula text, GasLinkage integer, Enabled integer default 1);
-create table LoopInfo (LoopID integer, ControlID);
-create table LoopListInfo (LoopID integer, DeviceUC text, DeviceCC text);
+  execFileSync('python3', [path.join(HERE, 'control_db.py'), 'make', db], { input: `${readFileSync(path.join(HERE, '../hostile/db_tables.sql'), 'utf8')}
 insert into ControlInfo values (1, 'Прибор');
 insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) values (1, '01203009010100=01203009050100', 0);
 ` });

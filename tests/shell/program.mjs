@@ -56,8 +56,7 @@ export function visibleWindows(name) {
   }
   return ids.filter((id) => {
     try {
-      const size = execFileSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-      const { WIDTH, HEIGHT } = Object.fromEntries(size.trim().split('\n').map((l) => l.split('=')));
+      const { WIDTH, HEIGHT } = geometry(id);
       return Number(WIDTH) > 1 || Number(HEIGHT) > 1;
     } catch {
       return false;  // gone meanwhile
@@ -66,7 +65,8 @@ export function visibleWindows(name) {
 }
 
 export function geometry(id) {
-  const out = execFileSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8' });
+  // A window gone meanwhile throws; xdotool's own report of it is not shown.
+  const out = execFileSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   return Object.fromEntries(out.trim().split('\n').map((l) => l.split('=')));
 }
 

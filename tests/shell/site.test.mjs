@@ -257,11 +257,7 @@ test('dropped files: a FLASH.cfg is imported, a data.db read, a stranger refused
   assert.ok((await app.run('return core.formulas()')).includes('01206001010100=01203002050100'));
 
   const db = path.join(files, 'data.db');
-  execFileSync(PYTHON, [path.join(HERE, '../page/control_db.py'), 'make', db], { input: `
-create table ControlInfo (ControlID, ControlName text);
-create table LinkageFormulaListInfo (ID integer primary key, ControlID, LinkageFormula text, GasLinkage integer, Enabled integer default 1);
-create table LoopInfo (LoopID integer, ControlID);
-create table LoopListInfo (LoopID integer, DeviceUC text, DeviceCC text);
+  execFileSync(PYTHON, [path.join(HERE, '../page/control_db.py'), 'make', db], { input: `${readFileSync(path.join(HERE, '../hostile/db_tables.sql'), 'utf8')}
 insert into ControlInfo values (1, 'Прибор');
 insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) values (1, '01203009010100=01203009050100', 0);
 ` });
