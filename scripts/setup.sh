@@ -12,7 +12,7 @@ packages=(
   chromium xvfb xdotool xauth fonts-dejavu-core fonts-noto-color-emoji
   fonts-liberation2 python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 at-spi2-core dbus poppler-utils
   python3-openpyxl
-  g++-mingw-w64-x86-64 wine wine64 icoutils curl ca-certificates
+  g++-mingw-w64-x86-64 wine wine64 icoutils curl ca-certificates xz-utils tcl
 )
 
 missing=()
@@ -80,6 +80,20 @@ if [ ! -f .deps/brotli-1.0.9/c/dec/decode.c ]; then
   echo "$BROTLI_SHA256  $work/$BROTLI_TARBALL" | sha256sum -c --quiet
   mkdir -p .deps
   tar -xzf "$work/$BROTLI_TARBALL" -C .deps
+  rm -rf "$work"
+fi
+# SQLite's full source for the page's database engine, whose amalgamation
+# the build generates with parts of the grammar left out (cmake/page.cmake):
+# the original tarball of Debian 13's source package, checked by its hash.
+SQLITE_TARBALL=sqlite3_3.46.1.orig.tar.xz
+SQLITE_SHA256=d0cdd2ece271b29e7ce18095745d892517ee26d0f270065b3a25c2e9eb11639c
+if [ ! -f .deps/sqlite3-3.46.1/src/parse.y ]; then
+  echo "setup: fetching SQLite's sources ($SQLITE_TARBALL)"
+  work=$(mktemp -d)
+  curl -fsSL --retry 3 -o "$work/$SQLITE_TARBALL" "https://deb.debian.org/debian/pool/main/s/sqlite3/$SQLITE_TARBALL"
+  echo "$SQLITE_SHA256  $work/$SQLITE_TARBALL" | sha256sum -c --quiet
+  mkdir -p .deps
+  tar -xJf "$work/$SQLITE_TARBALL" -C .deps
   rm -rf "$work"
 fi
 echo "setup: ready"

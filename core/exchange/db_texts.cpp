@@ -106,6 +106,12 @@ std::string dbDamaged(std::string_view firstProblem) {
   return "Файл базы повреждён, SQLite нашёл ошибки: " + str(firstProblem) + "." + str(NOTHING_CHANGED);
 }
 
+std::string dbSchemaNotParsed(std::string_view sqliteMessage) {
+  return "Схема базы не разобрана: " + str(sqliteMessage) +
+         ". В ней конструкция SQL, которой движок базы в Vostrel не знает, или запись схемы повреждена." +
+         str(NOTHING_CHANGED);
+}
+
 std::string dbNoFormulaTable(std::string_view sqliteMessage) {
   return withSqlite("В базе нет таблицы LinkageFormulaListInfo, формулы некуда записать", sqliteMessage,
                     NOTHING_WRITTEN);

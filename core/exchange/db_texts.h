@@ -86,6 +86,9 @@ inline constexpr std::string_view NO_CONTROL =
 std::string dbTooLarge(std::uint64_t bytes, std::size_t limit);
 std::string dbOpenFailure(std::string_view sqliteMessage);
 std::string dbDamaged(std::string_view firstProblem);
+// The schema's SQL did not parse: SQL the page's SQLite is built without
+// (window functions, upsert, virtual tables) or a damaged schema record.
+std::string dbSchemaNotParsed(std::string_view sqliteMessage);
 // Writing: each ends in "Ничего не записано."
 std::string dbNoFormulaTable(std::string_view sqliteMessage);
 std::string dbFormulaReadFailure(std::string_view sqliteMessage);

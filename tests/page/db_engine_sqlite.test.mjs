@@ -157,3 +157,29 @@ for (const [name, pragmas] of FORMATS) {
     assert.deepEqual(got.rows[0].slice(3), before.rows[0]);
   });
 }
+
+// SQL a schema could hold only in a trigger's body (window functions,
+// upsert) or in a table of a module (virtual tables) is left out of the
+// engine's SQLite: such a file is refused as a whole, saying so, and never
+// written.
+const UNPARSED = /^Схема базы не разобрана: malformed database schema \(T\) - near "[^"]+": syntax error\. В ней конструкция SQL, которой движок базы в Vostrel не знает, или запись схемы повреждена\. Ничего не изменено\.$/;
+const LEFT_OUT = [
+  ['a window function in a trigger', 'create trigger T after insert on LinkageFormulaListInfo begin insert into Log select row_number() over () from ControlInfo; end;'],
+  ['an upsert in a trigger', 'create trigger T after insert on LinkageFormulaListInfo begin insert into Log values (1) on conflict do nothing; end;'],
+  ['a virtual table', 'create virtual table T using fts5(x);'],
+];
+for (const [name, sql] of LEFT_OUT) {
+  test(`a schema with ${name} is refused as not parsed, nothing written`, () => {
+    const bytes = makeDb(`${CONTROLS}
+      create table LinkageFormulaListInfo (ControlID, LinkageFormula text, GasLinkage);
+      create table Log (N integer primary key);
+      ${sql}`);
+    const image = new engine.DbImage(new Uint8Array(bytes));
+    try {
+      assert.match(image.failure(), UNPARSED);
+      assert.equal(image.controlCount(), 0);
+    } finally {
+      image.delete();
+    }
+  });
+}

@@ -127,6 +127,12 @@ Opened openImage(std::span<const std::uint8_t> bytes) {
   // Bytes that are no database at all open; the question for a control then
   // gets the answer that this is no ControlConfig database.
   if (check.ok() || check.code == SQLITE_NOTADB) return {std::move(image), {}};
+  // A schema whose SQL does not parse is reported by SQLite as a malformed
+  // one, yet the file may be whole: it may use SQL this build is made
+  // without, and the user is told both.
+  if (check.code == SQLITE_CORRUPT && check.firstLine.starts_with("malformed database schema") &&
+      check.firstLine.find("syntax error") != std::string::npos)
+    return {nullptr, dbSchemaNotParsed(check.firstLine)};
   if (check.code == SQLITE_OK || check.code == SQLITE_CORRUPT) return {nullptr, dbDamaged(check.firstLine)};
   return {nullptr, dbOpenFailure(check.firstLine)};
 }

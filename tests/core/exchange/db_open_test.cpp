@@ -79,6 +79,22 @@ TEST(DbOpen, CutShortDatabaseIsDamaged) {
       "Файл базы повреждён, SQLite нашёл ошибки: database disk image is malformed. Ничего не изменено.");
 }
 
+// A schema record whose SQL does not parse: SQLite calls the schema
+// malformed, yet the pages are whole, and the user is told it may as well be
+// SQL the engine does not know.
+TEST(DbOpen, SchemaThatDoesNotParseIsToldAsSuch) {
+  const Opened o = openImage(makeDb(std::string(SCHEMA) + R"(
+    create table Extra (a);
+    pragma writable_schema = on;
+    update sqlite_schema set sql = 'create table Extra (a))' where name = 'Extra';
+  )"));
+  EXPECT_FALSE(o.image);
+  EXPECT_EQ(o.failure,
+            "Схема базы не разобрана: malformed database schema (Extra) - near \")\": syntax error. В ней "
+            "конструкция SQL, которой движок базы в Vostrel не знает, или запись схемы повреждена. Ничего не "
+            "изменено.");
+}
+
 TEST(DbOpen, FileAboveTheLimitIsNotRead) {
   // Never touched: the size alone decides.
   const std::size_t size = MAX_DB_BYTES + 1;
