@@ -65,6 +65,93 @@ ListMarks listMarks(const std::vector<std::string>& formulas) {
   return marks;
 }
 
+namespace {
+
+// The device codes a formula switches both ways; 0 for a malformed one.
+std::size_t conflictsOf(std::string_view f, std::vector<std::pair<std::string_view, std::string_view>>& actions) {
+  return isWellFormed(f) ? conflictsInWellFormed(f, actions) : 0;
+}
+
+// Positions of `marks` below `end` as they are, then `middle` (positions of
+// the changed part, ascending), then those from `from` on moved by `shift`.
+void carry(const std::vector<std::size_t>& marks, std::size_t end, std::size_t from, std::ptrdiff_t shift,
+           const std::vector<std::size_t>& middle, std::vector<std::size_t>& out) {
+  out.reserve(marks.size() + middle.size());
+  auto at = marks.begin();
+  for (; at != marks.end() && *at < end; ++at) out.push_back(*at);
+  out.insert(out.end(), middle.begin(), middle.end());
+  for (at = std::lower_bound(at, marks.end(), from); at != marks.end(); ++at)
+    out.push_back(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*at) + shift));
+}
+
+}  // namespace
+
+ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks& marksBefore,
+                         const std::vector<std::string>& after) {
+  // Up to this many texts changed (removed and added together) are read
+  // alone; each costs a comparison with every formula.
+  constexpr std::size_t CHANGED_LIMIT = 8;
+  const std::size_t n0 = before.size(), n1 = after.size();
+  std::size_t head = 0;
+  while (head < n0 && head < n1 && before[head] == after[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < n0 - head && tail < n1 - head && before[n0 - 1 - tail] == after[n1 - 1 - tail]) ++tail;
+  const std::size_t end0 = n0 - tail, end1 = n1 - tail;  // the changed part: [head, end0) → [head, end1)
+  if (head == end0 && head == end1) return marksBefore;
+  if ((end0 - head) + (end1 - head) > CHANGED_LIMIT) return listMarks(after);
+
+  std::vector<std::string_view> changed;
+  for (std::size_t i = head; i < end0; ++i) changed.push_back(before[i]);
+  for (std::size_t i = head; i < end1; ++i) changed.push_back(after[i]);
+  const auto isChanged = [&](const std::string& f) {
+    return std::find(changed.begin(), changed.end(), std::string_view(f)) != changed.end();
+  };
+  const auto hasEarlierCopy = [&](std::size_t i) {
+    const auto end = after.begin() + static_cast<std::ptrdiff_t>(i);
+    return std::find(after.begin(), end, after[i]) != end;
+  };
+
+  ListMarks marks;
+  std::vector<std::pair<std::string_view, std::string_view>> actions;
+  std::size_t conflicts = marksBefore.conflicts;
+  for (std::size_t i = head; i < end0; ++i) conflicts -= conflictsOf(before[i], actions);
+  std::vector<std::size_t> bad, conflict;
+  for (std::size_t i = head; i < end1; ++i) {
+    if (!isWellFormed(after[i])) {
+      bad.push_back(i);
+      continue;
+    }
+    const std::size_t n = conflictsInWellFormed(after[i], actions);
+    if (n > 0) conflict.push_back(i);
+    conflicts += n;
+  }
+  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(end1) - static_cast<std::ptrdiff_t>(end0);
+  carry(marksBefore.bad, head, end0, shift, bad, marks.bad);
+  carry(marksBefore.conflict, head, end0, shift, conflict, marks.conflict);
+  marks.conflicts = conflicts;
+
+  // Whether a text is a second or later copy depends on what comes before
+  // it: the beginning keeps its marks; a text between, or one equal to a
+  // text that left or came, is looked for again; the rest keep theirs. With
+  // too many to look for, the list is read whole.
+  std::size_t lookedFor = 0;
+  auto old = std::lower_bound(marksBefore.dup.begin(), marksBefore.dup.end(), head);
+  marks.dup.assign(marksBefore.dup.begin(), old);
+  for (std::size_t i = head; i < n1; ++i) {
+    bool dup;
+    if (i < end1 || isChanged(after[i])) {
+      if (++lookedFor > 2 * CHANGED_LIMIT) return listMarks(after);
+      dup = hasEarlierCopy(i);
+    } else {
+      const auto was = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - shift);
+      while (old != marksBefore.dup.end() && *old < was) ++old;
+      dup = old != marksBefore.dup.end() && *old == was;
+    }
+    if (dup) marks.dup.push_back(i);
+  }
+  return marks;
+}
+
 Edit addFormulas(const Lists& now, const std::vector<std::string>& list) {
   if (list.empty()) return refuse("Нечего добавлять (нет подходящих зон/устройств)");
   Edit e;

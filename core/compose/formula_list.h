@@ -36,6 +36,15 @@ struct ListMarks {
   std::size_t conflicts = 0;
 };
 ListMarks listMarks(const std::vector<std::string>& formulas);
+// The marks of `after`, the same as listMarks(after), found from the marks
+// of `before` when the two lists differ in one place only (an add at the
+// end, a delete, an undo or redo of either, a formula taken into the editor):
+// the lists' common beginning and end keep their marks, and only the texts
+// between, and the copies of those texts, are read. Any larger change is
+// read whole. Linear in the list's size, but with a comparison of texts per
+// formula in place of a hash and a reading.
+ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks& marksBefore,
+                         const std::vector<std::string>& after);
 // The check line of a list of `count` formulas with these marks.
 ListCheck listCheck(std::size_t count, const ListMarks& marks);
 

@@ -91,7 +91,7 @@ void WorkingState::snapshot() {
   // A snapshot that cannot be taken is skipped: the change goes on without
   // an undo step rather than failing.
   try {
-    hist_.push_back({devicesText(), formulasText(), lists_.seq});
+    hist_.push_back(present());
     if (hist_.size() > HISTORY_LIMIT) hist_.pop_front();
   } catch (const std::bad_alloc&) {
   }
@@ -131,21 +131,20 @@ Outcome WorkingState::apply(Edit edit) {
 }
 
 std::vector<View> WorkingState::restore(Snapshot s) {
-  // Only a list whose stored form differs is read back, and only the views
-  // that show it are redrawn (the formula list with the library, as its
-  // readings name the devices); the editor's formula last, as after every
-  // change.
+  // Only a list that differs is put back, and only the views that show it
+  // are redrawn (the formula list with the library, as its readings name the
+  // devices); the editor's formula last, as after every change.
   std::vector<View> redraw;
   ++version_;
-  if (s.devices != devicesText_ && (!devicesText_ || *s.devices != *devicesText_)) {
-    lists_.devices = devicesFromStored(*s.devices);
-    devicesText_ = std::move(s.devices);
+  if (!(s.devices == lists_.devices)) {
+    lists_.devices = std::move(s.devices);
+    devicesText_ = std::move(s.devicesText);
     devicesVersion_ = version_;
     redraw = {View::renderDevices, View::refreshSelects, View::renderFormulas};
   }
-  if (s.formulas != formulasText_ && (!formulasText_ || *s.formulas != *formulasText_)) {
-    lists_.formulas = formulasFromStored(*s.formulas);
-    formulasText_ = std::move(s.formulas);
+  if (!(s.formulas == lists_.formulas)) {
+    lists_.formulas = std::move(s.formulas);
+    formulasText_ = std::move(s.formulasText);
     formulasVersion_ = version_;
     if (redraw.empty()) redraw = {View::renderFormulas};
   }
@@ -166,7 +165,7 @@ Outcome WorkingState::step(std::deque<Snapshot>& from, std::deque<Snapshot>& to,
   Snapshot s = std::move(from.back());
   from.pop_back();
   try {
-    to.push_back({devicesText(), formulasText(), lists_.seq});
+    to.push_back(present());
     if (to.size() > HISTORY_LIMIT) to.pop_front();
   } catch (const std::bad_alloc&) {
   }

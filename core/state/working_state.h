@@ -94,16 +94,19 @@ class WorkingState {
  private:
   using Text = std::shared_ptr<const std::string>;
 
-  // A snapshot: the stored forms of both lists and the sequence. A list that
-  // did not change shares its text with the present state and with the
-  // snapshots before it, so fifty snapshots of a large site cost little more
-  // than one, and taking one copies no list.
+  // A snapshot: both lists and the sequence, with each list's stored form
+  // when it was known. A list that did not change shares its elements with
+  // the present state and with the snapshots before it, so fifty snapshots
+  // of a large site cost little more than one; taking one copies no list and
+  // writes no text, and going back to one reads none.
   struct Snapshot {
-    Text devices;
-    Text formulas;
+    SharedList<Device> devices;
+    SharedList<std::string> formulas;
+    Text devicesText, formulasText;  // empty where not known
     std::uint64_t seq = 0;
   };
 
+  Snapshot present() const { return {lists_.devices, lists_.formulas, devicesText_, formulasText_, lists_.seq}; }
   void snapshot();
   std::vector<View> restore(Snapshot s);
   Outcome step(std::deque<Snapshot>& from, std::deque<Snapshot>& to, std::string_view nothing, std::string_view done);

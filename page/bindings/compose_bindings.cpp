@@ -128,13 +128,18 @@ JsList positions(const std::vector<std::size_t>& at) {
   return list;
 }
 
-// The list's marks, found once per version of the list.
+// The list's marks, found once per version of the list, from the marks of
+// the list they were found for (kept, as a shared copy, for that): a change
+// in one place reads only what it changed.
 const ListMarks& currentMarks() {
   static std::uint64_t version = ~std::uint64_t{0};
+  static std::optional<SharedList<std::string>> marked;
   static ListMarks marks;
   const WorkingState& state = liveState();
   if (version != state.formulasVersion()) {
-    marks = listMarks(state.formulas());
+    const SharedList<std::string>& now = state.lists().formulas;
+    marks = marked ? listMarksAfter(*marked, marks, now) : listMarks(now);
+    marked = now;
     version = state.formulasVersion();
   }
   return marks;

@@ -55,6 +55,45 @@ TEST(FormulaList, ChecksCountMalformedFormulas) {
   EXPECT_TRUE(none.bad.empty() && none.dup.empty() && none.conflict.empty());
 }
 
+// The marks found from the previous list's are the marks of the list read
+// whole, for lists with copies, conflicts and malformed texts and every kind
+// of change in one place and beyond it, each change made on the list the
+// previous one left.
+TEST(FormulaList, MarksAfterAChangeAreTheMarksOfTheWholeList) {
+  const std::vector<std::string> texts = {F, G, "01203001010100=01203005050100", "0120300101010=bad",
+                                          "01203001010100=01203003050100+01203003050000+01203003050005", ""};
+  std::uint32_t x = 12345;
+  const auto next = [&](std::uint32_t n) {
+    x = x * 1664525u + 1013904223u;
+    return (x >> 8) % n;
+  };
+  std::vector<std::string> list;
+  for (int i = 0; i < 40; ++i) list.push_back(texts[next(texts.size())]);
+  ListMarks marks = listMarks(list);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> changed = list;
+    const std::size_t at = next(static_cast<std::uint32_t>(changed.size() + 1));
+    const auto pos = changed.begin() + static_cast<std::ptrdiff_t>(at);
+    switch (next(6)) {
+      case 0: changed.insert(pos, texts[next(texts.size())]); break;
+      case 1: if (at < changed.size()) changed.erase(pos); break;
+      case 2: if (at < changed.size()) *pos = texts[next(texts.size())]; break;
+      case 3: changed.push_back(texts[next(texts.size())]); break;
+      case 4: changed.erase(pos, changed.begin() + std::min(changed.size(), at + next(12))); break;
+      default: changed.insert(pos, next(3) + 1, texts[next(texts.size())]); break;
+    }
+    if (changed.size() < 5) changed.insert(changed.end(), 20, texts[next(texts.size())]);
+    const ListMarks got = listMarksAfter(list, marks, changed);
+    const ListMarks whole = listMarks(changed);
+    ASSERT_EQ(got.dup, whole.dup) << "round " << round;
+    ASSERT_EQ(got.conflict, whole.conflict) << "round " << round;
+    ASSERT_EQ(got.bad, whole.bad) << "round " << round;
+    ASSERT_EQ(got.conflicts, whole.conflicts) << "round " << round;
+    list = std::move(changed);
+    marks = got;
+  }
+}
+
 TEST(FormulaList, MergeSkipsWhatIsThereAndWhatCameEarlier) {
   Lists now;
   now.formulas = {G, G};
