@@ -22,7 +22,7 @@ endif()
 
 set(WINDOWS_SOURCES shell/platform/windows/main_windows.cpp shell/platform/windows/script_dialog.cpp
   shell/platform/windows/fatal.cpp shell/platform/windows/webview2_environment.cpp
-  shell/platform/windows/file_dialogs.cpp)
+  shell/platform/windows/file_dialogs.cpp shell/platform/windows/dropped_files.cpp)
 set(WINDOWS_LIBRARIES user32 ole32 shell32 shlwapi version advapi32 comdlg32 dwmapi uuid)
 
 if(MINGW)

@@ -47,6 +47,16 @@ const carriesFiles = (e) => {
   return types.includes('Files') || (Boolean(window.__VOSTREL__) && types.includes('text/uri-list'));
 };
 
+// In the Windows program the web view gives a dropped File without its
+// path; the program learns the path from the File posted to it beside this
+// message and hands the page the file (an 'open' event), path included.
+// The program compares the message's text as it is.
+const DROP_MESSAGE = '{"event":"drop"}';
+const programWebView = () => {
+  const webview = window.chrome?.webview;
+  return typeof webview?.postMessageWithAdditionalObjects === 'function' ? webview : null;
+};
+
 function fromBase64(text) {
   const raw = atob(text);
   const bytes = new Uint8Array(raw.length);
@@ -78,7 +88,17 @@ export function initDrop() {
     if (!carriesFiles(e)) return;
     e.preventDefault();
     const file = e.dataTransfer.files[0];
-    if (file) takeFile(file);
+    if (!file) return;
+    const webview = programWebView();
+    if (!webview) {
+      takeFile(file);
+      return;
+    }
+    try {
+      webview.postMessageWithAdditionalObjects(DROP_MESSAGE, [file]);
+    } catch {
+      takeFile(file);  // the web view would not carry it: the content without its path
+    }
   });
   // A file given to the program from outside (its command line, or a second
   // start while it runs).

@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openBrowser } from './browser.mjs';
-import { startWith, device, stateOf, afterFrame } from './helpers.mjs';
+import { startWith, device, stateOf, afterFrame, ready } from './helpers.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 let browser;
@@ -246,6 +246,54 @@ insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) value
   await page.waitForFunction(() => core.formulas().length === 1);
   assert.equal(await page.inputValue('#siteName'), 'Школа №5');
   assert.equal(page.url().endsWith('index.html'), true, 'the page stays');
+  assert.deepEqual(errors, []);
+});
+
+// The Windows program's web view: a drop's File goes to the program beside
+// the drop message, and the program answers with the file, path included,
+// as it answers for a file given on its command line.
+test('in the Windows program a drop is handed to the program, which gives the file back with its path', async () => {
+  const { page, errors } = await start({ devices: [], formulas: [] });
+  await page.addInitScript(() => {
+    window.chrome = window.chrome ?? {};
+    window.chrome.webview = {
+      posted: [],
+      refuse: false,
+      postMessage() {},
+      addEventListener() {},
+      postMessageWithAdditionalObjects(message, objects) {
+        if (this.refuse) throw new TypeError('not carried');
+        this.posted.push({ message, objects: [...objects] });
+      },
+    };
+  });
+  await page.reload();
+  await ready(page);
+
+  const text = siteText();
+  await drop(page, 'школа.vostrel', Buffer.from(text));
+  await page.waitForFunction(() => window.chrome.webview.posted.length === 1);
+  const posted = await page.evaluate(async () => {
+    const { message, objects } = window.chrome.webview.posted[0];
+    return { message, files: await Promise.all(objects.map(async (f) => [f instanceof File, f.name, await f.text()])) };
+  });
+  assert.deepEqual(posted, { message: '{"event":"drop"}', files: [[true, 'школа.vostrel', text]] });
+  assert.deepEqual((await stateOf(page)).formulas, [], 'the page leaves the file to the program');
+
+  const where = 'C:\\Объекты\\школа.vostrel';
+  await page.evaluate(([path, data]) => document.dispatchEvent(new CustomEvent('vostrel:shell', {
+    detail: { event: 'open', name: 'школа.vostrel', path, data },
+  })), [where, Buffer.from(text).toString('base64')]);
+  await page.waitForFunction((f) => core.formulas().includes(f), F2);
+  assert.equal(await page.inputValue('#siteName'), 'Школа №5');
+  await page.click('#btnSiteRecent');
+  assert.deepEqual(await page.$$eval('#recentList li', (l) => l.map((x) => x.dataset.path)), [where]);
+
+  // A File the web view will not carry is read by the page itself.
+  await page.evaluate(() => { window.chrome.webview.refuse = true; });
+  await drop(page, 'список.txt', Buffer.from(JSON.stringify([D1])));
+  await page.waitForFunction(() => core.deviceCount() === 2);
+  assert.equal(await page.evaluate(() => window.chrome.webview.posted.length), 1);
   assert.deepEqual(errors, []);
 });
 

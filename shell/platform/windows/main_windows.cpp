@@ -45,6 +45,7 @@
 #include "shell/front/text_menu.h"
 #include "shell/front/theme.h"
 #include "shell/platform/windows/com_handler.h"
+#include "shell/platform/windows/dropped_files.h"
 #include "shell/platform/windows/fatal.h"
 #include "shell/platform/windows/file_dialogs.h"
 #include "shell/platform/windows/script_dialog.h"
@@ -76,6 +77,7 @@ constexpr int kIconId = 1;
 constexpr UINT kBridgeMessage = WM_APP + 1;
 constexpr UINT kDialogMessage = WM_APP + 2;
 constexpr UINT kSaveMessage = WM_APP + 3;
+constexpr UINT kDroppedFilesMessage = WM_APP + 4;
 
 // The window attribute that gives a window the dark title bar: its number
 // since Windows 10 20H1, and before that (1809 to 1909). Older systems
@@ -350,6 +352,15 @@ HRESULT onWebMessage(ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* a
   CoTaskMemFree(source);
   if (!ours) return S_OK;  // only the page itself reaches the native side
 
+  // A drop's files: read from the window's queue, then handed to the page
+  // as files given to the program, each with its path.
+  if (std::optional<std::vector<std::string>> dropped = droppedFiles(args)) {
+    if (dropped->empty()) return S_OK;
+    auto* files = new std::vector<std::string>(std::move(*dropped));
+    if (!PostMessageW(shell.window, kDroppedFilesMessage, 0, reinterpret_cast<LPARAM>(files))) delete files;
+    return S_OK;
+  }
+
   LPWSTR text = nullptr;
   // The bridge posts strings; anything else is read as its JSON form and
   // answered as a malformed message.
@@ -413,6 +424,13 @@ HRESULT onDownloadStateChanged(ICoreWebView2DownloadOperation* download) {
 
 void tellPage(const std::string& message) {
   if (shell.webview) shell.webview->PostWebMessageAsString(toWide(message).c_str());
+}
+
+// A file given to the program (a second start's, a drop's): the page takes
+// it as it takes one of the command line, its path included; one that
+// cannot be read is told with the reason.
+void tellGivenFile(const std::string& path) {
+  tellPage(givenFileMessage(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // Downloads the page starts (device lists, database copies) are saved where
@@ -680,8 +698,7 @@ void takeHandOver(const COPYDATASTRUCT& data) {
   const nlohmann::json files = nlohmann::json::parse(text, nullptr, false);
   if (files.is_array()) {
     for (const nlohmann::json& path : files)
-      if (path.is_string())
-        tellPage(givenFileMessage(path.get<std::string>()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      if (path.is_string()) tellGivenFile(path.get<std::string>());
   }
   if (IsIconic(shell.window)) ShowWindow(shell.window, SW_RESTORE);
   SetForegroundWindow(shell.window);
@@ -715,6 +732,11 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case kSaveMessage:
       showNextSaveDialog();
       return 0;
+    case kDroppedFilesMessage: {
+      const std::unique_ptr<std::vector<std::string>> files(reinterpret_cast<std::vector<std::string>*>(lParam));
+      for (const std::string& path : *files) tellGivenFile(path);
+      return 0;
+    }
     case WM_COPYDATA: {
       const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       if (!data || data->dwData != kHandOverTag) return FALSE;

@@ -100,10 +100,51 @@ class ResourceRequested final : public Object<ICoreWebView2WebResourceRequestedE
   Ref<Request> request_;
 };
 
-class MessageReceived final : public Object<ICoreWebView2WebMessageReceivedEventArgs> {
+// A page's File, as the runtime hands it over: its path on the system.
+class File final : public Object<ICoreWebView2File> {
  public:
-  MessageReceived(std::wstring source, std::wstring text)
-      : Object({IID_ICoreWebView2WebMessageReceivedEventArgs}), source_(std::move(source)), text_(std::move(text)) {}
+  explicit File(std::wstring path) : Object({IID_ICoreWebView2File}), path_(std::move(path)) {}
+  HRESULT STDMETHODCALLTYPE get_Path(LPWSTR* out) override {
+    *out = coTaskText(path_);
+    return S_OK;
+  }
+
+ private:
+  std::wstring path_;
+};
+
+// An object posted beside a message that is no File (as a later runtime's
+// file system handle would be).
+class OtherObject final : public Object<IUnknown> {
+ public:
+  OtherObject() : Object({}) {}
+};
+
+// The objects a page posted beside its message; an entry may be null.
+class ObjectCollection final : public Object<ICoreWebView2ObjectCollectionView> {
+ public:
+  explicit ObjectCollection(std::vector<Ref<IUnknown>> objects)
+      : Object({IID_ICoreWebView2ObjectCollectionView}), objects_(std::move(objects)) {}
+  HRESULT STDMETHODCALLTYPE get_Count(UINT32* out) override {
+    *out = static_cast<UINT32>(objects_.size());
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetValueAtIndex(UINT32 index, IUnknown** out) override {
+    if (index >= objects_.size()) return E_INVALIDARG;
+    *out = objects_[index].p;
+    if (*out) (*out)->AddRef();
+    return S_OK;
+  }
+
+ private:
+  std::vector<Ref<IUnknown>> objects_;
+};
+
+class MessageReceived final : public Object<ICoreWebView2WebMessageReceivedEventArgs2> {
+ public:
+  MessageReceived(std::wstring source, std::wstring text, std::vector<Ref<IUnknown>> objects = {})
+      : Object({IID_ICoreWebView2WebMessageReceivedEventArgs, IID_ICoreWebView2WebMessageReceivedEventArgs2}),
+        source_(std::move(source)), text_(std::move(text)), objects_(new ObjectCollection(std::move(objects))) {}
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* out) override {
     *out = coTaskText(source_);
     return S_OK;
@@ -116,9 +157,15 @@ class MessageReceived final : public Object<ICoreWebView2WebMessageReceivedEvent
     *out = coTaskText(text_);
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE get_AdditionalObjects(ICoreWebView2ObjectCollectionView** out) override {
+    objects_->AddRef();
+    *out = objects_.p;
+    return S_OK;
+  }
 
  private:
   std::wstring source_, text_;
+  Ref<ObjectCollection> objects_;
 };
 
 class NewWindowRequested final : public Object<ICoreWebView2NewWindowRequestedEventArgs> {

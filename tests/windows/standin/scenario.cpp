@@ -14,6 +14,7 @@
 #include <dwmapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -148,8 +149,8 @@ Ref<ResourceRequested> requestResource(const std::wstring& uri) {
   return args;
 }
 
-void postFromPage(const std::wstring& source, const json& message) {
-  Ref<MessageReceived> args(new MessageReceived(source, wide(message.dump())));
+void postFromPage(const std::wstring& source, const json& message, std::vector<Ref<IUnknown>> objects = {}) {
+  Ref<MessageReceived> args(new MessageReceived(source, wide(message.dump()), std::move(objects)));
   rec.onMessage->Invoke(view(), args.p);
 }
 
@@ -179,6 +180,28 @@ std::optional<json> eventPosted(const std::string& kind, std::size_t from = 0) {
     if (e.is_object() && e.value("event", "") == kind) return e;
   }
   return std::nullopt;
+}
+
+// Every event of `kind` the program posted since `from`, in order.
+std::vector<json> eventsPosted(const std::string& kind, std::size_t from) {
+  std::vector<json> found;
+  for (std::size_t i = from; i < rec.posted.size(); ++i) {
+    json e = json::parse(utf8(rec.posted[i]), nullptr, false);
+    if (e.is_object() && e.value("event", "") == kind) found.push_back(std::move(e));
+  }
+  return found;
+}
+
+std::string base64(const std::string& bytes) {
+  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    unsigned v = 0;
+    for (std::size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? digits[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
 }
 
 bool navigationCancelled(const std::wstring& uri, bool inFrame) {
@@ -694,6 +717,53 @@ void siteSteps() {
   });
 }
 
+// A file dropped on the window: the page posts the drop message with the
+// dropped File beside it, and the program hands the page the file as it
+// hands one of its command line, path and bytes, from the page alone.
+void dropSteps() {
+  static std::wstring dropped, missing;
+  static std::string bytes;
+  static std::size_t postedBefore = 0;
+  static int after = 0, withFile = 0;
+  add("drop", [] {
+    CreateDirectoryW(L"C:\\Объекты", nullptr);
+    dropped = L"C:\\Объекты\\брошен.vostrel";
+    missing = L"C:\\Объекты\\нет такого.vostrel";
+    bytes = std::string("{\"format\":\"vostrel-site\",\"name\":\"Брошен\"}") + std::string("\0\xff", 2);
+    std::ofstream(dropped.c_str(), std::ios::binary) << bytes;
+    postedBefore = rec.posted.size();
+    const json drop{{"event", "drop"}};  // posted as this text
+    const auto file = [](const std::wstring& path) { return Ref<IUnknown>(new File(path)); };
+    // From elsewhere than the page, a drop's files are not read.
+    for (const wchar_t* source : {L"https://example.com/", L"blob:https://app.localhost/5a1c"})
+      postFromPage(source, drop, {file(dropped)});
+    // A command with a File beside it is a command; the File is not read.
+    withFile = ++nextId;
+    postFromPage(kPage, json{{"id", withFile}, {"cmd", "greet"}, {"args", {{"name", "с файлом"}}}}, {file(dropped)});
+    // The page's drop: a null entry and an object that is no File are passed over.
+    postFromPage(kPage, drop, {Ref<IUnknown>(), Ref<IUnknown>(new OtherObject), file(dropped), file(missing)});
+    after = command("greet", {{"name", ""}});
+    return true;
+  });
+  add("drop told", [] {
+    if (!replyTo(after)) return false;
+    const std::vector<json> opened = eventsPosted("open", postedBefore);
+    const json expected{{"event", "open"}, {"name", "брошен.vostrel"}, {"path", utf8(dropped)}, {"data", base64(bytes)}};
+    expect("a dropped file goes to the page with its path and bytes", !opened.empty() && opened[0] == expected,
+           opened.empty() ? "nothing" : opened[0].dump());
+    expect("a dropped file that cannot be read is told with the reason",
+           opened.size() > 1 && opened[1].value("path", "") == utf8(missing) && !opened[1].value("error", "").empty() &&
+               !opened[1].contains("data"),
+           opened.size() > 1 ? opened[1].dump() : "nothing");
+    expect("only the page's drop hands over files, and only its Files", opened.size() == 2,
+           std::to_string(opened.size()) + " files told");
+    expect("a command with a File beside it is answered as a command",
+           replyTo(withFile) && replyTo(withFile)->value("value", "") == "Hello, с файлом! You've been greeted from native!",
+           replyTo(withFile) ? replyTo(withFile)->dump() : "no reply");
+    return true;
+  });
+}
+
 void closeSteps() {
   static int site = 0;
   static std::size_t postedBefore = 0;
@@ -793,6 +863,7 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
   themeSteps();
   downloadSteps();
   siteSteps();
+  dropSteps();
   closeSteps();
   SetTimer(queue(), kStepTimer, 30, nullptr);
   return S_OK;
