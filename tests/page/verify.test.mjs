@@ -230,8 +230,13 @@ async function printedReport(page, name) {
   // shade faded, nothing focused, the page at its top.
   await page.mouse.move(0, 0);
   await page.evaluate(() => { document.activeElement?.blur(); window.scrollTo(0, 0); });
-  await page.waitForTimeout(300);
-  const screenBefore = await page.screenshot({ fullPage: true });
+  let screenBefore = await page.screenshot({ fullPage: true });
+  for (let look = 0; look < 10; look++) {
+    await page.waitForTimeout(300);
+    const now = await page.screenshot({ fullPage: true });
+    if (now.equals(screenBefore)) break;
+    screenBefore = now;
+  }
   await page.click('#btnReport');
   assert.equal(await page.evaluate(() => window.__printed), 1, 'printing started once');
   assert.equal(await page.evaluate(() => getComputedStyle($('printArea')).display), 'none');
@@ -241,8 +246,14 @@ async function printedReport(page, name) {
   // The click scrolled the page to the button; the header, which stays in
   // view, is taken where it stood before.
   await page.evaluate(() => window.scrollTo(0, 0));
-  await page.waitForTimeout(300);
-  assert.ok(screenBefore.equals(await page.screenshot({ fullPage: true })), 'on screen nothing changed');
+  // Shades fade at their own pace on a busy machine: the screen is looked
+  // at again for a while, and must come back to what it was.
+  let same = false;
+  for (let look = 0; look < 10 && !same; look++) {
+    await page.waitForTimeout(300);
+    same = screenBefore.equals(await page.screenshot({ fullPage: true }));
+  }
+  assert.ok(same, 'on screen nothing changed');
   const file = path.join(dir, `${name}.pdf`);
   await page.pdf({ path: file, format: 'A4' });
   return { file, text: execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }) };
