@@ -141,6 +141,11 @@ TEST(CfgFormulas, FoundWholeDistinctAndInOrder) {
       {"split by a byte above 0x7E", "01203001010100=012030020501\x80" "00", {}},
       {"split by a digit with its high bit set", "01203001010100=0120300205010\xB0", {}},
       {"a delay byte in lower case", "01203001010100=012030020501" "1e", {}},
+      // A formula holds one "=": a second one ends it, and what follows it
+      // begins no formula of its own.
+      {"a second = after one action", std::string(F) + "=01203001010100", {F}},
+      {"a second = after two actions", std::string(F) + "+01203001010100=01203001010100",
+       {std::string(F) + "+01203001010100"}},
       {"inside a run of digits", "0000" + std::string(F) + "0", {F}},
       {"between device entries",
        PanelFile().entry(5, "0120300101").text(F).entry(6, "0120300205").str(), {F}},
