@@ -170,6 +170,15 @@ constexpr std::size_t MIN_FORMULA = 2 * TERM_LENGTH + 1;
 constexpr std::size_t PROBE_WIDTH = 4;
 constexpr std::size_t PROBE_STEP = MIN_FORMULA - PROBE_WIDTH + 1;
 
+// Whether the PROBE_WIDTH bytes at `at` are all formula characters. The
+// first and the last are looked at first: both are formula characters in
+// one random pair of bytes in 135, so the middle two are read for those
+// alone, and the branch between is nearly always the same.
+VOSTREL_INLINE bool probeHits(const unsigned char* at) {
+  static_assert(PROBE_WIDTH == 4);
+  return (classOf(at[0]) & classOf(at[3]) & FORMULA) && (classOf(at[1]) & classOf(at[2]) & FORMULA);
+}
+
 // The start of the run of formula characters that ends right before `at`,
 // not before `floor`.
 VOSTREL_INLINE std::size_t runStart(const unsigned char* b, std::size_t floor, std::size_t at) {
@@ -274,7 +283,7 @@ Matches allFormulas(std::string_view bytes) {
   // between runs no more than the probes read.
   std::size_t done = 0;  // every formula before this has been found
   for (std::size_t probe = 0; probe + PROBE_WIDTH <= n;) {
-    if (sharedClass<PROBE_WIDTH>(b + probe) & FORMULA)
+    if (probeHits(b + probe))
       probe = done = scanRun(b, n, runStart(b, done, probe), add);
     else
       probe += PROBE_STEP;
