@@ -261,6 +261,28 @@ TEST(CfgFormulas, OneFormulaAfterAnother) {
   }
 }
 
+// Printable bytes right before a formula, after binary: the scan may begin
+// a little before the formula's run and pass over such bytes, wherever the
+// formula lies against the probes. Before it: bytes among the formula
+// characters' own ("$" to "@" and "<"), others, and formula characters;
+// in it: every kind of formula character.
+TEST(CfgFormulas, PrintableBytesBeforeAFormula) {
+  const std::string every = "*#2030010101AFx012030020201EB=0120300305011EX0120300306#*0C+0120300307011E";
+  const std::string befores[] = {"$%&'(),-./:;<>?@$%&'(),-./:;<>?@", "Zone 5:$@<G x0123+=AF*# ~ 012030010101009"};
+  for (const std::string& formula : {std::string(F), every}) {
+    for (const std::string& before : befores) {
+      for (std::size_t len = 0; len <= before.size(); ++len) {
+        for (std::size_t lead = 0; lead < 60; ++lead) {
+          const std::string file = std::string(lead, '\xFE') + before.substr(before.size() - len) + formula + '\x01';
+          const Strings want = whatThePatternFinds(file);
+          ASSERT_EQ(formulasOfExactBuffer(file), want) << formula << " " << len << " " << lead;
+          if (before == befores[0]) ASSERT_EQ(want, Strings{formula});
+        }
+      }
+    }
+  }
+}
+
 // A formula at the very end of the file, and one whose last term the end
 // cuts short: the scan reads no byte past the end, and takes the formula up
 // to its last whole term.
