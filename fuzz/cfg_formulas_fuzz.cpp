@@ -1,6 +1,7 @@
 // A panel's configuration file from anywhere: the formula scan gives whole
 // formulas, each once, in the order of first occurrence: exactly what the
-// formula pattern finds in the file's printable text.
+// formula pattern finds in the file's printable text; and its three forms
+// (texts, views into the file, one text of lines) give the same formulas.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -32,5 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string& f : vostrel::findFormulas(text))
     if (once.insert(f).second) expected.push_back(std::move(f));
   require(formulas == expected);
+
+  const std::vector<std::string_view> views = vostrel::cfgFormulaTexts(bytes);
+  require(views.size() == formulas.size());
+  std::string lines;
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    require(views[i] == formulas[i]);
+    require(views[i].data() >= bytes.data() && views[i].data() + views[i].size() <= bytes.data() + bytes.size());
+    lines += formulas[i] + '\n';
+  }
+  require(vostrel::cfgFormulaLines(bytes) == lines);
   return 0;
 }

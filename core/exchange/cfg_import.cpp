@@ -39,9 +39,11 @@ CfgImport importCfg(const Lists& now, std::optional<std::string_view> bytes) {
   out.edit.store = {Stored::devices};
   out.edit.redraw = {View::renderDevices, View::refreshSelects};
 
+  // The file's formulas are read in place: a text is copied only when it is
+  // one to offer, not for each formula that the list already holds.
   const std::unordered_set<std::string_view> listed(now.formulas.begin(), now.formulas.end());
-  for (std::string& f : parseCfgFormulas(*bytes))
-    if (!listed.contains(f)) out.formulas.push_back(std::move(f));
+  for (const std::string_view f : cfgFormulaTexts(*bytes))
+    if (!listed.contains(f)) out.formulas.emplace_back(f);
 
   out.done = "Импортировано устройств: " + std::to_string(added);
   if (skipped) out.done += " · пропущено дублей: " + std::to_string(skipped);

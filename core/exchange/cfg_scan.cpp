@@ -1,5 +1,6 @@
 #include "core/exchange/cfg_scan.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -170,11 +171,60 @@ constexpr std::size_t MIN_FORMULA = 2 * TERM_LENGTH + 1;
 constexpr std::size_t PROBE_WIDTH = 4;
 constexpr std::size_t PROBE_STEP = MIN_FORMULA - PROBE_WIDTH + 1;
 
-// The start of the run of formula characters that ends right before `at`,
-// not before `floor`.
-VOSTREL_INLINE std::size_t runStart(const unsigned char* b, std::size_t floor, std::size_t at) {
-  while (at > floor && (classOf(b[at - 1]) & FORMULA)) --at;
-  return at;
+// Whether the PROBE_WIDTH bytes at `at` are all formula characters. The
+// first and the last are looked at first: both are formula characters in
+// one random pair of bytes in 135, so the middle two are read for those
+// alone, and the branch between is nearly always the same.
+VOSTREL_INLINE bool probeHits(const unsigned char* at) {
+  static_assert(PROBE_WIDTH == 4);
+  return (classOf(at[0]) & classOf(at[3]) & FORMULA) && (classOf(at[1]) & classOf(at[2]) & FORMULA);
+}
+
+// Flags (0x80) in the bytes of `w` that are surely no formula character:
+// those outside 0x23-0x46 (which holds the digits, "#", "*", "+", "=" and
+// A-F among 36), other than "x" and "X". A byte's low seven bits plus 0x5D
+// carry into its high bit from 0x23 on, plus 0x39 from 0x47 on; no sum
+// carries out of its byte.
+VOSTREL_INLINE std::uint64_t surelyNoFormula(std::uint64_t w) {
+  constexpr std::uint64_t ONES = 0x0101010101010101u;
+  const std::uint64_t low7 = w & 0x7F * ONES;
+  const std::uint64_t outside = w | ~(low7 + (0x80 - 0x23) * ONES) | (low7 + (0x7F - 0x46) * ONES);
+  const std::uint64_t x = (w | 0x20 * ONES) ^ ('x' * ONES);  // 0 where "x" or "X"
+  const std::uint64_t notX = ((x & 0x7F * ONES) + 0x7F * ONES) | x;
+  return outside & notX & (0x80 * ONES);
+}
+
+// The eight flags of `flags` (one high bit a byte) as its low eight bits,
+// the byte at the lowest place as bit 0.
+VOSTREL_INLINE std::uint32_t packedFlags(std::uint64_t flags) {
+  return static_cast<std::uint32_t>(((flags >> 7) * 0x0102040810204080u) >> 56);
+}
+
+// Where the scan of the run of formula characters through the probe that
+// hit at `hit` begins: at or before the run's start and not before `done`,
+// with at most a few bytes before the run, each of them one that
+// surelyNoFormula does not rule out, which the scan passes over. A hit at
+// `done` begins its run there (the byte before is none or no formula
+// character). Any other hit lies PROBE_STEP after a probe that missed, so
+// its run begins fewer than PROBE_STEP bytes before it, after the last byte
+// of those that is surely no formula character: found in four words at
+// once, rather than by a walk back from the hit whose length differs from
+// one formula to the next.
+VOSTREL_INLINE std::size_t runScanStart(const unsigned char* b, std::size_t done, std::size_t hit) {
+  constexpr std::size_t WINDOW = 32;
+  static_assert(PROBE_STEP < WINDOW);
+  if (hit == done) return done;
+  if (hit < WINDOW) {
+    while (hit > done && (classOf(b[hit - 1]) & FORMULA)) --hit;
+    return hit;
+  }
+  const unsigned char* w = b + hit - WINDOW;
+  const std::uint32_t ruledOut = packedFlags(surelyNoFormula(word(w))) | packedFlags(surelyNoFormula(word(w + 8))) << 8 |
+                                 packedFlags(surelyNoFormula(word(w + 16))) << 16 |
+                                 packedFlags(surelyNoFormula(word(w + 24))) << 24;
+  // The byte before the probe that missed counts as ruled out: the scan
+  // begins at that probe's first byte or later.
+  return hit - WINDOW + std::bit_width(ruledOut | std::uint32_t{1} << (WINDOW - PROBE_STEP - 1));
 }
 
 // What follows a term: the longest chain of separator and term pairs after
@@ -203,22 +253,29 @@ VOSTREL_INLINE Chain chainFrom(const unsigned char* b, std::size_t n, std::size_
   return c;
 }
 
-// The formulas from the run of formula characters that begins at `start`
-// on, each handed to `found` as (position, length, hash), in the order and
-// shape in which findFormulaSpans finds them: the same steps as its scan
+// The formulas of the run of formula characters through the probe that hit
+// at `hit`, from `start` on (runScanStart), each handed to `found` as
+// (position, length, hash), in the order and shape in which
+// findFormulaSpans finds them: the same steps as its scan
 // (formula_pattern.cpp gives the reasoning), read in place, with nothing
-// kept. `k` is the separator tried as the end of a formula's first term.
-// The scan stops at the first byte at `k` that is no formula character and
+// kept. `k` is the separator tried as the end of a formula's first term. A
+// byte at `k` before the hit that is no formula character lies before the
+// run: no term holds it, so the next separator to try is a whole term
+// after it. The scan stops at the first such byte at or after the hit and
 // returns the place after it, where the look for the next run goes on: no
 // formula holds that byte, and none begins before it and after the last
 // match, since it would then hold it too (a formula's first term ends at or
 // after `k`). At the end of the file it returns the file's size.
 template <class Found>
-std::size_t scanRun(const unsigned char* b, std::size_t n, std::size_t start, Found&& found) {
+std::size_t scanRun(const unsigned char* b, std::size_t n, std::size_t start, std::size_t hit, Found&& found) {
   std::size_t k = start + TERM_LENGTH;
   while (k < n) {
     const unsigned char cls = classOf(b[k]);
-    if (!(cls & FORMULA)) return k + 1;
+    if (!(cls & FORMULA)) {
+      if (k >= hit) return k + 1;
+      k += TERM_LENGTH + 1;
+      continue;
+    }
     if (!(cls & SEPARATOR) || !termAt(b + k - TERM_LENGTH)) {
       ++k;
       continue;
@@ -269,13 +326,13 @@ Matches allFormulas(std::string_view bytes) {
   // The formula rules look at no byte outside printable ASCII, so they apply
   // to the bytes as they are. Most of a file is binary, passed over by the
   // probes; from a probe that hits, the run is widened back to its start
-  // (fewer than PROBE_STEP bytes) and scanned until it ends, and the probes
-  // go on from there. So each byte is read a bounded number of times, and
+  // (fewer than PROBE_STEP bytes, and perhaps a few before it) and scanned
+  // until it ends, and the probes go on from there. So each byte is read a bounded number of times, and
   // between runs no more than the probes read.
   std::size_t done = 0;  // every formula before this has been found
   for (std::size_t probe = 0; probe + PROBE_WIDTH <= n;) {
-    if (sharedClass<PROBE_WIDTH>(b + probe) & FORMULA)
-      probe = done = scanRun(b, n, runStart(b, done, probe), add);
+    if (probeHits(b + probe))
+      probe = done = scanRun(b, n, runScanStart(b, done, probe), probe, add);
     else
       probe += PROBE_STEP;
   }

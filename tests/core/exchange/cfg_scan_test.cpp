@@ -141,6 +141,11 @@ TEST(CfgFormulas, FoundWholeDistinctAndInOrder) {
       {"split by a byte above 0x7E", "01203001010100=012030020501\x80" "00", {}},
       {"split by a digit with its high bit set", "01203001010100=0120300205010\xB0", {}},
       {"a delay byte in lower case", "01203001010100=012030020501" "1e", {}},
+      // A formula holds one "=": a second one ends it, and what follows it
+      // begins no formula of its own.
+      {"a second = after one action", std::string(F) + "=01203001010100", {F}},
+      {"a second = after two actions", std::string(F) + "+01203001010100=01203001010100",
+       {std::string(F) + "+01203001010100"}},
       {"inside a run of digits", "0000" + std::string(F) + "0", {F}},
       {"between device entries",
        PanelFile().entry(5, "0120300101").text(F).entry(6, "0120300205").str(), {F}},
@@ -252,6 +257,28 @@ TEST(CfgFormulas, OneFormulaAfterAnother) {
       const Strings want = whatThePatternFinds(file);
       EXPECT_EQ(formulasOfExactBuffer(file), want) << int(filler) << " " << gap;
       if (filler == '\xFE' || filler == '\0') EXPECT_EQ(want, (Strings{F, second})) << gap;
+    }
+  }
+}
+
+// Printable bytes right before a formula, after binary: the scan may begin
+// a little before the formula's run and pass over such bytes, wherever the
+// formula lies against the probes. Before it: bytes among the formula
+// characters' own ("$" to "@" and "<"), others, and formula characters;
+// in it: every kind of formula character.
+TEST(CfgFormulas, PrintableBytesBeforeAFormula) {
+  const std::string every = "*#2030010101AFx012030020201EB=0120300305011EX0120300306#*0C+0120300307011E";
+  const std::string befores[] = {"$%&'(),-./:;<>?@$%&'(),-./:;<>?@", "Zone 5:$@<G x0123+=AF*# ~ 012030010101009"};
+  for (const std::string& formula : {std::string(F), every}) {
+    for (const std::string& before : befores) {
+      for (std::size_t len = 0; len <= before.size(); ++len) {
+        for (std::size_t lead = 0; lead < 60; ++lead) {
+          const std::string file = std::string(lead, '\xFE') + before.substr(before.size() - len) + formula + '\x01';
+          const Strings want = whatThePatternFinds(file);
+          ASSERT_EQ(formulasOfExactBuffer(file), want) << formula << " " << len << " " << lead;
+          if (before == befores[0]) ASSERT_EQ(want, Strings{formula});
+        }
+      }
     }
   }
 }
