@@ -224,28 +224,32 @@ async function measureActions(reps) {
     return scrollIntoView.call(this, typeof options === 'object' ? { ...options, behavior: 'instant' } : options);
   };
   const nearTop = (r) => deviceIds()[10 + r];
+  // The device an action takes, found before the action's time starts:
+  // reading the whole library to find it is the benchmark's own work.
+  let target = null;
   const toLibrary = async (r) => {
+    target = nearTop(r);
     $('devlist').scrollIntoView({ behavior: 'instant' });
     await settle();
     await settle();
     const box = $('devlistBox');
-    if (!editButton(nearTop(r))) {
+    if (!editButton(target)) {
       box.scrollTop = 0;
       await settle();
     }
-    while (!editButton(nearTop(r)) && box.scrollTop + box.clientHeight < box.scrollHeight) {
+    while (!editButton(target) && box.scrollTop + box.clientHeight < box.scrollHeight) {
       box.scrollTop += box.clientHeight / 2;
       await settle();
     }
   };
-  await run('edit a device (✎ fills the form)', toLibrary, (r) => editButton(nearTop(r)).click());
+  await run('edit a device (✎ fills the form)', toLibrary, () => editButton(target).click());
   $('btnCancelEdit').click();
   await run('save an edited device', async (r) => {
     await toLibrary(r);
-    editButton(nearTop(r)).click();
+    editButton(target).click();
     input($('fName'), `Изменённый датчик ${r}`);
   }, () => $('btnAddDev').click());
-  await run('delete a device (✕ in the list)', toLibrary, (r) => delButton(nearTop(r)).click());
+  await run('delete a device (✕ in the list)', toLibrary, () => delButton(target).click());
   // A range of 100 on a panel number of its own, undone (unmeasured) before
   // the next, so every range adds the same devices.
   await run('a range of 100 devices', (r) => {
