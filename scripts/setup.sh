@@ -68,32 +68,28 @@ if [ ! -f "$stamp" ] || ! cmp -s package-lock.json "$stamp"; then
   npm ci --ignore-scripts --no-audit --no-fund
   cp package-lock.json "$stamp"
 fi
-# Brotli's decoder for the Windows program (cross-built with mingw-w64):
-# compiled from the sources Debian builds its Brotli from, the original
-# tarball of Debian 12's source package, checked by its hash.
-BROTLI_TARBALL=brotli_1.0.9.orig.tar.gz
-BROTLI_SHA256=f9e8d81d0405ba66d181529af42a3354f838c939095ff99930da6aa9cdf6fe46
-if [ ! -f .deps/brotli-1.0.9/c/dec/decode.c ]; then
-  echo "setup: fetching Brotli's sources ($BROTLI_TARBALL)"
+# Sources taken from Debian's archive: the original tarball of a source
+# package, checked by its hash and unpacked into .deps/ unless `marker` (a
+# file of the unpacked tree) is already there.
+#   fetch_source TARBALL SHA256 POOL_FOLDER MARKER
+fetch_source() {
+  local tarball=$1 sha256=$2 pool=$3 marker=$4 work
+  [ -f "$marker" ] && return
+  echo "setup: fetching $tarball"
   work=$(mktemp -d)
-  curl -fsSL --retry 3 -o "$work/$BROTLI_TARBALL" "https://deb.debian.org/debian/pool/main/b/brotli/$BROTLI_TARBALL"
-  echo "$BROTLI_SHA256  $work/$BROTLI_TARBALL" | sha256sum -c --quiet
+  curl -fsSL --retry 3 -o "$work/$tarball" "https://deb.debian.org/debian/pool/main/$pool/$tarball"
+  echo "$sha256  $work/$tarball" | sha256sum -c --quiet
   mkdir -p .deps
-  tar -xzf "$work/$BROTLI_TARBALL" -C .deps
+  tar -xf "$work/$tarball" -C .deps
   rm -rf "$work"
-fi
+}
+# Brotli's decoder for the Windows program (cross-built with mingw-w64):
+# compiled from the sources Debian builds its Brotli from, Debian 12's.
+fetch_source brotli_1.0.9.orig.tar.gz f9e8d81d0405ba66d181529af42a3354f838c939095ff99930da6aa9cdf6fe46 \
+  b/brotli .deps/brotli-1.0.9/c/dec/decode.c
 # SQLite's full source for the page's database engine, whose amalgamation
 # the build generates with parts of the grammar left out (cmake/page.cmake):
-# the original tarball of Debian 13's source package, checked by its hash.
-SQLITE_TARBALL=sqlite3_3.46.1.orig.tar.xz
-SQLITE_SHA256=d0cdd2ece271b29e7ce18095745d892517ee26d0f270065b3a25c2e9eb11639c
-if [ ! -f .deps/sqlite3-3.46.1/src/parse.y ]; then
-  echo "setup: fetching SQLite's sources ($SQLITE_TARBALL)"
-  work=$(mktemp -d)
-  curl -fsSL --retry 3 -o "$work/$SQLITE_TARBALL" "https://deb.debian.org/debian/pool/main/s/sqlite3/$SQLITE_TARBALL"
-  echo "$SQLITE_SHA256  $work/$SQLITE_TARBALL" | sha256sum -c --quiet
-  mkdir -p .deps
-  tar -xJf "$work/$SQLITE_TARBALL" -C .deps
-  rm -rf "$work"
-fi
+# Debian 13's.
+fetch_source sqlite3_3.46.1.orig.tar.xz d0cdd2ece271b29e7ce18095745d892517ee26d0f270065b3a25c2e9eb11639c \
+  s/sqlite3 .deps/sqlite3-3.46.1/src/parse.y
 echo "setup: ready"
