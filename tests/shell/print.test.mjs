@@ -55,10 +55,8 @@ function shot(id, name) {
 // Stores the site, starts the page on it, and gives the working state as
 // core holds it and where the buttons stand.
 const seeded = (devices, formulas) => withDriven(async (app) => {
-  await app.run(`localStorage.setItem('dahua_devices_v1', arguments[0]);
-    localStorage.setItem('dahua_formulas_v1', arguments[1])`, JSON.stringify(devices), JSON.stringify(formulas));
-  await app.run('location.reload()').catch(() => {});
-  await until('the reloaded page', async () => (await app.run('return document.documentElement.dataset.state')) === 'ready');
+  await app.reloadAfter(`localStorage.setItem('dahua_devices_v1', arguments[0]);
+    localStorage.setItem('dahua_formulas_v1', arguments[1]); location.reload()`, JSON.stringify(devices), JSON.stringify(formulas));
   return { before: await app.run(STATE), buttons: await app.run(AT_END) };
 });
 

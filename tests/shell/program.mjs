@@ -123,6 +123,15 @@ export class Driven {
 
   run(script, ...args) { return this.wd('POST', `/session/${this.sessionId}/execute/sync`, { script, args }); }
 
+  // Runs `script` (which ends in a reload) and waits for the new page to be
+  // ready: the old page keeps saying 'ready' until it is gone, so the wait
+  // asks for a document the script has not marked.
+  async reloadAfter(script, ...args) {
+    await this.run(`window.__old = true; ${script}`, ...args).catch(() => {});
+    await until('the reloaded page', async () => (await this.run(
+      "return !window.__old && document.documentElement.dataset.state === 'ready'")) === true);
+  }
+
   invoke(cmd, args) {
     return this.wd('POST', `/session/${this.sessionId}/execute/async`, {
       script: `const [cmd, args, done] = arguments;

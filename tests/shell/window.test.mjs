@@ -154,8 +154,7 @@ describe('driven through WebDriver', () => {
     }
     // The page's own address may load (and with it the marks go): the wait
     // above is long enough to see a navigation happen.
-    await app.run('location.reload()');
-    await until('the reloaded page', async () => (await app.run('return document.documentElement.dataset.state')) === 'ready');
+    await app.reloadAfter('location.reload()');
     assert.deepEqual(await state(), ['app://localhost/index.html', null, '']);
   });
 
