@@ -7,13 +7,15 @@
 // (WebKit, through its WebDriver) when a display and the built program are
 // there, each with a table of its own. Prints figures, judges nothing.
 //
-//   node bench/page_bench.mjs [REPETITIONS]     (from the repository's root;
-//   the real window needs a display, e.g. under xvfb-run)
+//   node bench/page_bench.mjs [REPETITIONS] [chromium|window]
+//   (from the repository's root; both web views unless one is named; the
+//   real window needs a display, e.g. under xvfb-run)
 import { openBrowser, PAGE_URL } from '../tests/page/browser.mjs';
 import { windowMissing, startedWith } from './real_window.mjs';
 import { makeDevices, makeFormulas } from './site.mjs';
 
 const REPS = Number(process.argv[2] ?? 15);
+const ONLY = process.argv[3] ?? null;
 const STARTS = Math.max(3, Math.round(REPS / 3));
 
 const SIZES = [
@@ -417,5 +419,5 @@ async function realWindow() {
   report(`real window (WebKitGTK): ${SAID}`, ...results);
 }
 
-await chromium();
-await realWindow();
+if (ONLY !== 'window') await chromium();
+if (ONLY !== 'chromium') await realWindow();

@@ -42,14 +42,17 @@ LinkSchema linkSchema(const std::vector<std::string>& formulas, const std::vecto
 }
 
 SchemaSnapshot::SchemaSnapshot(std::vector<std::string> formulas, const std::vector<Device>& devices)
-    : formulas_(std::move(formulas)), names_(devices) {}
+    : formulas_(std::move(formulas)), names_(std::make_shared<const DeviceNames>(devices)) {}
+
+SchemaSnapshot::SchemaSnapshot(SharedList<std::string> formulas, std::shared_ptr<const DeviceNames> names)
+    : formulas_(std::move(formulas)), names_(std::move(names)) {}
 
 std::string_view SchemaSnapshot::empty() const { return formulas_.empty() ? EMPTY_FORMULA_LIST : std::string_view(); }
 
 std::vector<std::string> SchemaSnapshot::items(std::size_t from, std::size_t to) const {
   to = std::min(to, formulas_.size());
   std::vector<std::string> out;
-  for (std::size_t i = from; i < to; ++i) out.push_back(schemaItem(formulas_[i], names_));
+  for (std::size_t i = from; i < to; ++i) out.push_back(schemaItem(formulas_[i], *names_));
   return out;
 }
 

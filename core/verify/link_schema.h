@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/model/describe_formula.h"
 #include "core/model/device.h"
+#include "core/state/shared_list.h"
 
 namespace vostrel {
 
@@ -33,6 +35,9 @@ LinkSchema linkSchema(const std::vector<std::string>& formulas, const std::vecto
 class SchemaSnapshot {
  public:
   SchemaSnapshot(std::vector<std::string> formulas, const std::vector<Device>& devices);
+  // The list and the names as they are held elsewhere, shared rather than
+  // copied: taking the schema of a site's list costs the same as a small one.
+  SchemaSnapshot(SharedList<std::string> formulas, std::shared_ptr<const DeviceNames> names);
   // EMPTY_FORMULA_LIST for an empty list, otherwise empty.
   std::string_view empty() const;
   std::size_t size() const { return formulas_.size(); }
@@ -41,8 +46,8 @@ class SchemaSnapshot {
   std::vector<std::string> items(std::size_t from, std::size_t to) const;
 
  private:
-  std::vector<std::string> formulas_;
-  DeviceNames names_;
+  SharedList<std::string> formulas_;
+  std::shared_ptr<const DeviceNames> names_;
 };
 
 // The zone link matrix. The zone of a term is the 4th and 5th characters of

@@ -164,13 +164,8 @@ val formulaListJs() {
 // text and its reading in words, the library's names looked up once per
 // library version.
 val formulaItemsJs(double start, double end) {
-  static std::uint64_t version = ~std::uint64_t{0};
-  static std::optional<DeviceNames> names;
   const WorkingState& state = liveState();
-  if (!names || version != state.devicesVersion()) {
-    names.emplace(state.devices());
-    version = state.devicesVersion();
-  }
+  const std::shared_ptr<const DeviceNames> names = liveDeviceNames();
   const auto& formulas = state.formulas();
   const std::size_t to = end > 0 ? std::min(formulas.size(), static_cast<std::size_t>(end)) : 0;
   const std::size_t from = start > 0 ? std::min(to, static_cast<std::size_t>(start)) : 0;
@@ -202,9 +197,11 @@ val editFormulaJs(double i) {
   return out.toJs();
 }
 
-// { text } of the whole list, or { toast } when it is empty.
+// { text } of the whole list, or { toast } when it is empty. The text of a
+// site's list is hundreds of kilobytes: it crosses as it stands, decoded
+// once, rather than written into JSON and read back.
 val copyAllJs() {
-  if (const auto text = copyAllText(liveState().formulas())) return JsRecord().text("text", *text).toJs();
+  if (const auto text = copyAllText(liveState().formulas())) return JsRecord().value("text", textToJs(*text)).toJs();
   return JsRecord().text("toast", "Список пуст").toJs();
 }
 

@@ -2,10 +2,17 @@
 // through a store object the page hands over (`useStore`).
 #pragma once
 
+#include <memory>
+
+#include "core/model/describe_formula.h"
 #include "core/state/working_state.h"
 
 namespace vostrel {
 
 WorkingState& liveState();
+
+// The library's names by code, made once for each version of the library and
+// shared by every view that tells formulas in words.
+std::shared_ptr<const DeviceNames> liveDeviceNames();
 
 }  // namespace vostrel

@@ -3,6 +3,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +58,17 @@ val devicesJs() {
 WorkingState& liveState() {
   static WorkingState state(jsStore());
   return state;
+}
+
+std::shared_ptr<const DeviceNames> liveDeviceNames() {
+  static std::uint64_t version = ~std::uint64_t{0};
+  static std::shared_ptr<const DeviceNames> names;
+  const WorkingState& state = liveState();
+  if (!names || version != state.devicesVersion()) {
+    names = std::make_shared<const DeviceNames>(state.devices());
+    version = state.devicesVersion();
+  }
+  return names;
 }
 
 }  // namespace vostrel

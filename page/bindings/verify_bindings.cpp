@@ -36,7 +36,7 @@ std::optional<SchemaSnapshot>& shownSchema() {
 
 // { empty, count }; the items follow from linkSchemaItems.
 val linkSchemaJs() {
-  const SchemaSnapshot& s = shownSchema().emplace(liveState().formulas(), liveState().devices());
+  const SchemaSnapshot& s = shownSchema().emplace(liveState().lists().formulas, liveDeviceNames());
   return JsRecord().text("empty", s.empty()).number("count", s.size()).toJs();
 }
 

@@ -58,7 +58,22 @@ TEST(SchemaSnapshot, TellsAWindowAsTheWholeSchemaTellsItThen) {
 
   library[0] = dev("Переименован", "03", "001", "01");
   EXPECT_EQ(snapshot.items(0, 1), Texts{"Датчик → Опов"}) << "the names as they were";
-  EXPECT_EQ(SchemaSnapshot({}, library).empty(), "Список формул пуст.");
+  EXPECT_EQ(SchemaSnapshot(Texts{}, library).empty(), "Список формул пуст.");
+}
+
+// Taken from the lists as they are held (shared, not copied), the snapshot
+// still reads as they stood: a later change of the list makes the list's
+// own copy.
+TEST(SchemaSnapshot, SharedListAndNamesKeepTheirMoment) {
+  SharedList<std::string> list = Texts{"01203001010100=01203003050100"};
+  auto names = std::make_shared<const DeviceNames>(
+      std::vector<Device>{dev("Датчик", "03", "001", "01"), dev("Опов", "03", "003", "05")});
+  const SchemaSnapshot snapshot(list, names);
+  list.edit()[0] = "01203003010100=01203001050100";
+  list.edit().push_back("01203001010100=01203003050100");
+  names = std::make_shared<const DeviceNames>(std::vector<Device>{});
+  EXPECT_EQ(snapshot.size(), 1u);
+  EXPECT_EQ(snapshot.items(0, 2), Texts{"Датчик → Опов"});
 }
 
 TEST(ZoneLinkMatrix, RowsAreTriggerZonesColumnsActionZones) {
