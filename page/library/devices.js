@@ -15,15 +15,15 @@ let editId = null;
 // The library as the list and the search need it, for one library version:
 // its length, the rows drawn so far, and the devices' identifiers and
 // search texts in library order, fetched when a search first needs them
-// (their lower case too). The rows themselves are fetched only for the lines
+// (their lower case too), and what the texts searched for found. The rows themselves are fetched only for the lines
 // on screen, so a change costs the same on a site of thousands of devices as
 // on a small one.
-let library = { version: -1, count: 0, search: null, lower: null, rows: new Map() };
+let library = { version: -1, count: 0, search: null, lower: null, found: null, rows: new Map() };
 
 function libraryNow() {
   const version = core.devicesVersion();
   if (library.version !== version) {
-    library = { version, count: core.deviceCount(), search: null, lower: null, rows: new Map() };
+    library = { version, count: core.deviceCount(), search: null, lower: null, found: null, rows: new Map() };
   }
   return library;
 }
@@ -36,13 +36,29 @@ function searchOf(lib) {
 // The search in lower case by the browser's full case mapping, Cyrillic
 // included, over the name, the code, "зона {zone}" and the type's label:
 // the positions in the library of the devices it finds.
+// A text typed on from an earlier one is looked for among what that one
+// found alone (whatever holds the longer text holds the shorter), and a text
+// seen before, as a key taken back gives it, is not looked for again: typing
+// in a site's library reads no more than the devices still found.
+const REMEMBERED = 64;
+
 function matchingIndices(lib, q) {
   const { ids, hay } = searchOf(lib);
   if (!q) return ids.map((_, i) => i);
   lib.lower ??= hay.map((t) => t.toLowerCase());
+  lib.found ??= new Map();
   const needle = q.toLowerCase();
-  const out = [];
-  lib.lower.forEach((t, i) => t.includes(needle) && out.push(i));
+  const known = lib.found.get(needle);
+  if (known) return known;
+  let among = null;
+  for (const [text, found] of lib.found) {
+    if (needle.includes(text) && (!among || found.length < among.length)) among = found;
+  }
+  const out = among
+    ? among.filter((i) => lib.lower[i].includes(needle))
+    : lib.lower.reduce((acc, t, i) => (t.includes(needle) && acc.push(i), acc), []);
+  if (lib.found.size >= REMEMBERED) lib.found.clear();
+  lib.found.set(needle, out);
   return out;
 }
 

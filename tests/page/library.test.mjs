@@ -432,6 +432,21 @@ test('search in any case over name, code, zone and type; grouping by zone counts
     await page.fill('#devSearch', q);
     assert.deepEqual(await shown(), ['7', names], `search "${q}"`);
   }
+  // Typed key by key and taken back, each text finds what a search of its
+  // own over the whole library finds, whatever was typed before it.
+  const foundAlone = (q) => page.evaluate((text) => {
+    const { ids, hay } = core.deviceSearch();
+    const names = new Map(core.devices().map((d) => [d.id, d.name]));
+    const found = ids.filter((_, i) => hay[i].toLowerCase().includes(text.trim().toLowerCase())).map((id) => names.get(id));
+    return found.length ? found : ['[empty] Ничего не найдено.'];
+  }, q);
+  for (const word of ['сирена холл', 'зона 0', '0120']) {
+    const keys = [...word].map((_, i) => word.slice(0, i + 1));
+    for (const q of [...keys, ...keys.reverse().slice(1), 'с', 'си']) {
+      await page.fill('#devSearch', q);
+      assert.deepEqual(await shown(), ['7', await foundAlone(q)], `typed "${q}" after "${word}"`);
+    }
+  }
 
   const before = await stateOf(page);
   await page.check('#devGroup');
