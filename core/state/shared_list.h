@@ -45,12 +45,18 @@ class SharedList {
   const T& front() const { return get().front(); }
   const T& back() const { return get().back(); }
 
-  // Changing: the elements made this list's own first.
+  // Changing: the elements made this list's own first. The copy has room
+  // for one more, as most changes add one: the new element then moves none
+  // of the copied ones.
   std::vector<T>& edit() {
-    if (!items_)
+    if (!items_) {
       items_ = std::make_shared<std::vector<T>>();
-    else if (items_.use_count() > 1)
-      items_ = std::make_shared<std::vector<T>>(*items_);
+    } else if (items_.use_count() > 1) {
+      auto own = std::make_shared<std::vector<T>>();
+      own->reserve(items_->size() + 1);
+      own->insert(own->end(), items_->begin(), items_->end());
+      items_ = std::move(own);
+    }
     return *items_;
   }
   iterator begin() { return edit().begin(); }
