@@ -52,10 +52,22 @@ val jsonTextToJs(const std::string& text) {
   return val::global("JSON").call<val>("parse", decoder.call<val>("decode", view));
 }
 
+// Valid UTF-8 is decoded as it stands, a leading byte order mark kept as
+// the text's own character; any other text goes the JSON road, which
+// replaces what is not UTF-8 as every other text is replaced.
 val textToJs(std::string_view text) {
-  std::string out;
-  appendJsonString(out, text);
-  return jsonTextToJs(out);
+  if (!isValidUtf8(text)) {
+    std::string out;
+    appendJsonString(out, text);
+    return jsonTextToJs(out);
+  }
+  static const val decoder = [] {
+    val options = val::object();
+    options.set("ignoreBOM", true);
+    return val::global("TextDecoder").new_(std::string("utf-8"), options);
+  }();
+  return decoder.call<val>("decode", val(emscripten::typed_memory_view(
+                                         text.size(), reinterpret_cast<const unsigned char*>(text.data()))));
 }
 
 void JsRecord::name(std::string_view key) {

@@ -56,6 +56,13 @@ test('each item has its buttons; one formula or all of them go to the clipboard'
   assert.deepEqual(await stateOf(page), before, 'copying takes no undo step');
   await page.close();
 
+  // Texts from outside are copied as they stand: a leading byte order mark,
+  // Cyrillic, quotes, a backslash and a tab.
+  const odd = ['\uFEFF01203001010100=01203002050100', 'формула "с" \\ и\tтабом', G];
+  const outside = await startWith(browser, { formulas: odd });
+  assert.deepEqual(await copied(outside.page, () => outside.page.click('#btnCopyAll')), { clip: odd.join('\n'), toast: 'Скопировано' });
+  await outside.page.close();
+
   const empty = await startWith(browser);
   assert.deepEqual(await copied(empty.page, () => empty.page.click('#btnCopyAll')), { clip: '', toast: 'Список пуст' });
   assert.deepEqual([...errors, ...empty.errors], []);
