@@ -6,7 +6,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync
 import path from 'node:path';
 import {
   HERE, PYTHON, SHOTS, sleep, isolatedCopy, until, visibleWindows, geometry, waitExit, xdotool, xwin,
-  sessionBus, accessibleEnv, a11y, Driven,
+  sessionBus, accessibleEnv, a11y, Driven, askedToClose,
 } from './program.mjs';
 
 // The file in which the window remembers the page's last theme.
@@ -32,15 +32,9 @@ test('closing the window the normal way ends the process with status 0', async (
   assert.equal(`${g.WIDTH}x${g.HEIGHT}`, '1000x800');
   // Closed once the page shows (its red header), as a user would.
   await until('the page on screen', async () => xwin('pixels', id, '500,40')[0] === '#d0021b', 60000);
-  execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), id]);
-  // Under Xvfb without a window manager about one close request in ten never
-  // reaches GTK (the window gets no delete event at all); a second one is
-  // always heard. Asked again, as a user would click again.
-  let result = await Promise.race([exited, sleep(10000).then(() => 'still running')]);
-  if (result === 'still running') {
-    execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), id]);
-    result = await Promise.race([exited, sleep(10000).then(() => 'still running')]);
-  }
+  let result = 'still running';
+  exited.then((r) => { result = r; });
+  await askedToClose(id, () => result !== 'still running');
   if (result === 'still running') child.kill('SIGKILL');
   assert.deepEqual(result, { code: 0, signal: null }, stderr);
 });
@@ -62,13 +56,7 @@ test('closing the window writes a change the page had not yet stored', async () 
       $('btnAddDev').click();
       return [core.storeUnflushed(), localStorage.getItem('dahua_devices_v1')];`);
     assert.deepEqual(waiting, [true, null]);
-    const closed = () => until('the window to close', async () => visibleWindows('^Vostrel$').length === 0, 10000);
-    execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
-    // As above: a close request now and then never reaches GTK under Xvfb.
-    await closed().catch(() => {
-      execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
-      return closed();
-    });
+    assert.ok(await askedToClose(app.window, () => visibleWindows('^Vostrel$').length === 0), 'the window closed');
     await app.end();
     await app.start();
     assert.deepEqual(await app.run('return core.devices().map((d) => d.name)'), ['перед закрытием']);
