@@ -12,7 +12,7 @@ import { mkdtempSync, readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import {
   HERE, PYTHON, SHOTS, sleep, isolatedCopy, until, visibleWindows, waitExit, xdotool, xwin, sessionBus, accessibleEnv,
-  a11y, Driven,
+  a11y, Driven, askedToClose,
 } from './program.mjs';
 
 let bus, copy, env;
@@ -116,14 +116,11 @@ test('the report opens the print dialog, the program stays responsive, and cance
     xdotool('click', 1);
     await until('the schema drawn', async () => !shot(main, 'print-schema.png').equals(plain));
 
-    // A normal close still ends it with 0 (a second request if the first is
-    // not heard under Xvfb, as in the window tests).
-    execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), main]);
-    let result = await Promise.race([exited, sleep(10000).then(() => 'still running')]);
-    if (result === 'still running') {
-      execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), main]);
-      result = await Promise.race([exited, sleep(10000).then(() => 'still running')]);
-    }
+    // A normal close still ends it with 0 (asked again while it is not heard
+    // under Xvfb, as in the window tests).
+    let result = 'still running';
+    exited.then((r) => { result = r; });
+    await askedToClose(main, () => result !== 'still running');
     assert.deepEqual(result, { code: 0, signal: null });
   } finally {
     if (program.exitCode === null) program.kill('SIGKILL');

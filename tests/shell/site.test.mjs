@@ -9,7 +9,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import {
-  isolatedCopy, Driven, until, sleep, xdotool, visibleWindows, HERE, PYTHON, sessionBus, accessibleEnv, a11y,
+  isolatedCopy, Driven, until, sleep, xdotool, visibleWindows, HERE, PYTHON, sessionBus, accessibleEnv, a11y, askedToClose,
 } from './program.mjs';
 
 const F1 = '01203001010100=01203002050100';
@@ -137,15 +137,11 @@ test('a save that fails leaves the old file whole and the changes unsaved', asyn
 });
 
 test('closing with unsaved changes asks first; Отмена keeps the window', async () => {
-  // The window manager's close, sent again if the first was lost (a window
+  // The window manager's close, sent again while it is not heard (a window
   // just back from a system dialog may miss it under load, as with a user's
   // click).
-  const asked = () => app.run(`return document.getElementById('saveAsk').open`);
-  execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
-  if (!(await until('the question', asked, 8000).catch(() => false))) {
-    execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
-    await until('the question', asked);
-  }
+  assert.ok(await askedToClose(app.window, () => app.run(`return document.getElementById('saveAsk').open`).catch(() => false)),
+    'the question');
   assert.equal(await app.run(`return document.getElementById('saveAskText').textContent`), 'Сохранить изменения в «Школа»?');
   await app.run(`document.getElementById('saveAskCancel').click()`);
   await sleep(1000);
@@ -283,8 +279,8 @@ insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) value
 test('closing with unsaved changes: Нет closes without saving', async () => {
   await addFormula('01203001010100=01203005050100');
   await titled('• Третий — Vostrel');
-  execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
-  await until('the question', async () => app.run(`return document.getElementById('saveAsk').open`));
+  assert.ok(await askedToClose(app.window, () => app.run(`return document.getElementById('saveAsk').open`).catch(() => false)),
+    'the question');
   await later(`document.getElementById('saveAskNo').click()`).catch(() => {});
   await until('the window to close', async () => visibleWindows('Vostrel$').length === 0);
   assert.deepEqual(readJson(path.join(files, 'second.vostrel')).formulas, [F2]);
