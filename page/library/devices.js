@@ -15,9 +15,9 @@ let editId = null;
 // The library as the list and the search need it, for one library version:
 // its length, the rows drawn so far, and the devices' identifiers and
 // search texts in library order, fetched when a search first needs them
-// (their lower case too), and what the texts searched for found. The rows themselves are fetched only for the lines
-// on screen, so a change costs the same on a site of thousands of devices as
-// on a small one.
+// (their lower case too), and what the texts searched for found. The rows
+// themselves are fetched only for the lines on screen, so a change costs the
+// same on a site of thousands of devices as on a small one.
 let library = { version: -1, count: 0, search: null, lower: null, found: null, rows: new Map() };
 
 function libraryNow() {

@@ -11,7 +11,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import {
-  HERE, PYTHON, SHOTS, sleep, isolatedCopy, until, visibleWindows, waitExit, xdotool, xwin, sessionBus, accessibleEnv,
+  SHOTS, sleep, isolatedCopy, until, visibleWindows, waitExit, xdotool, xwin, sessionBus, accessibleEnv,
   a11y, Driven, askedToClose,
 } from './program.mjs';
 
