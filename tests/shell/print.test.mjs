@@ -132,18 +132,19 @@ test('the report opens the print dialog, the program stays responsive, and cance
 // The report is written as printing starts (the web view's "beforeprint"):
 // what reaches the paper is the site as it stands, every device and
 // formula, names as plain text.
-// Chooses the printer to a file in the open print dialog by keys and
-// prints; gives the printed file's lines once it holds `until` (null when
-// the dialog offers no such printer: the test prints nowhere else).
+// Chooses the printer to a file in the open print dialog by keys (GTK's own
+// name for it, in Russian as the whole dialog; the tests print nowhere
+// else) and prints; gives the printed file's lines once they hold `mark`.
 async function printToFile(id, dir, mark) {
+  const FILE_PRINTER = 'Печатать в файл';
   xdotool('windowfocus', '--sync', id);
-  for (let k = 0; k < 8 && !a11y(env, 'selected').includes('Print to File'); k++) {
+  for (let k = 0; k < 8 && !a11y(env, 'selected').includes(FILE_PRINTER); k++) {
     xdotool('key', 'Down');
     await sleep(300);
   }
-  if (!a11y(env, 'selected').includes('Print to File')) {
+  if (!a11y(env, 'selected').includes(FILE_PRINTER)) {
     xdotool('key', 'Escape');
-    return null;
+    assert.fail(`the print dialog offers no "${FILE_PRINTER}"`);
   }
   xdotool('key', 'Return');
   const text = await until('the printed file', async () => {
@@ -161,17 +162,13 @@ async function printToFile(id, dir, mark) {
 
 // The test sheet's button chooses what printing writes, also where the web
 // view lays the page out for printing after print() has returned.
-test('printing the test sheet from the real window puts each cause and its effects on paper', async (t) => {
+test('printing the test sheet from the real window puts each cause and its effects on paper', async () => {
   const formulas = ['01203001010100=0120300205010A'];
   const { buttons } = await seeded(DEVICES, formulas);
   const dir = mkdtempSync(path.join(copy.dir, 'sheet-'));
   const { program, id } = await openPrintDialog(buttons, dir, buttons.testSheet);
   try {
     const lines = await printToFile(id, dir, 'Подпись');
-    if (!lines) {
-      t.skip('no printer to a file in the print dialog');
-      return;
-    }
     assert.equal(lines[0], 'Лист проверки');
     assert.match(lines[1], /^Без названия · \d\d\.\d\d\.\d{4}$/);
     assert.ok(lines.includes('Дым <1> — 0120300101'), lines.join('\n'));
@@ -183,37 +180,14 @@ test('printing the test sheet from the real window puts each cause and its effec
   }
 });
 
-test('printing the report from the real window puts the site on paper', async (t) => {
+test('printing the report from the real window puts the site on paper', async () => {
   const formulas = ['01203001010100=01203002050100', '01203***010100=01203002050100'];
   const module = { name: 'Модуль & <b>', ppkp: '01', shs: '2', zone: '04', addr: '003', type: '08', id: 'd3' };
   const { buttons } = await seeded([...DEVICES, module], formulas);
   const dir = mkdtempSync(path.join(copy.dir, 'print-'));
   const { program, id } = await openPrintDialog(buttons, dir);
   try {
-    // The file printer, chosen in the printer list by keys (GTK's own name
-    // for it, in Russian as the whole dialog); the test prints nowhere else.
-    xdotool('windowfocus', '--sync', id);
-    for (let k = 0; k < 8 && !a11y(env, 'selected').includes('Печатать в файл'); k++) {
-      xdotool('key', 'Down');
-      await sleep(300);
-    }
-    if (!a11y(env, 'selected').includes('Печатать в файл')) {
-      xdotool('key', 'Escape');
-      t.skip('no printer to a file in the print dialog');
-      return;
-    }
-    xdotool('key', 'Return');
-    const text = await until('the printed file', async () => {
-      const file = readdirSync(dir).find((n) => n.endsWith('.pdf'));
-      if (!file) return null;
-      try {
-        const out = execFileSync('pdftotext', ['-layout', path.join(dir, file), '-'], { encoding: 'utf8' });
-        return out.includes('Формулы связей') ? out : null;
-      } catch {
-        return null; // not written whole yet
-      }
-    }, 60000);
-    const lines = text.split('\n').map((l) => l.trim().replace(/\s+/g, ' ')).filter(Boolean);
+    const lines = await printToFile(id, dir, 'Формулы связей');
     assert.deepEqual(lines, [
       'Отчёт по объекту — Dahua АПС', `Объект: Без названия · напечатано ${new Date().toLocaleDateString('ru-RU')}`, 'Устройства (3)', '# Имя Код Зона Тип',
       '1 Дым <1> 0120300101 03 дымовой', '2 Опов 1 0120300205 03 оповещатель', '3 Модуль & <b> 0120400308 04 08',
