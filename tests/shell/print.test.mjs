@@ -116,8 +116,7 @@ test('the report opens the print dialog, the program stays responsive, and cance
     xdotool('click', 1);
     await until('the schema drawn', async () => !shot(main, 'print-schema.png').equals(plain));
 
-    // A normal close still ends it with 0 (asked again while it is not heard
-    // under Xvfb, as in the window tests).
+    // A normal close still ends it with 0.
     let result = 'still running';
     exited.then((r) => { result = r; });
     await askedToClose(main, () => result !== 'still running');

@@ -44,23 +44,16 @@ export async function until(what, probe, ms = 20000) {
   }
 }
 
-// Asks window `id` to close as a window manager does (wm_close.py), and
-// asks again every few seconds until `done()` holds, as a user clicks again;
-// gives whether it came to hold within `ms`. Under Xvfb without a window
-// manager, on a loaded machine, requests sent soon after a start now and
-// then never reach the program's handler for the delete event (for up to
-// about twenty seconds here), though the window's protocols name them.
+// Asks window `id` to close as a window manager does (wm_close.py), once,
+// and gives whether `done()` came to hold within `ms`.
 export async function askedToClose(id, done, ms = 45000) {
+  execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), String(id)]);
   const end = Date.now() + ms;
-  for (;;) {
-    execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), String(id)]);
-    const next = Date.now() + 3000;
-    while (Date.now() < next) {
-      if (await done()) return true;
-      await sleep(150);
-    }
-    if (Date.now() > end) return false;
+  while (Date.now() < end) {
+    if (await done()) return true;
+    await sleep(150);
   }
+  return done();
 }
 
 // Windows shown on the screen whose names match. GTK keeps a 1×1 window

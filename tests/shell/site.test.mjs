@@ -137,9 +137,7 @@ test('a save that fails leaves the old file whole and the changes unsaved', asyn
 });
 
 test('closing with unsaved changes asks first; Отмена keeps the window', async () => {
-  // The window manager's close, sent again while it is not heard (a window
-  // just back from a system dialog may miss it under load, as with a user's
-  // click).
+  // The window manager's close.
   assert.ok(await askedToClose(app.window, () => app.run(`return document.getElementById('saveAsk').open`).catch(() => false)),
     'the question');
   assert.equal(await app.run(`return document.getElementById('saveAskText').textContent`), 'Сохранить изменения в «Школа»?');

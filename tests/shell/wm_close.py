@@ -12,5 +12,8 @@ wm_protocols = d.intern_atom("WM_PROTOCOLS")
 wm_delete = d.intern_atom("WM_DELETE_WINDOW")
 event = protocol.event.ClientMessage(window=window, client_type=wm_protocols, data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
 window.send_event(event, event_mask=X.NoEventMask)
-d.flush()
+# A round trip before hanging up, as Xlib's own XCloseDisplay makes: the X
+# server drops a client that has gone by the time it looks, with requests it
+# has not yet read, so a busy server would otherwise never see the message.
+d.sync()
 d.close()
