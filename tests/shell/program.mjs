@@ -48,12 +48,7 @@ export async function until(what, probe, ms = 20000) {
 // and gives whether `done()` came to hold within `ms`.
 export async function askedToClose(id, done, ms = 45000) {
   execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), String(id)]);
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    if (await done()) return true;
-    await sleep(150);
-  }
-  return done();
+  return until('the close to be heard', async () => done(), ms).then(() => true, () => false);
 }
 
 // Windows shown on the screen whose names match. GTK keeps a 1×1 window

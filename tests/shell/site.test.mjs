@@ -136,10 +136,11 @@ test('a save that fails leaves the old file whole and the changes unsaved', asyn
   assert.ok(told.startsWith('Объект не сохранён: '), told);
 });
 
+// The window manager's close, answered by the page's question.
+const closeAsked = () => askedToClose(app.window, () => app.run(`return document.getElementById('saveAsk').open`));
+
 test('closing with unsaved changes asks first; Отмена keeps the window', async () => {
-  // The window manager's close.
-  assert.ok(await askedToClose(app.window, () => app.run(`return document.getElementById('saveAsk').open`).catch(() => false)),
-    'the question');
+  assert.ok(await closeAsked(), 'the question');
   assert.equal(await app.run(`return document.getElementById('saveAskText').textContent`), 'Сохранить изменения в «Школа»?');
   await app.run(`document.getElementById('saveAskCancel').click()`);
   await sleep(1000);
@@ -277,8 +278,7 @@ insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) value
 test('closing with unsaved changes: Нет closes without saving', async () => {
   await addFormula('01203001010100=01203005050100');
   await titled('• Третий — Vostrel');
-  assert.ok(await askedToClose(app.window, () => app.run(`return document.getElementById('saveAsk').open`).catch(() => false)),
-    'the question');
+  assert.ok(await closeAsked(), 'the question');
   await later(`document.getElementById('saveAskNo').click()`).catch(() => {});
   await until('the window to close', async () => visibleWindows('Vostrel$').length === 0);
   assert.deepEqual(readJson(path.join(files, 'second.vostrel')).formulas, [F2]);
