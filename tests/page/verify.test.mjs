@@ -226,34 +226,40 @@ async function printedReport(page, name) {
     window.__printed = 0;
     window.print = () => { window.__printed++; };
   });
-  // The screen as it rests: the pointer off every button and their hover
-  // shade faded, nothing focused, the page at its top.
-  await page.mouse.move(0, 0);
-  await page.evaluate(() => { document.activeElement?.blur(); window.scrollTo(0, 0); });
-  let screenBefore = await page.screenshot({ fullPage: true });
-  for (let look = 0; look < 10; look++) {
-    await page.waitForTimeout(300);
-    const now = await page.screenshot({ fullPage: true });
-    if (now.equals(screenBefore)) break;
-    screenBefore = now;
-  }
+  // The whole page is looked at in one view as tall as the page: a full-page
+  // capture would make the view that tall for each capture and back, and a
+  // box sized by the view's height would be laid out anew each time. Shades
+  // fading (a button's hover) are taken at their end, and the caret hidden.
+  const { width, height } = page.viewportSize();
+  await page.setViewportSize({ width, height: await page.evaluate(() => document.documentElement.scrollHeight) });
+  const look = () => page.screenshot({ animations: 'disabled', caret: 'hide' });
+  // The screen as it rests: the pointer off every button, nothing focused,
+  // the page at its top.
+  const rest = async () => {
+    await page.mouse.move(0, 0);
+    await page.evaluate(() => { document.activeElement?.blur(); window.scrollTo(0, 0); });
+  };
+  // What is drawn a frame later (a windowed list after a scroll) is waited
+  // for: the screen is taken once two looks a while apart agree.
+  const settled = async () => {
+    let shot = await look();
+    for (let n = 0; n < 10; n++) {
+      await page.waitForTimeout(200);
+      const again = await look();
+      if (again.equals(shot)) return shot;
+      shot = again;
+    }
+    return shot;
+  };
+  await rest();
+  const screenBefore = await settled();
   await page.click('#btnReport');
   assert.equal(await page.evaluate(() => window.__printed), 1, 'printing started once');
   assert.equal(await page.evaluate(() => getComputedStyle($('printArea')).display), 'none');
-  // The pointer leaves the button and its hover shade fades before the look.
-  await page.mouse.move(0, 0);
-  await page.evaluate(() => document.activeElement?.blur());
-  // The click scrolled the page to the button; the header, which stays in
-  // view, is taken where it stood before.
-  await page.evaluate(() => window.scrollTo(0, 0));
-  // Shades fade at their own pace on a busy machine: the screen is looked
-  // at again for a while, and must come back to what it was.
-  let same = false;
-  for (let look = 0; look < 10 && !same; look++) {
-    await page.waitForTimeout(300);
-    same = screenBefore.equals(await page.screenshot({ fullPage: true }));
-  }
-  assert.ok(same, 'on screen nothing changed');
+  // The click scrolled the page to the button and left the pointer on it.
+  await rest();
+  assert.ok(screenBefore.equals(await settled()), 'on screen nothing changed');
+  await page.setViewportSize({ width, height });
   const file = path.join(dir, `${name}.pdf`);
   await page.pdf({ path: file, format: 'A4' });
   return { file, text: execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }) };
