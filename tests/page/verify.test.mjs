@@ -256,7 +256,7 @@ async function printedReport(page, name) {
   await page.click('#btnReport');
   assert.equal(await page.evaluate(() => window.__printed), 1, 'printing started once');
   assert.equal(await page.evaluate(() => getComputedStyle($('printArea')).display), 'none');
-  // The click scrolled the page to the button and left the pointer on it.
+  // The click left the pointer on the button and the focus in it.
   await rest();
   assert.ok(screenBefore.equals(await settled()), 'on screen nothing changed');
   await page.setViewportSize({ width, height });
