@@ -65,14 +65,26 @@ std::vector<std::string_view> distinctTypes(const std::vector<const Device*>& de
   return types;
 }
 
-// One wildcard term per distinct type of `devs` (address "*", the zone
-// given), with the panel and loop of the first device.
+// Compact terms of `devs` (address "*", the zone given): the devices
+// grouped by panel and loop, groups in the order their first device stands
+// in `devs`, and within each group one term per distinct type, in order of
+// first occurrence. Panel and loop are compared as the term writes them
+// (padded), so "1" and "01" are one panel.
 std::string wildTerms(const std::vector<const Device*>& devs, std::string_view zone, std::string_view sfx) {
-  const Device& first = *devs.front();
+  std::vector<std::pair<std::string, std::vector<const Device*>>> loops;
+  for (const Device* d : devs) {
+    std::string key = pad(d->get("ppkp"), 2) + pad(d->get("shs"), 1);
+    auto it = std::find_if(loops.begin(), loops.end(), [&](const auto& l) { return l.first == key; });
+    if (it == loops.end()) it = loops.insert(loops.end(), {std::move(key), {}});
+    it->second.push_back(d);
+  }
   std::string out;
-  for (std::string_view type : distinctTypes(devs)) {
-    if (!out.empty()) out += '+';
-    out += mkTerm(first.get("ppkp"), first.get("shs"), zone, "*", type, sfx);
+  for (const auto& [key, group] : loops) {
+    const Device& first = *group.front();
+    for (std::string_view type : distinctTypes(group)) {
+      if (!out.empty()) out += '+';
+      out += mkTerm(first.get("ppkp"), first.get("shs"), zone, "*", type, sfx);
+    }
   }
   return out;
 }
@@ -218,27 +230,6 @@ MatrixFormulas matrixFormulas(const std::vector<Device>& devices, const std::vec
                               std::string_view delay) {
   if (pairs.empty()) return {{}, "Ничего не отмечено"};
   return {genMatrix(devices, pairs, wild, delay), {}};
-}
-
-std::vector<std::string> compactNotices(const std::vector<Device>& devices) {
-  const ZoneIndex index(devices);
-  std::vector<std::string> out;
-  for (const std::string& zone : index.sorted()) {
-    const ZoneDevices& z = index.at(zone);
-    std::vector<const Device*> all(z.sensors);
-    all.insert(all.end(), z.outputs.begin(), z.outputs.end());
-    if (all.empty()) continue;
-    // Pointers into the library: the smallest is the first in its order.
-    const Device* first = *std::min_element(all.begin(), all.end());
-    const std::string ppkp = pad(first->get("ppkp"), 2), shs = pad(first->get("shs"), 1);
-    const bool spread = std::any_of(all.begin(), all.end(), [&](const Device* d) {
-      return pad(d->get("ppkp"), 2) != ppkp || pad(d->get("shs"), 1) != shs;
-    });
-    if (spread)
-      out.push_back("Зона " + zPart(zone) + ": устройства на разных ППКП/ШС — компактная формула охватит только ППКП " +
-                    ppkp + " ШС " + shs + ". Для таких зон включите режим по устройствам.");
-  }
-  return out;
 }
 
 }  // namespace vostrel

@@ -31,9 +31,10 @@ struct MatrixSetup {
 };
 MatrixSetup matrixSetup(const std::vector<Device>& devices);
 
-// One side of a generated formula. Compact (`wild`): one term per distinct
-// type of `devs` (in order of first occurrence), all with the panel and loop
-// of the first device, the zone given and the address wildcard. Otherwise
+// One side of a generated formula. Compact (`wild`): for each panel and
+// loop of `devs`, in the order its first device stands in `devs`, one term
+// per distinct type of its devices (in order of first occurrence), with the
+// zone given and the address wildcard; no device is left out. Otherwise
 // each device's code followed by `sfx`, in order. Terms joined by "+".
 // `devs` must not be empty.
 std::string sideStr(const std::vector<const Device*>& devs, std::string_view zone, bool wild, std::string_view sfx);
@@ -66,14 +67,6 @@ struct ZonePair {
 // (a zone the library no longer has included) is skipped.
 std::vector<std::string> genMatrix(const std::vector<Device>& devices, const std::vector<ZonePair>& pairs, bool wild,
                                    std::string_view delay);
-
-// What compact mode leaves out: a compact side takes the panel and loop of
-// a zone's first device, so for each zone (sorted as text) whose sensors
-// and outputs sit on more than one panel and loop, the notice "Зона {zone}:
-// устройства на разных ППКП/ШС — компактная формула охватит только ППКП
-// {ppkp} ШС {shs}. Для таких зон включите режим по устройствам.", {ppkp} and
-// {shs} being those of the zone's first sensor or output in library order.
-std::vector<std::string> compactNotices(const std::vector<Device>& devices);
 
 // "Создать формулы" of the matrix: with no ticked pair only the notice
 // "Ничего не отмечено"; otherwise the formulas of genMatrix (possibly none,

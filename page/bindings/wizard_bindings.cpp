@@ -51,8 +51,6 @@ EMSCRIPTEN_BINDINGS(wizard) {
   expose("genZoneFormulas", &generated<genZoneFormulas>);
   expose("genNeighbors", &generated<genNeighbors>);
   expose("genAll", &generated<genAll>);
-  expose(
-      "compactNotices", +[] { return textsToJs(compactNotices(liveState().devices())); });
   expose("matrixSetup", &matrixSetupJs);
   expose("matrixFormulas", &matrixFormulasJs);
 }

@@ -18,26 +18,6 @@ export function updateZoneInfo() {
   if (version === zoneInfoVersion) return;
   zoneInfoVersion = version;
   $('zoneInfo').textContent = core.zoneInfo();
-  showCompactNotes();
-}
-
-// What compact mode would leave out, said while compact mode is chosen:
-// zones whose devices sit on more than one panel and loop. Found only while
-// the mode is chosen (a walk of the whole library), once per library
-// version.
-let compactNotes = [];
-let compactNotesVersion = -2;
-
-function showCompactNotes() {
-  const box = $('compactNotes');
-  const wild = $('genWild').checked;
-  if (wild && compactNotesVersion !== zoneInfoVersion) {
-    compactNotes = core.compactNotices();
-    compactNotesVersion = zoneInfoVersion;
-  }
-  const shown = wild ? compactNotes : [];
-  setListMarkup(box, shown.map((n) => html`<li>${n}</li>`));
-  box.hidden = shown.length === 0;
 }
 
 // Compact mode and the delay field, read when a button is pressed. The
@@ -121,7 +101,6 @@ const MATRIX_ACTIONS = new Map([
 ]);
 
 export function initWizard() {
-  $('genWild').addEventListener('change', showCompactNotes);
   $('btnGenZones').addEventListener('click', () => generate('genZoneFormulas'));
   $('btnGenNeighbors').addEventListener('click', () => generate('genNeighbors'));
   $('btnGenAll').addEventListener('click', () => generate('genAll'));

@@ -200,27 +200,6 @@ test('design checks: the count, each finding in its order and style, a click bri
   await clean.page.close();
 });
 
-test('the wizard tells which zones compact mode would cover only in part, while compact mode is on', async () => {
-  const spread = [...LIBRARY, device('d6', 'Дым 3б', '03', '005', '01', { shs: '3' })];
-  const { page, errors } = await startWith(browser, { devices: spread, formulas: [] });
-  const notes = () => page.evaluate(() => {
-    const box = document.getElementById('compactNotes');
-    return box.hidden ? [] : [...box.children].map((li) => li.textContent);
-  });
-  const told = 'Зона 03: устройства на разных ППКП/ШС — компактная формула охватит только ППКП 01 ШС 2. Для таких зон включите режим по устройствам.';
-  assert.deepEqual(await notes(), [told]);
-  await page.uncheck('#genWild');
-  assert.deepEqual(await notes(), []);
-  await page.check('#genWild');
-  assert.deepEqual(await notes(), [told]);
-  // The library changed: the notice follows it.
-  await page.click('#devlist li.dev:last-child [data-act="del"]');
-  await afterFrame(page);
-  assert.deepEqual(await notes(), []);
-  assert.deepEqual(errors, []);
-  await page.close();
-});
-
 // ---- printing ----------------------------------------------------------------
 
 // Prints what `button` chose as Chromium prints it (printing counted, not

@@ -65,6 +65,24 @@ test('the generators add their formulas through the merge, with the options of t
   await page.close();
 });
 
+// A zone over two panels and loops: the compact formula names each of
+// them, and the card tells nothing more.
+test('compact mode writes every panel and loop of a zone\'s devices', async () => {
+  const spread = [
+    device('s1', 'Дым 1', '03', '001', '01', { shs: '1' }), device('s2', 'Дым 2', '03', '001', '01', { ppkp: '01', shs: '2' }),
+    device('s3', 'ИПР 1', '03', '002', '03'), device('o1', 'Опов 1', '03', '010', '05', { shs: '1' }),
+    device('o2', 'Опов 2', '03', '011', '05'), device('o3', 'Модуль', '03', '012', '09'),
+  ];
+  const { page, errors } = await startWith(browser, { devices: spread });
+  await options(page, { wild: true, delay: '0' });
+  assert.equal(await toastOf(page, () => page.click('#btnGenZones')), 'Добавлено формул: 1');
+  assert.deepEqual((await stateOf(page)).formulas,
+    ['01103***010100+01203***010100+01203***030100=01103***050100+01203***050100+01203***090100']);
+  assert.equal(await page.locator('#cardWizard ul, #cardWizard .notes').count(), 0, 'no notice of left-out devices');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('an empty library: nothing to add, no matrix, and the zone line says so', async () => {
   const { page, errors } = await startWith(browser, { formulas: ['01203001010100=01203002050100'] });
   assert.equal(await zoneInfo(page), 'Нет устройств — импортируйте .cfg или добавьте.');

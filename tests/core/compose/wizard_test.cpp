@@ -99,29 +99,47 @@ TEST(Wizard, CompactAllToAllVisitsLoopsInGroupOrder) {
   EXPECT_EQ(genAll(site, true, "0")[0], "102*****010100=102*****050100");
 }
 
-// Compact mode covers one panel and loop per zone; a zone spread wider is
-// told, with the panel and loop its compact formula would take. Input
-// modules take no part, and a zone on one loop says nothing.
-TEST(Wizard, CompactNoticesTellZonesSpreadOverPanelsOrLoops) {
+// Zone 03 over two loops of panel 01; zone 04 on panel 02 loop 1 and
+// panel 01 loops 1 and 3. Each compact side writes every panel and loop of
+// its devices, in the order its first device stands, one term per distinct
+// type of that loop's devices. Input modules take no part.
+TEST(Wizard, CompactSidesCoverEveryPanelAndLoopOfTheirDevices) {
   const std::vector<Device> site = {
-      dev("Вход", "03", "009", "07", "02", "1"),  dev("Дым 1", "03", "001", "01", "01", "2"),
-      dev("Опов 1", "03", "010", "05", "01", "3"), dev("Дым 2", "04", "001", "01", "02", "1"),
-      dev("Опов 2", "04", "010", "05", "01", "1"), dev("Дым 5", "05", "001", "01"),
-      dev("Опов 5", "05", "002", "05"),
+      dev("Д1", "03", "001", "01", "01", "1"),   dev("Д2", "03", "001", "01", "01", "2"),
+      dev("ИПР", "03", "002", "03", "01", "2"),  dev("Вход", "03", "009", "07", "02", "1"),
+      dev("О1", "03", "010", "05", "01", "1"),   dev("О2", "03", "011", "05", "01", "2"),
+      dev("М", "03", "012", "09", "01", "2"),    dev("Д4", "04", "001", "01", "02", "1"),
+      dev("Т4", "04", "002", "02", "01", "1"),   dev("О4", "04", "010", "05", "01", "3"),
+      dev("С4", "04", "011", "06", "02", "1"),
   };
-  EXPECT_EQ(compactNotices(site),
-            (Texts{"Зона 03: устройства на разных ППКП/ШС — компактная формула охватит только ППКП 01 ШС 2. Для таких "
-                   "зон включите режим по устройствам.",
-                   "Зона 04: устройства на разных ППКП/ШС — компактная формула охватит только ППКП 02 ШС 1. Для таких "
-                   "зон включите режим по устройствам."}));
-  EXPECT_TRUE(compactNotices(SITE).empty());
-}
-
-TEST(Wizard, AZoneOnTwoLoopsTakesTheLoopOfEachSidesFirstDevice) {
-  const std::vector<Device> site = {dev("Д1", "03", "001", "01", "01", "1"), dev("Д2", "03", "002", "02", "01", "2"),
-                                    dev("О1", "03", "003", "05", "01", "2"), dev("О2", "03", "004", "06", "01", "1")};
-  EXPECT_EQ(genZoneFormulas(site, true, "0"), (Texts{"01103***010100+01103***020100=01203***050100+01203***060100"}));
-  EXPECT_EQ(genZoneFormulas(site, false, "0"), (Texts{"01103001010100+01203002020100=01203003050100+01103004060100"}));
+  const std::string z03s = "01103***010100+01203***010100+01203***030100";
+  const std::string z03o = "01103***050100+01203***050100+01203***090100";
+  const std::string z04s = "02104***010100+01104***020100", z04o = "01304***050100+02104***060100";
+  struct Case {
+    const char* what;
+    Texts got, expected;
+  };
+  const Case cases[] = {
+      {"each zone to its own outputs", genZoneFormulas(site, true, "0"), {z03s + "=" + z03o, z04s + "=" + z04o}},
+      {"matrix 03→04, 04→03", genMatrix(site, {{"03", "04"}, {"04", "03"}}, true, "0"),
+       {z03s + "=" + z04o, z04s + "=" + z03o}},
+      // Each neighbour zone's outputs, per its own panels and loops.
+      {"neighbours", genNeighbors(site, true, "0"), {z03s + "=" + z03o + "+" + z04o, z04s + "=" + z03o + "+" + z04o}},
+      // One formula per panel and loop holding both kinds: 011, 012, 021.
+      {"all to all", genAll(site, true, "0"),
+       {"011*****010100+011*****020100=011*****050100", "012*****010100+012*****030100=012*****050100+012*****090100",
+        "021*****010100=021*****060100"}},
+      // Full mode: every device keeps its own code.
+      {"full mode", genZoneFormulas(site, false, "0"),
+       {"01103001010100+01203001010100+01203002030100=01103010050100+01203011050100+01203012090100",
+        "02104001010100+01104002020100=01304010050100+02104011060100"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+  // The same panel written "1" and "01" is one panel and loop.
+  EXPECT_EQ(genZoneFormulas({dev("Д", "05", "001", "01", "1"), dev("О", "05", "002", "05", "01"),
+                             dev("Д", "05", "003", "01", "01")},
+                            true, "0"),
+            (Texts{"01205***010100=01205***050100"}));
 }
 
 TEST(Wizard, NeighboursStopAtTheEndsAndLeaveOutUnnumberedZones) {
