@@ -1,11 +1,13 @@
 #include "core/compose/formula_list.h"
 
 #include <algorithm>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "core/model/ensure_device.h"
+#include "core/model/formula_key.h"
 #include "core/model/formula_term.h"
 #include "core/model/join.h"
 #include "core/model/parse_formula.h"
@@ -47,11 +49,21 @@ ListCheck listIssues(const std::vector<std::string>& formulas) {
 ListMarks listMarks(const std::vector<std::string>& formulas) {
   ListMarks marks;
   std::vector<std::pair<std::string_view, std::string_view>> actions;
-  std::unordered_set<std::string_view> distinct;
-  distinct.reserve(formulas.size());
+  // Each key's first position. A formula in order is its own key, and the
+  // map views its text; the keys of the others are kept here.
+  std::unordered_map<std::string_view, std::size_t> first;
+  first.reserve(formulas.size());
+  std::deque<std::string> keys;
+  std::string room;
   for (std::size_t i = 0; i < formulas.size(); ++i) {
     const std::string& f = formulas[i];
-    if (!distinct.insert(f).second) marks.dup.push_back(i);
+    std::string_view key = formulaKey(f, room);
+    if (key.data() == room.data()) key = keys.emplace_back(room);
+    const auto [at, isNew] = first.try_emplace(key, i);
+    if (!isNew) {
+      marks.dup.push_back(i);
+      marks.dupOf.push_back(at->second);
+    }
     // A malformed formula is not read: what a lenient reading would make of
     // it is no formula of the panel's.
     if (!isWellFormed(f)) {
@@ -100,17 +112,27 @@ ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks
   if (head == end0 && head == end1) return marksBefore;
   if ((end0 - head) + (end1 - head) > CHANGED_LIMIT) return listMarks(after);
 
-  std::vector<std::string_view> changed;
-  for (std::size_t i = head; i < end0; ++i) changed.push_back(before[i]);
-  for (std::size_t i = head; i < end1; ++i) changed.push_back(after[i]);
+  // The keys of the texts that left or came: a text with one of them may
+  // have become, or stopped being, a copy.
+  std::vector<std::string> changed;
+  for (std::size_t i = head; i < end0; ++i) changed.push_back(formulaKey(before[i]));
+  for (std::size_t i = head; i < end1; ++i) changed.push_back(formulaKey(after[i]));
+  std::string room;
   const auto isChanged = [&](const std::string& f) {
-    return std::find(changed.begin(), changed.end(), std::string_view(f)) != changed.end();
+    if (std::none_of(changed.begin(), changed.end(), [&](const std::string& k) { return k.size() == f.size(); }))
+      return false;
+    const std::string_view key = formulaKey(f, room);
+    return std::find(changed.begin(), changed.end(), key) != changed.end();
   };
-  const auto hasEarlierCopy = [&](std::size_t i) {
-    const auto end = after.begin() + static_cast<std::ptrdiff_t>(i);
-    return std::find(after.begin(), end, after[i]) != end;
+  // The first earlier position with the same key, or `i`. A key is as long
+  // as its text, so only texts of that length are keyed.
+  std::string other;
+  const auto firstCopy = [&](std::size_t i) {
+    const std::string key = formulaKey(after[i]);
+    for (std::size_t j = 0; j < i; ++j)
+      if (after[j].size() == key.size() && formulaKey(after[j], other) == key) return j;
+    return i;
   };
-
   ListMarks marks;
   std::vector<std::pair<std::string_view, std::string_view>> actions;
   std::size_t conflicts = marksBefore.conflicts;
@@ -136,30 +158,50 @@ ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks
   // too many to look for, the list is read whole.
   std::size_t lookedFor = 0;
   auto old = std::lower_bound(marksBefore.dup.begin(), marksBefore.dup.end(), head);
+  const auto kept = static_cast<std::size_t>(old - marksBefore.dup.begin());
   marks.dup.assign(marksBefore.dup.begin(), old);
+  marks.dupOf.assign(marksBefore.dupOf.begin(), marksBefore.dupOf.begin() + static_cast<std::ptrdiff_t>(kept));
   for (std::size_t i = head; i < n1; ++i) {
-    bool dup;
     if (i < end1 || isChanged(after[i])) {
       if (++lookedFor > 2 * CHANGED_LIMIT) return listMarks(after);
-      dup = hasEarlierCopy(i);
+      const std::size_t j = firstCopy(i);
+      if (j == i) continue;
+      marks.dup.push_back(i);
+      marks.dupOf.push_back(j);
     } else {
+      // Unchanged and with no changed key: its first copy is where it was,
+      // before the change or (moved along with it) after it.
       const auto was = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - shift);
       while (old != marksBefore.dup.end() && *old < was) ++old;
-      dup = old != marksBefore.dup.end() && *old == was;
+      if (old == marksBefore.dup.end() || *old != was) continue;
+      const std::size_t j = marksBefore.dupOf[static_cast<std::size_t>(old - marksBefore.dup.begin())];
+      marks.dup.push_back(i);
+      marks.dupOf.push_back(j < head ? j : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(j) + shift));
     }
-    if (dup) marks.dup.push_back(i);
   }
   return marks;
+}
+
+std::optional<std::size_t> copyOf(const ListMarks& marks, std::size_t i) {
+  const auto at = std::lower_bound(marks.dup.begin(), marks.dup.end(), i);
+  if (at == marks.dup.end() || *at != i) return std::nullopt;
+  return marks.dupOf[static_cast<std::size_t>(at - marks.dup.begin())];
+}
+
+std::string withCopyNote(std::string reading, std::size_t first) {
+  return std::move(reading) + " · как формула " + std::to_string(first + 1);
 }
 
 Edit addFormulas(const Lists& now, const std::vector<std::string>& list) {
   if (list.empty()) return refuse("Нечего добавлять (нет подходящих зон/устройств)");
   Edit e;
   Lists next = now;
-  std::unordered_set<std::string> present(now.formulas.begin(), now.formulas.end());
+  std::unordered_set<std::string> present;
+  present.reserve(now.formulas.size() + list.size());
+  for (const std::string& f : now.formulas) present.insert(formulaKey(f));
   std::size_t added = 0, dup = 0;
   for (const std::string& f : list) {
-    if (present.insert(f).second) {
+    if (present.insert(formulaKey(f)).second) {
       next.formulas.push_back(f);
       ++added;
     } else {

@@ -27,12 +27,15 @@ struct ListCheck {
 ListCheck listIssues(const std::vector<std::string>& formulas);
 
 // The items the list marks, each by its positions, ascending: `dup` a
-// second or later copy of a text, `conflict` a formula that switches one
+// second or later copy of a formula (the same text, or the same terms in
+// another order on a side: formula_key.h), with `dupOf` beside it holding
+// the position of the first copy; `conflict` a formula that switches one
 // device code both on and off, `bad` a malformed formula (told as
 // MALFORMED_FORMULA; never read for conflicts).
 // `conflicts` counts the device codes switched both ways, over all formulas.
 struct ListMarks {
   std::vector<std::size_t> dup, conflict, bad;
+  std::vector<std::size_t> dupOf;
   std::size_t conflicts = 0;
 };
 ListMarks listMarks(const std::vector<std::string>& formulas);
@@ -45,12 +48,18 @@ ListMarks listMarks(const std::vector<std::string>& formulas);
 // formula in place of a hash and a reading.
 ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks& marksBefore,
                          const std::vector<std::string>& after);
+// The position of the first copy of the formula at `i`, when it is a later
+// copy; and its reading with that told: "{reading} · как формула {k}", {k}
+// counting from 1.
+std::optional<std::size_t> copyOf(const ListMarks& marks, std::size_t i);
+std::string withCopyNote(std::string reading, std::size_t first);
 // The check line of a list of `count` formulas with these marks.
 ListCheck listCheck(std::size_t count, const ListMarks& marks);
 
 // `addFormulas`: nothing to merge gives "Нечего добавлять (нет подходящих
 // зон/устройств)" and no undo step; otherwise one undo step, every text not
-// yet in the list (nor earlier in this merge) appended, and
+// yet in the list (nor earlier in this merge), nor the same formula with its
+// terms in another order, appended, and
 // "Добавлено формул: {add}" with " · дублей {dup}" when there were any.
 Edit addFormulas(const Lists& now, const std::vector<std::string>& list);
 

@@ -161,7 +161,8 @@ val formulaListJs() {
 }
 
 // { texts, readings } of the formulas start…end-1, for the items drawn: each
-// text and its reading in words, the library's names looked up once per
+// text and its reading in words (a later copy's telling which formula it
+// repeats), the library's names looked up once per
 // library version.
 val formulaItemsJs(double start, double end) {
   const WorkingState& state = liveState();
@@ -171,7 +172,12 @@ val formulaItemsJs(double start, double end) {
   const std::size_t from = start > 0 ? std::min(to, static_cast<std::size_t>(start)) : 0;
   std::vector<std::string> readings;
   readings.reserve(to - from);
-  for (std::size_t i = from; i < to; ++i) readings.push_back(describeFormula(formulas[i], *names));
+  const ListMarks& marks = currentMarks();
+  for (std::size_t i = from; i < to; ++i) {
+    std::string reading = describeFormula(formulas[i], *names);
+    const std::optional<std::size_t> first = copyOf(marks, i);
+    readings.push_back(first ? withCopyNote(std::move(reading), *first) : std::move(reading));
+  }
   const auto texts = std::span(formulas).subspan(from, to - from);
   return JsRecord().texts("texts", texts).texts("readings", readings).toJs();
 }

@@ -7,6 +7,7 @@
 #include "core/exchange/db/image_access.h"
 #include "core/exchange/db/statement.h"
 #include "core/exchange/db_texts.h"
+#include "core/model/formula_key.h"
 #include "core/model/well_formed.h"
 
 namespace vostrel::db {
@@ -83,7 +84,7 @@ std::optional<std::string> insertNew(sqlite3* db, const Value& id, const std::ve
       ++r.malformed;
       continue;
     }
-    if (present.contains(formula)) {
+    if (present.contains(formula) || present.contains(formulaKey(formula))) {
       ++r.skipped;
       continue;
     }

@@ -60,8 +60,14 @@ TEST(FormulaList, ChecksCountMalformedFormulas) {
 // of change in one place and beyond it, each change made on the list the
 // previous one left.
 TEST(FormulaList, MarksAfterAChangeAreTheMarksOfTheWholeList) {
-  const std::vector<std::string> texts = {F, G, "01203001010100=01203005050100", "0120300101010=bad",
-                                          "01203001010100=01203003050100+01203003050000+01203003050005", ""};
+  const std::vector<std::string> texts = {F,
+                                          G,
+                                          "01203001010100=01203005050100",
+                                          "0120300101010=bad",
+                                          "01203001010100=01203003050100+01203003050000+01203003050005",
+                                          "",
+                                          // F with its actions the other way round.
+                                          "01203001010100=01203003050010+01203003050100"};
   std::uint32_t x = 12345;
   const auto next = [&](std::uint32_t n) {
     x = x * 1664525u + 1013904223u;
@@ -86,12 +92,39 @@ TEST(FormulaList, MarksAfterAChangeAreTheMarksOfTheWholeList) {
     const ListMarks got = listMarksAfter(list, marks, changed);
     const ListMarks whole = listMarks(changed);
     ASSERT_EQ(got.dup, whole.dup) << "round " << round;
+    ASSERT_EQ(got.dupOf, whole.dupOf) << "round " << round;
     ASSERT_EQ(got.conflict, whole.conflict) << "round " << round;
     ASSERT_EQ(got.bad, whole.bad) << "round " << round;
     ASSERT_EQ(got.conflicts, whole.conflicts) << "round " << round;
     list = std::move(changed);
     marks = got;
   }
+}
+
+// The same terms in another order on a side are the same formula: counted
+// and marked as a copy, with the first one named, and not merged again.
+TEST(FormulaList, ReorderedTermsAreACopyOfTheFirst) {
+  const std::string ab = "01203001010100+01203002030100=01203010050100+0120301106000A";
+  const std::string ba = "01203002030100+01203001010100=0120301106000A+01203010050100";
+  const std::string andAB = "01203001010100x01203002030100=01203010050100";
+  const std::string andBA = "01203002030100X01203001010100=01203010050100";
+  const std::string orBA = "01203002030100+01203001010100=01203010050100";
+  const std::vector<std::string> list = {G, ab, andAB, ba, orBA, andBA, ab};
+  const ListMarks marks = listMarks(list);
+  EXPECT_EQ(marks.dup, (std::vector<std::size_t>{3, 5, 6}));
+  EXPECT_EQ(marks.dupOf, (std::vector<std::size_t>{1, 2, 1}));
+  EXPECT_EQ(listCheck(list.size(), marks).text, "⚠ дубликатов: 3 · конфликтов (вкл+выкл одного): 0");
+  EXPECT_EQ(copyOf(marks, 3), std::optional<std::size_t>(1));
+  EXPECT_EQ(copyOf(marks, 4), std::nullopt) << "\"+\" is not \"x\"";
+  EXPECT_EQ(withCopyNote("дымовой зона 03 адр 001 → оповещатель зона 03 адр 010", 1),
+            "дымовой зона 03 адр 001 → оповещатель зона 03 адр 010 · как формула 2");
+
+  Lists now;
+  now.formulas = {ab};
+  const Edit e = addFormulas(now, {ba, orBA, orBA});
+  ASSERT_TRUE(e.next);
+  EXPECT_EQ(e.next->formulas, (std::vector<std::string>{ab, orBA}));
+  EXPECT_EQ(e.toast, "Добавлено формул: 1 · дублей 2");
 }
 
 TEST(FormulaList, MergeSkipsWhatIsThereAndWhatCameEarlier) {
