@@ -4,9 +4,11 @@
 #include <map>
 #include <unordered_map>
 
+#include "core/model/device_code.h"
 #include "core/model/device_types.h"
 #include "core/model/formula_term.h"
 #include "core/model/parse_formula.h"
+#include "core/model/term_coverage.h"
 #include "core/model/well_formed.h"
 #include "core/verify/link_schema.h"
 
@@ -49,6 +51,13 @@ ReadList readList(const std::vector<std::string>& formulas) {
   return out;
 }
 
+std::vector<std::string> deviceCodes(const std::vector<Device>& devices) {
+  std::vector<std::string> codes;
+  codes.reserve(devices.size());
+  for (const Device& d : devices) codes.push_back(devCode(d));
+  return codes;
+}
+
 std::string malformedNote(std::size_t n) {
   return n == 0 ? std::string() : "Неверных формул не учтено: " + std::to_string(n);
 }
@@ -60,7 +69,7 @@ struct Axis {
   std::unordered_map<std::string, std::size_t> place;
 };
 
-Axis axisOf(const ReadList& list, bool triggers, const DeviceNames& names) {
+Axis axisOf(const ReadList& list, bool triggers, const DeviceNames& names, TermCoverage& coverage) {
   std::vector<std::string> codes;
   for (const auto& [i, f] : list.formulas)
     for (const Term& t : triggers ? f.L : f.R) codes.push_back(t.code);
@@ -70,7 +79,7 @@ Axis axisOf(const ReadList& list, bool triggers, const DeviceNames& names) {
   out.heads.reserve(codes.size());
   for (std::string& code : codes) {
     out.place.emplace(code, out.heads.size());
-    std::string name = ceName(code, names);
+    std::string name = ceName(code, names, coverage);
     out.heads.push_back({std::move(code), std::move(name)});
   }
   return out;
@@ -78,14 +87,9 @@ Axis axisOf(const ReadList& list, bool triggers, const DeviceNames& names) {
 
 }  // namespace
 
-std::string ceName(std::string_view code, const DeviceNames& names) {
+std::string ceName(std::string_view code, const DeviceNames& names, TermCoverage& coverage) {
+  if (isGroupCode(code)) return groupName(code, coverage.of(std::string(code)).size());
   if (const std::string* name = names.find(code)) return *name;
-  if (code.size() == 10 && code.substr(5, 3) == "***") {
-    const std::string_view zone = code.substr(3, 2);
-    const std::string label = labelOrFallback(code.substr(8, 2));
-    if (zone == "**") return "все зоны, все адреса, " + label;
-    return "зона " + std::string(zone) + ", все адреса, " + label;
-  }
   return describeCode(code, names);
 }
 
@@ -105,8 +109,10 @@ CeMatrix ceMatrix(const std::vector<std::string>& formulas, const std::vector<De
   }
   const ReadList list = readList(formulas);
   const DeviceNames names(devices);
-  Axis causes = axisOf(list, true, names);
-  Axis effects = axisOf(list, false, names);
+  const std::vector<std::string> codes = deviceCodes(devices);
+  TermCoverage coverage(codes);
+  Axis causes = axisOf(list, true, names, coverage);
+  Axis effects = axisOf(list, false, names, coverage);
   // Cells keyed by (row, column), so that they come out sorted; each
   // formula adds its entries in list order.
   std::map<std::pair<std::size_t, std::size_t>, std::string> cells;
@@ -142,7 +148,9 @@ TestSheet testSheet(const std::vector<std::string>& formulas, const std::vector<
   }
   const ReadList list = readList(formulas);
   const DeviceNames names(devices);
-  Axis causes = axisOf(list, true, names);
+  const std::vector<std::string> codes = deviceCodes(devices);
+  TermCoverage coverage(codes);
+  Axis causes = axisOf(list, true, names, coverage);
   out.causes.resize(causes.heads.size());
   for (std::size_t r = 0; r < causes.heads.size(); ++r) {
     out.causes[r].code = causes.heads[r].code;
@@ -158,11 +166,11 @@ TestSheet testSheet(const std::vector<std::string>& formulas, const std::vector<
         for (const Term* other : triggers) {
           if (other == cause) continue;
           if (!condition.empty()) condition += " и ";
-          condition += ceName(other->code, names);
+          condition += ceName(other->code, names, coverage);
         }
       TestCause& c = out.causes[causes.place.at(cause->code)];
       for (const Term* effect : actions)
-        c.steps.push_back({ceName(effect->code, names), effect->code, switchesOff(effect->sfx) ? "выкл" : "вкл",
+        c.steps.push_back({ceName(effect->code, names, coverage), effect->code, switchesOff(effect->sfx) ? "выкл" : "вкл",
                            std::to_string(delaySeconds(effect->sfx)), condition});
     }
   }

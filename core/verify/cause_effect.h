@@ -13,6 +13,7 @@
 
 #include "core/model/describe_formula.h"
 #include "core/model/device.h"
+#include "core/model/term_coverage.h"
 
 namespace vostrel {
 
@@ -47,11 +48,12 @@ struct CeMatrix {
 };
 CeMatrix ceMatrix(const std::vector<std::string>& formulas, const std::vector<Device>& devices);
 
-// The name of a row or a column: the first library device's name with this
-// code; otherwise a code whose address is the wildcard reads
-// "зона {zone}, все адреса, {label}" ("все зоны, все адреса, {label}" when
-// the zone is the wildcard too), and any other code as describeCode tells it.
-std::string ceName(std::string_view code, const DeviceNames& names);
+// The name of a row or a column: a code whose address is the wildcard by
+// its panel, loop and the number of library devices it covers (groupName of
+// term_coverage.h), so that all addresses of a zone on one loop never read
+// as the whole zone; any other code by the first library device's name with
+// this code, or as describeCode tells it.
+std::string ceName(std::string_view code, const DeviceNames& names, TermCoverage& coverage);
 
 // One formula's entry in a cell: "вкл" or "выкл" (action code "00"), then
 // " {N} с" when the delay is above 0, then " (И, ф.{k})" when the trigger

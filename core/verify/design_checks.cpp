@@ -1,6 +1,7 @@
 #include "core/verify/design_checks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "core/model/device_types.h"
 #include "core/model/formula_term.h"
 #include "core/model/parse_formula.h"
+#include "core/model/term_coverage.h"
 #include "core/model/well_formed.h"
 
 namespace vostrel {
@@ -16,57 +18,43 @@ namespace {
 
 constexpr std::size_t CODE_LENGTH = 10;
 
-// Panel and loop, then type: what a term and a device it covers share.
-std::string groupKey(std::string_view code) {
-  return std::string(code.substr(0, 3)) + std::string(code.substr(8, 2));
-}
+bool switchesOn(const Term& t) { return t.sfx.compare(0, 2, "01") == 0; }
+bool switchesOff(const Term& t) { return t.sfx.compare(0, 2, "00") == 0; }
 
-// The devices each term code covers, found once per distinct code among
-// the devices of its panel, loop and type.
-class Coverage {
- public:
-  explicit Coverage(const std::vector<std::string>& codes) : codes_(codes) {
-    for (std::size_t i = 0; i < codes.size(); ++i)
-      if (codes[i].size() == CODE_LENGTH) groups_[groupKey(codes[i])].push_back(i);
+// The first two formulas of one kind (on or off) that reach a device.
+struct FirstTwo {
+  std::size_t at[2] = {SIZE_MAX, SIZE_MAX};
+  void add(std::size_t i) {
+    if (at[0] == SIZE_MAX)
+      at[0] = i;
+    else if (at[0] != i && at[1] == SIZE_MAX)
+      at[1] = i;
   }
-
-  const std::vector<std::size_t>& of(const std::string& term) {
-    auto [it, fresh] = covered_.try_emplace(term);
-    if (!fresh || term.size() != CODE_LENGTH) return it->second;
-    const auto group = groups_.find(groupKey(term));
-    if (group == groups_.end()) return it->second;
-    for (std::size_t i : group->second)
-      if (termCovers(term, codes_[i])) it->second.push_back(i);
-    return it->second;
-  }
-
- private:
-  const std::vector<std::string>& codes_;
-  std::unordered_map<std::string, std::vector<std::size_t>> groups_;
-  std::unordered_map<std::string, std::vector<std::size_t>> covered_;
 };
 
-bool switchesOn(const Term& t) { return t.sfx.compare(0, 2, "01") == 0; }
+// A formula that switches a device on and another that switches it off,
+// the earliest such pair; one formula doing both is the list's conflict.
+std::optional<std::pair<std::size_t, std::size_t>> onThenOff(const FirstTwo& on, const FirstTwo& off) {
+  for (std::size_t a : on.at)
+    for (std::size_t b : off.at)
+      if (a != SIZE_MAX && b != SIZE_MAX && a != b) return std::pair{a, b};
+  return std::nullopt;
+}
+
+std::string deviceText(const Device& d, const std::string& code) { return "«" + d.get("name") + "» (" + code + ")"; }
 
 std::string formulaPrefix(std::size_t i) { return "Формула " + std::to_string(i + 1) + ": "; }
 
 }  // namespace
 
-bool termCovers(std::string_view term, std::string_view device) {
-  if (term == device) return true;
-  if (term.size() != CODE_LENGTH || device.size() != CODE_LENGTH) return false;
-  if (term.substr(0, 3) != device.substr(0, 3) || term.substr(8, 2) != device.substr(8, 2)) return false;
-  const std::string_view zone = term.substr(3, 2), addr = term.substr(5, 3);
-  return (zone == device.substr(3, 2) || zone == "**") && (addr == device.substr(5, 3) || addr == "***");
-}
-
 DesignReport designChecks(const std::vector<std::string>& formulas, const std::vector<Device>& devices) {
   std::vector<std::string> codes;
   codes.reserve(devices.size());
   for (const Device& d : devices) codes.push_back(devCode(d));
-  Coverage coverage(codes);
+  TermCoverage coverage(codes);
 
-  std::vector<bool> triggered(devices.size()), switched(devices.size());
+  std::vector<bool> triggered(devices.size()), starts(devices.size()), switched(devices.size());
+  std::vector<FirstTwo> onBy(devices.size()), offBy(devices.size());
   std::vector<DesignFinding> late, unknown, bad;
   for (std::size_t i = 0; i < formulas.size(); ++i) {
     if (!isWellFormed(formulas[i])) {
@@ -79,20 +67,39 @@ DesignReport designChecks(const std::vector<std::string>& formulas, const std::v
     for (const auto* side : {&f.L, &f.R})
       for (const Term& t : *side) {
         const std::vector<std::size_t>& covered = coverage.of(t.code);
-        if (side == &f.L && turnsOn)
-          for (std::size_t d : covered) triggered[d] = true;
+        if (side == &f.L)
+          for (std::size_t d : covered) {
+            starts[d] = true;
+            triggered[d] = triggered[d] || turnsOn;
+          }
         if (side == &f.R && switchesOn(t))
-          for (std::size_t d : covered) switched[d] = true;
+          for (std::size_t d : covered) {
+            switched[d] = true;
+            onBy[d].add(i);
+          }
+        if (side == &f.R && switchesOff(t))
+          for (std::size_t d : covered) offBy[d].add(i);
         if (covered.empty() && std::find(seen.begin(), seen.end(), t.code) == seen.end()) {
           seen.push_back(t.code);
-          unknown.push_back({"unknown", formulaPrefix(i) + "нет в библиотеке устройства " + t.code, i, std::nullopt});
+          unknown.push_back({"unknown",
+                             formulaPrefix(i) + (isGroupCode(t.code) ? "нет в библиотеке устройств: " + groupName(t.code, 0)
+                                                                     : "нет в библиотеке устройства " + t.code),
+                             i, std::nullopt});
         }
       }
+    // A manual call point's formula acting late, told for what it does: the
+    // longest delay of its switching on, and of its switching off.
     const bool manualCall = std::any_of(f.L.begin(), f.L.end(), [](const Term& t) { return t.code.substr(8, 2) == "03"; });
-    int delay = 0;
-    for (const Term& t : f.R) delay = std::max(delay, delaySeconds(t.sfx));
-    if (manualCall && delay > 0)
-      late.push_back({"mcp-delay", formulaPrefix(i) + "ИПР включает с задержкой " + std::to_string(delay) + " с", i,
+    int onDelay = 0, offDelay = 0;
+    for (const Term& t : f.R) {
+      int& delay = switchesOff(t) ? offDelay : onDelay;
+      delay = std::max(delay, delaySeconds(t.sfx));
+    }
+    if (manualCall && onDelay > 0)
+      late.push_back({"mcp-delay", formulaPrefix(i) + "ИПР включает с задержкой " + std::to_string(onDelay) + " с", i,
+                      std::nullopt});
+    if (manualCall && offDelay > 0)
+      late.push_back({"mcp-delay", formulaPrefix(i) + "ИПР выключает с задержкой " + std::to_string(offDelay) + " с", i,
                       std::nullopt});
   }
 
@@ -113,6 +120,16 @@ DesignReport designChecks(const std::vector<std::string>& formulas, const std::v
     if (codes[d].size() == CODE_LENGTH && isSounder(codes[d].substr(8, 2)) && !switched[d])
       out.findings.push_back({"idle",
                               "Выход «" + devices[d].get("name") + "» (" + codes[d] + ") не включается ни одной формулой",
+                              std::nullopt, d});
+  for (std::size_t d = 0; d < devices.size(); ++d)
+    if (codes[d].size() == CODE_LENGTH && isSensor(codes[d].substr(8, 2)) && !starts[d])
+      out.findings.push_back(
+          {"silent", "Датчик " + deviceText(devices[d], codes[d]) + " не запускает ни одной формулы", std::nullopt, d});
+  for (std::size_t d = 0; d < devices.size(); ++d)
+    if (const auto pair = onThenOff(onBy[d], offBy[d]))
+      out.findings.push_back({"onoff",
+                              deviceText(devices[d], codes[d]) + " включается формулой " + std::to_string(pair->first + 1) +
+                                  " и выключается формулой " + std::to_string(pair->second + 1),
                               std::nullopt, d});
   for (auto* group : {&late, &unknown, &bad})
     for (DesignFinding& f : *group) out.findings.push_back(std::move(f));

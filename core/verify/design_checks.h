@@ -1,6 +1,7 @@
 // Checks of the site's design as the formula list and the library stand:
 // zones whose detectors switch on nothing, outputs nothing switches on,
-// manual call points that act late, terms naming no device of the library,
+// detectors that start no formula, devices one formula switches on and
+// another off, manual call points that act late, terms naming no device of the library,
 // malformed formulas. Reads the list and the library, changes nothing.
 #pragma once
 
@@ -11,16 +12,12 @@
 #include <vector>
 
 #include "core/model/device.h"
+#include "core/model/term_coverage.h"
 
 namespace vostrel {
 
-// Whether a formula term's code covers a device's code: the same code; or
-// the same panel, loop and type, with the term's zone the device's or "**"
-// and its address the device's or "***".
-bool termCovers(std::string_view term, std::string_view device);
-
-// One finding: its style class ("uncovered", "idle", "mcp-delay",
-// "unknown", "bad"), its text, and what it is about: a formula (its place
+// One finding: its style class ("uncovered", "idle", "silent", "onoff",
+// "mcp-delay", "unknown", "bad"), its text, and what it is about: a formula (its place
 // in the list, from 0) or a device (its place in the library, from 0).
 struct DesignFinding {
   std::string kind;
@@ -32,10 +29,14 @@ struct DesignFinding {
 // `heading`: "Замечаний: {n}", or "✔ Замечаний нет" with `clean` set.
 // Findings in this order: zones (sorted as text) whose sensor devices no
 // formula with an "01" action covers on its trigger side; output devices, in
-// library order, that no "01" action term covers; formulas with a manual
-// call point (type "03") trigger and an action delayed (the longest delay is
-// told); terms covering no library device (each code once per formula);
-// malformed formulas. The formula findings in list order, each kind in turn.
+// library order, that no "01" action term covers; sensor devices, in
+// library order, that no formula's trigger side covers; devices, in library
+// order, that one formula switches on ("01") and another off ("00"), with
+// the first such pair of formulas (one formula doing both is the list's
+// conflict, not told here); formulas with a manual call point (type "03")
+// trigger and an action delayed (the longest delay of its switching on, and
+// of its switching off, each told); terms covering no library device (each
+// code once per formula, a group code by its groupName); malformed formulas. The formula findings in list order, each kind in turn.
 struct DesignReport {
   std::string heading;
   bool clean = false;

@@ -49,7 +49,7 @@ test('the cause-and-effect matrix: causes by rows, effects by columns, each form
   });
   assert.deepEqual(shown.rows, [
     ['Причина \\ Следствие', 'Сирена <3> & Co|0120301005', 'Табло|0120401106'],
-    ['зона 03, все адреса, дымовой|01203***01', '', 'выкл'],
+    ['ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.)|01203***01', '', 'выкл'],
     ['Дым 1|0120300101', 'вкл; вкл 30 с (И, ф.2)', ''],
     ['ИПР 1|0120300203', 'вкл 30 с (И, ф.2)', ''],
   ]);
@@ -102,13 +102,13 @@ test('Excel export: both sheets read back cell by cell, panes frozen at C3, widt
   assert.deepEqual(matrix.rows, [
     ['Причина \\ Следствие', 'Код', 'Сирена <3> & Co', 'Табло'],
     [null, null, '0120301005', '0120401106'],
-    ['зона 03, все адреса, дымовой', '01203***01', null, 'выкл'],
+    ['ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.)', '01203***01', null, 'выкл'],
     ['Дым 1', '0120300101', 'вкл; вкл 30 с (И, ф.2)', null],
     ['ИПР 1', '0120300203', 'вкл 30 с (И, ф.2)', null],
   ]);
   assert.equal(matrix.freeze, 'C3');
   assert.deepEqual(Object.keys(matrix.widths).sort(), ['A', 'B', 'C', 'D']);
-  assert.ok(matrix.widths.A >= 'зона 03, все адреса, дымовой'.length, 'the causes\' names fit');
+  assert.ok(matrix.widths.A >= 'ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.)'.length, 'the causes\' names fit');
   assert.deepEqual(list.rows, [
     ['№', 'Формула', 'Описание', 'Замечание'],
     [1, F1, 'Дым 1 → Сирена <3> & Co', null],
@@ -229,7 +229,7 @@ test('the test sheet prints the site and date, each cause with its effects and b
   const lines = pages[0];
   assert.deepEqual(lines.slice(0, 2), ['Лист проверки', `Без названия · ${today()}`]);
   const text = lines.join('\n');
-  for (const heading of ['зона 03, все адреса, дымовой — 01203***01', 'Дым 1 — 0120300101', 'ИПР 1 — 0120300203'])
+  for (const heading of ['ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.) — 01203***01', 'Дым 1 — 0120300101', 'ИПР 1 — 0120300203'])
     assert.ok(lines.includes(heading), heading);
   assert.ok(lines.includes('Следствие Код Действие Задержка, с Условие Проверено'), text);
   assert.ok(lines.includes('Табло 0120401106 выкл 0'), text);

@@ -35,9 +35,10 @@ TEST(CeMatrix, RowsAndColumnsAreTheCodesAsTheyStandSortedWithTheirNames) {
   EXPECT_EQ(m.corner, "Причина \\ Следствие");
   // By panel, loop, zone, address: the wildcard zone and address before the
   // numbered ones; a device's first name; a wildcard address in words.
-  EXPECT_EQ(heads(m.causes), (Texts{"012*****01 все зоны, все адреса, дымовой",
-                                    "01203***01 зона 03, все адреса, дымовой", "0120300101 Дым 1", "0120300201 Дым 2"}));
-  EXPECT_EQ(heads(m.effects), (Texts{"012*****09 все зоны, все адреса, модуль (выход)", "0120300305 Сирена",
+  EXPECT_EQ(heads(m.causes), (Texts{"012*****01 ППКП 01 ШС 2 все зоны, все адреса, дымовой (3 устр.)",
+                                    "01203***01 ППКП 01 ШС 2 зона 03, все адреса, дымовой (3 устр.)",
+                                    "0120300101 Дым 1", "0120300201 Дым 2"}));
+  EXPECT_EQ(heads(m.effects), (Texts{"012*****09 ППКП 01 ШС 2 все зоны, все адреса, модуль (выход) (0 устр.)", "0120300305 Сирена",
                                      "0120400105 оповещатель зона 04 адр 001"}));
 }
 
@@ -103,16 +104,36 @@ TEST(TestSheet, EachCauseListsItsEffectsWithTheOtherTermsOfAnAnd) {
     return out;
   };
   EXPECT_EQ(s.causes[0].code, "01203***01");
-  EXPECT_EQ(s.causes[0].name, "зона 03, все адреса, дымовой");
+  EXPECT_EQ(s.causes[0].name, "ППКП 01 ШС 2 зона 03, все адреса, дымовой (3 устр.)");
   EXPECT_EQ(steps(s.causes[0]), (Texts{"Сирена|0120300305|вкл|30|Дым 1 и Дым 2",
                                        "оповещатель зона 04 адр 001|0120400105|выкл|0|Дым 1 и Дым 2"}));
   EXPECT_EQ(s.causes[1].name, "Дым 1");
   EXPECT_EQ(steps(s.causes[1]),
-            (Texts{"Сирена|0120300305|вкл|30|Дым 2 и зона 03, все адреса, дымовой",
-                   "оповещатель зона 04 адр 001|0120400105|выкл|0|Дым 2 и зона 03, все адреса, дымовой",
+            (Texts{"Сирена|0120300305|вкл|30|Дым 2 и ППКП 01 ШС 2 зона 03, все адреса, дымовой (3 устр.)",
+                   "оповещатель зона 04 адр 001|0120400105|выкл|0|Дым 2 и ППКП 01 ШС 2 зона 03, все адреса, дымовой (3 устр.)",
                    "Сирена|0120300305|вкл|0|"}));
   EXPECT_EQ(s.causes[2].code, "0120300201");
   EXPECT_EQ(testSheet({}, LIBRARY).empty, "Список формул пуст.");
+}
+
+}  // namespace
+}  // namespace vostrel
+
+namespace vostrel {
+namespace {
+
+// A zone over two loops: a group term names its loop and counts only the
+// devices of that loop, never the whole zone.
+TEST(CeMatrix, AGroupTermNamesItsLoopAndTheDevicesItCovers) {
+  std::vector<Device> library = {dev("Д1", "07", "001", "01"), dev("Д2", "07", "002", "01"), dev("С", "07", "003", "05")};
+  Device other = dev("Д3", "07", "001", "01");
+  other.set("shs", "1");
+  library.push_back(other);
+  const CeMatrix m = ceMatrix({"01207***010100=01207***050100", "011*****010100=01207003050100"}, library);
+  EXPECT_EQ(heads(m.causes), (Texts{"011*****01 ППКП 01 ШС 1 все зоны, все адреса, дымовой (1 устр.)",
+                                    "01207***01 ППКП 01 ШС 2 зона 07, все адреса, дымовой (2 устр.)"}));
+  EXPECT_EQ(heads(m.effects), (Texts{"01207***05 ППКП 01 ШС 2 зона 07, все адреса, оповещатель (1 устр.)",
+                                     "0120700305 С"}));
 }
 
 }  // namespace
