@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <unordered_map>
 
+#include "core/model/delay_limit.h"
 #include "core/model/device_code.h"
 #include "core/model/device_types.h"
 #include "core/model/formula_term.h"
@@ -52,6 +53,13 @@ RowTerm readRowTerm(const EditorRow& row, bool isAction, const DeviceIndex& inde
   t.dev = index.find(row.devId);
   if (!t.dev) return t;
   t.ok = true;
+  // A delay past one byte is refused, never written as 255: the term stays
+  // out of the formula, and its suffix shows no delay byte.
+  t.delayTooLong = isAction && delayTooLong(row.delay);
+  if (t.delayTooLong) {
+    t.sfx = row.act + "--";
+    return t;
+  }
   t.sfx = isAction ? row.act + hex2(std::string_view(row.delay)) : std::string(TRIGGER_SUFFIX);
   t.code = devCode(*t.dev) + t.sfx;
   return t;
@@ -60,11 +68,14 @@ RowTerm readRowTerm(const EditorRow& row, bool isAction, const DeviceIndex& inde
 Side joinSide(const std::vector<EditorRow>& rows, bool isAction, const DeviceIndex& index) {
   Side side;
   side.count = rows.size();
+  bool delayRefused = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     RowTerm t = readRowTerm(rows[i], isAction, index);
     if (!t.ok) side.errs.push_back("строка " + std::to_string(i + 1) + ": выберите устройство");
+    if (t.delayTooLong && !delayRefused) side.errs.emplace_back(DELAY_TOO_LONG);
+    delayRefused = delayRefused || t.delayTooLong;
     if (i > 0) side.str += t.op == "x" ? "x" : "+";
-    if (t.ok) side.str += t.code;
+    if (t.ok && !t.delayTooLong) side.str += t.code;
     side.terms.push_back(std::move(t));
   }
   return side;
@@ -90,11 +101,12 @@ TermPiece showTerm(const RowTerm& t) {
   p.ok = t.ok;
   if (!t.ok) return p;
   p.name = t.dev->get("name");
-  p.pref = t.code.substr(0, 3);
-  p.zone = t.code.substr(3, 2);
-  p.addr = t.code.substr(5, 3);
-  p.type = t.code.substr(8, 2);
-  p.sfx = t.code.substr(10, 4);
+  const std::string code = devCode(*t.dev);
+  p.pref = code.substr(0, 3);
+  p.zone = code.substr(3, 2);
+  p.addr = code.substr(5, 3);
+  p.type = code.substr(8, 2);
+  p.sfx = t.sfx;
   return p;
 }
 

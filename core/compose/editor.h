@@ -37,6 +37,7 @@ struct RowTerm {
   const Device* dev = nullptr;  // into the library it was read against
   std::string sfx;              // 4 characters
   std::string code;             // the 14-character term
+  bool delayTooLong = false;    // refused (DELAY_TOO_LONG): no term is written
 };
 
 // What joining one side gives (`joinSide`).

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/compose/group_order.h"
+#include "core/model/delay_limit.h"
 #include "core/model/device_code.h"
 #include "core/model/device_types.h"
 #include "core/model/formula_term.h"
@@ -130,6 +131,10 @@ MatrixSetup matrixSetup(const std::vector<Device>& devices) {
   return out;
 }
 
+std::string wizardDelayRefusal(std::string_view delay) {
+  return delayTooLong(delay) ? std::string(DELAY_TOO_LONG) : std::string();
+}
+
 std::string sideStr(const std::vector<const Device*>& devs, std::string_view zone, bool wild, std::string_view sfx) {
   if (devs.empty()) return {};
   if (wild) return wildTerms(devs, zone, sfx);
@@ -229,6 +234,7 @@ std::vector<std::string> genMatrix(const std::vector<Device>& devices, const std
 MatrixFormulas matrixFormulas(const std::vector<Device>& devices, const std::vector<ZonePair>& pairs, bool wild,
                               std::string_view delay) {
   if (pairs.empty()) return {{}, "Ничего не отмечено"};
+  if (std::string refusal = wizardDelayRefusal(delay); !refusal.empty()) return {{}, std::move(refusal)};
   return {genMatrix(devices, pairs, wild, delay), {}};
 }
 

@@ -40,7 +40,10 @@ MatrixSetup matrixSetup(const std::vector<Device>& devices);
 std::string sideStr(const std::vector<const Device*>& devs, std::string_view zone, bool wild, std::string_view sfx);
 
 // `delay` is the delay field's text form; hex2 makes the delay byte of it
-// ("" gives "00", "300" gives "FF").
+// ("" gives "00"). A delay above 255 s is refused before anything is
+// generated: wizardDelayRefusal gives DELAY_TOO_LONG for it, and nothing for
+// a delay the byte holds.
+std::string wizardDelayRefusal(std::string_view delay);
 
 // Each zone's sensors to that zone's outputs; zones sorted as text, a zone
 // lacking either kind is skipped.
@@ -69,7 +72,8 @@ std::vector<std::string> genMatrix(const std::vector<Device>& devices, const std
                                    std::string_view delay);
 
 // "Создать формулы" of the matrix: with no ticked pair only the notice
-// "Ничего не отмечено"; otherwise the formulas of genMatrix (possibly none,
+// "Ничего не отмечено"; with a delay above 255 s only DELAY_TOO_LONG;
+// otherwise the formulas of genMatrix (possibly none,
 // which addFormulas reports).
 struct MatrixFormulas {
   std::vector<std::string> formulas;

@@ -51,6 +51,15 @@ DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::
   d.set("zone", pad(d.get("zone"), 2));
   if (d.get("addr") != "*") d.set("addr", pad(d.get("addr"), 3));
 
+  // A code the library has already (another device than the one edited)
+  // is told, and the device saved all the same: two records may share a
+  // code, as a panel's own file may hold them.
+  const std::string code = devCode(d);
+  const auto same = std::find_if(now.devices.begin(), now.devices.end(), [&](const Device& x) {
+    return (!editId || x.get("id") != *editId) && devCode(x) == code;
+  });
+  if (same != now.devices.end()) out.edit.toast = "Такой код уже есть: «" + same->get("name") + "»";
+
   Lists next = now;
   if (editId) {
     auto it = std::find_if(next.devices.begin(), next.devices.end(),

@@ -37,7 +37,8 @@ struct DeviceSaved {
 // passes validDev; otherwise the record padded to its widths replaces the
 // one being edited (`editId`, when given and still there) or is appended
 // with a new identifier. Stores the library; redraws the list and the
-// editor's device lists.
+// editor's device lists. When another device of the library has the same
+// code, the notice "Такой код уже есть: «{name}»" names the first of them.
 DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::optional<std::string>& editId);
 
 // `makeRange`: one record per address from `from` to `to` (either order),

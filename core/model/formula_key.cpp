@@ -17,7 +17,7 @@ struct Side {
   char op(std::size_t i) const { return text[i * (TERM_LENGTH + 1) - 1]; }  // in front of term i, i >= 1
   bool oneOperator() const {
     for (std::size_t i = 2; i < terms(); ++i)
-      if ((op(i) == 'X' ? 'x' : op(i)) != (op(1) == 'X' ? 'x' : op(1))) return false;
+      if (op(i) != op(1)) return false;
     return true;
   }
   bool sorted() const {
@@ -25,7 +25,7 @@ struct Side {
       if (term(i) < term(i - 1)) return false;
     return true;
   }
-  bool isOwnKey() const { return text.find('X') == std::string_view::npos && (!oneOperator() || sorted()); }
+  bool isOwnKey() const { return !oneOperator() || sorted(); }
 };
 
 void appendKey(const Side& side, std::string& out) {
@@ -35,7 +35,7 @@ void appendKey(const Side& side, std::string& out) {
   for (std::size_t i = 0; i < n; ++i) terms.push_back(side.term(i));
   if (side.oneOperator()) std::sort(terms.begin(), terms.end());
   for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0) out += side.op(i) == 'X' ? 'x' : side.op(i);
+    if (i > 0) out += side.op(i);
     out += terms[i];
   }
 }

@@ -7,10 +7,11 @@ namespace vostrel {
 
 // What tells two formulas apart for the panel: the same terms on a side in
 // another order are the same formula ("A+B=C" and "B+A=C"). The key of a
-// well-formed formula (well_formed.h) is its text with the operator "X"
-// written "x" and, on each side whose operators are all alike (all "+" or
-// all "x"), the terms in ascending order; a side that mixes "+" and "x"
-// keeps its order, as moving a term there could change what it says. A
+// well-formed formula (well_formed.h) is its text with, on each side whose
+// operators are all the same character, the terms in ascending order; a
+// side that mixes operators keeps its order, as moving a term there could
+// change what it says. The operators are kept as written ("x" and "X" are
+// told apart, as the database holds them). A
 // text that is not well formed is its own key. Two formulas are the same
 // when their keys are equal; a key is as long as its text.
 std::string formulaKey(std::string_view formula);

@@ -51,6 +51,8 @@ EMSCRIPTEN_BINDINGS(wizard) {
   expose("genZoneFormulas", &generated<genZoneFormulas>);
   expose("genNeighbors", &generated<genNeighbors>);
   expose("genAll", &generated<genAll>);
+  expose(
+      "wizardDelayRefusal", +[](val delay) { return wizardDelayRefusal(jsString(delay)); });
   expose("matrixSetup", &matrixSetupJs);
   expose("matrixFormulas", &matrixFormulasJs);
 }

@@ -26,9 +26,12 @@ function options() {
   return { wild: $('genWild').checked, delay: Number($('genDelay').value) };
 }
 
+// A delay above 255 s is refused, never made 255.
 function generate(generator) {
   const { wild, delay } = options();
-  addFormulas(core[generator](wild, delay));
+  const refusal = core.wizardDelayRefusal(delay);
+  if (refusal) toast(refusal);
+  else addFormulas(core[generator](wild, delay));
 }
 
 // ---- the zone matrix --------------------------------------------------------

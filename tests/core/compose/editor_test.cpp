@@ -46,7 +46,12 @@ TEST(Editor, ComposesSidesWithOperatorsAndSuffixes) {
       // A row without a device still writes its operator; the first row's never.
       {{{row("d1", "x"), row("", "x"), row("d2", "+")}, {row("d3")}},
        "01203001010100x+01203002020100=01203003050100", ""},
-      {{{row("d1")}, {row("d3", "+", "01", "300")}}, "01203001010100=012030030501FF", ""},
+      // A delay is one byte: 255 is the most, and more is refused, never
+      // written as 255 (told once per side).
+      {{{row("d1")}, {row("d3", "+", "01", "255")}}, "01203001010100=012030030501FF", "✔ Готово: 2 терм., 29 симв."},
+      {{{row("d1")}, {row("d3", "+", "01", "256")}}, "01203001010100=", "⚠ Задержка не больше 255 с"},
+      {{{row("d1")}, {row("d3", "+", "00", "1e3"), row("d3", "+", "01", "300"), row("")}},
+       "01203001010100=01203003050001++", "⚠ Задержка не больше 255 с · строка 3: выберите устройство"},
       {{{row("d1")}, {row("d3", "+", "01", "")}}, "01203001010100=01203003050100", ""},
       {{{row("d1")}, {row("d3", "+", "01", "-5")}}, "01203001010100=01203003050100", ""},
       {{{row("d1")}, {}}, "—", "⚠ нужен минимум 1 триггер и 1 действие"},
@@ -72,6 +77,11 @@ TEST(Editor, BreakdownPiecesAreTheTermsParts) {
   EXPECT_FALSE(v.triggers[1].ok);
   EXPECT_EQ(v.triggers[1].op, "x");
   EXPECT_EQ(v.actions[0].sfx, "011E");
+  const EditorView refused = composeFormula(site(), {{row("d1")}, {row("d3", "+", "00", "256")}});
+  EXPECT_EQ(refused.actions[0].name, "Сирена");
+  EXPECT_EQ(refused.actions[0].sfx, "00--") << "no delay byte for a refused delay";
+  EXPECT_FALSE(addToList(site(), {{row("d1")}, {row("d3", "+", "01", "256")}}).next);
+  EXPECT_EQ(addToList(site(), {{row("d1")}, {row("d3", "+", "01", "256")}}).toast, "Сначала исправьте ошибки в формуле");
 }
 
 TEST(Editor, WarningsInTheirOrder) {

@@ -107,7 +107,7 @@ TEST(FormulaList, ReorderedTermsAreACopyOfTheFirst) {
   const std::string ab = "01203001010100+01203002030100=01203010050100+0120301106000A";
   const std::string ba = "01203002030100+01203001010100=0120301106000A+01203010050100";
   const std::string andAB = "01203001010100x01203002030100=01203010050100";
-  const std::string andBA = "01203002030100X01203001010100=01203010050100";
+  const std::string andBA = "01203002030100x01203001010100=01203010050100";
   const std::string orBA = "01203002030100+01203001010100=01203010050100";
   const std::vector<std::string> list = {G, ab, andAB, ba, orBA, andBA, ab};
   const ListMarks marks = listMarks(list);

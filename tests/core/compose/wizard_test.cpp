@@ -176,6 +176,16 @@ TEST(Wizard, NothingToLinkGivesNoFormula) {
   EXPECT_TRUE(gone.formulas.empty());
 }
 
+TEST(Wizard, ADelayAboveOneByteIsRefused) {
+  for (const auto& [field, refused] : {std::pair{"255", false}, {"256", true}, {"1e3", false}, {"1000", true},
+                                       {"", false}, {"-4", false}}) {
+    EXPECT_EQ(wizardDelayRefusal(field), refused ? "Задержка не больше 255 с" : "") << field;
+    const MatrixFormulas m = matrixFormulas(SITE, {{"03", "03"}}, true, field);
+    EXPECT_EQ(m.formulas.empty(), refused) << field;
+    EXPECT_EQ(m.toast, refused ? "Задержка не больше 255 с" : "") << field;
+  }
+}
+
 TEST(Wizard, TheDelayFieldBecomesTheDelayByte) {
   for (const auto& [field, sfx] :
        {std::tuple{"", "0100"}, {"300", "01FF"}, {"30", "011E"}, {"-4", "0100"}, {"7.9", "0107"}, {"abc", "0100"}}) {

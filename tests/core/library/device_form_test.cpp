@@ -70,6 +70,27 @@ TEST(DeviceForm, AddingPadsAppendsAndStepsTheAddress) {
   EXPECT_EQ(devCode(w.edit.next->devices[0]), "01203***01");
 }
 
+// A code the library has is told with the first device that has it, and
+// the device is saved all the same; saving a device as it is tells nothing.
+TEST(DeviceForm, ACodeTheLibraryHasIsToldAndTheDeviceStillAdded) {
+  Lists now;
+  now.devices = {Device{{"name", "Дым <1>"}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "03"}, {"addr", "001"},
+                        {"type", "01"}, {"id", "d1"}},
+                 Device{{"name", "Дым 1б"}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "03"}, {"addr", "001"},
+                        {"type", "01"}, {"id", "d2"}}};
+  now.seq = 3;
+  FormFields f = form("Ещё один", "1");
+  f.zone = "3";
+  const DeviceSaved s = addOrUpdateDevice(now, f, std::nullopt);
+  EXPECT_EQ(s.edit.toast, "Такой код уже есть: «Дым <1>»");
+  ASSERT_TRUE(s.edit.next);
+  EXPECT_EQ(s.edit.next->devices.size(), 3u);
+  EXPECT_EQ(addOrUpdateDevice(now, form("Другой", "002"), std::nullopt).edit.toast, "");
+  EXPECT_EQ(addOrUpdateDevice(now, form("Дым 1б", "001"), std::string("d2")).edit.toast, "Такой код уже есть: «Дым <1>»");
+  now.devices.edit().pop_back();
+  EXPECT_EQ(addOrUpdateDevice(now, form("Дым <1>", "001"), std::string("d1")).edit.toast, "") << "itself";
+}
+
 TEST(DeviceForm, RefusalsNameEveryProblemAndChangeNothing) {
   FormFields f;
   const DeviceSaved s = addOrUpdateDevice(Lists{}, f, std::string("d1"));

@@ -16,13 +16,14 @@ TEST(FormulaKey, TermsOnASideInAnyOrderAreOneFormula) {
   const Case cases[] = {
       {A + "+" + B + "=" + P + "+" + Q, B + "+" + A + "=" + Q + "+" + P, true},
       {A + "+" + B + "+" + C + "=" + P, C + "+" + A + "+" + B + "=" + P, true},
-      {A + "x" + B + "=" + P, B + "X" + A + "=" + P, true},
+      {A + "x" + B + "=" + P, B + "x" + A + "=" + P, true},
+      // Operators are kept as written.
+      {A + "x" + B + "=" + P, A + "X" + B + "=" + P, false},
       // The sides are not swapped, nor "+" taken for "x".
       {A + "=" + P, P + "=" + A, false},
       {A + "+" + B + "=" + P, B + "x" + A + "=" + P, false},
       // A side mixing "+" and "x" keeps its order.
       {A + "+" + B + "x" + C + "=" + P, C + "+" + B + "x" + A + "=" + P, false},
-      {A + "+" + B + "x" + C + "=" + P, A + "+" + B + "X" + C + "=" + P, true},
       // A repeated term is not a term less.
       {A + "+" + A + "=" + P, A + "=" + P, false},
       // Malformed texts are only their own text.
