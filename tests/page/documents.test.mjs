@@ -170,10 +170,11 @@ test('design checks: the count, each finding in its order and style, a click bri
     items: [...document.querySelectorAll('#verifyOut ul.design > li')].map((li) => `${li.className}: ${li.textContent}`),
   }));
   assert.deepEqual(shown, {
-    head: 'Замечаний: 4',
+    head: 'Замечаний: 5',
     items: [
       'uncovered: Зона 04: датчики есть, но ни одна формула не включает выходы',
       'idle: Выход «Табло» (0120401106) не включается ни одной формулой',
+      'silent: Датчик «Дым 4» (0120400101) не запускает ни одной формулы',
       'mcp-delay: Формула 2: ИПР включает с задержкой 30 с',
       'bad: Формула 4: неверная запись',
     ],
@@ -191,7 +192,7 @@ test('design checks: the count, each finding in its order and style, a click bri
     'Enter on a finding shows it as a click does');
 
   // A site with nothing to remark.
-  const clean = await startWith(browser, { devices: LIBRARY.slice(0, 3), formulas: [F1] });
+  const clean = await startWith(browser, { devices: LIBRARY.slice(0, 3), formulas: [F1, '01203002030100=01203010050100'] });
   await clean.page.click('#btnDesign');
   assert.deepEqual(await clean.page.evaluate(() => [...document.getElementById('verifyOut').children]
     .map((e) => `${e.className}: ${e.textContent}`)), ['status ok: ✔ Замечаний нет', 'design-box: ']);

@@ -66,7 +66,9 @@ test('the formula, its status line and its breakdown follow every change of the 
       '01203001010100=01203003050100', '✔ Готово: 2 терм., 29 симв.'],
     ['switch off after 16 s', async () => { await page.selectOption(`${act(1)} select.zz`, '00'); await page.fill(`${act(1)} input.del`, '16'); },
       '01203001010100=01203003050010', '✔ Готово: 2 терм., 29 симв.'],
-    ['a delay of 300', () => page.fill(`${act(1)} input.del`, '300'), '01203001010100=0120300305' + '00FF', '✔ Готово: 2 терм., 29 симв.'],
+    ['a delay of 255', () => page.fill(`${act(1)} input.del`, '255'), '01203001010100=0120300305' + '00FF', '✔ Готово: 2 терм., 29 симв.'],
+    // More than a byte holds is refused, never written as 255.
+    ['a delay of 256', () => page.fill(`${act(1)} input.del`, '256'), '01203001010100=', '⚠ Задержка не больше 255 с'],
     ['an empty delay', () => page.fill(`${act(1)} input.del`, ''), '01203001010100=01203003050000', '✔ Готово: 2 терм., 29 симв.'],
     ['a negative delay', () => page.fill(`${act(1)} input.del`, '-5'), '01203001010100=01203003050000', '✔ Готово: 2 терм., 29 симв.'],
     ['switch on after 30 s', async () => { await page.selectOption(`${act(1)} select.zz`, '01'); await page.fill(`${act(1)} input.del`, '30'); },

@@ -240,8 +240,24 @@ test('the merge appends only new texts, counts the rest, and is one undo step ev
 // The items of the list as drawn: [marked bad, title, the reading under the
 // text is the mark].
 const marks = (page) => page.evaluate((mark) => [...document.querySelectorAll('#list > li')].map((li) => [
-  li.classList.contains('bad'), li.title, li.querySelector('.reading')?.textContent === mark]), MARK);
+  li.classList.contains('bad'), li.title, li.querySelector('.reading')?.textContent.startsWith(mark)]), MARK);
 const marked = (f) => (MALFORMED_TEXTS.includes(f) ? [true, MARK, true] : [false, '', false]);
+
+// The same terms in another order on a side are the same formula: the
+// check counts it, the item is marked, and its reading names the first.
+test('a formula with its terms reordered is a copy of the first, and says which', async () => {
+  const ab = '01203001010100+01203002030100=01203010050100';
+  const ba = '01203002030100+01203001010100=01203010050100';
+  const { page, errors } = await startWith(browser, { formulas: [G, ab, ba] });
+  const v = await viewOf(page);
+  assert.deepEqual(v.listIssues, ['status bad', '⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 0']);
+  const items = await page.evaluate(() => [...document.querySelectorAll('#list > li')]
+    .map((li) => [li.classList.contains('dup'), li.querySelector('.reading').textContent.endsWith(' · как формула 2')]));
+  assert.deepEqual(items, [[false, false], [false, false], [true, true]]);
+  assert.equal(await toastOf(page, () => page.evaluate((f) => addFormulas(f), [ba])), 'Добавлено формул: 0 · дублей 1');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
 
 test('malformed formulas are counted, marked in both themes, and not read for conflicts', async () => {
   const formulas = [G, ...MALFORMED_TEXTS, WELL_FORMED_X, MALFORMED_TEXTS[0]];

@@ -146,16 +146,18 @@ test('adding stores the padded device, empties the name and steps the address', 
       { name: 'Последний адрес', ppkp: '01', shs: '2', zone: '03', addr: '999', type: '02' }, '000'],
     [{ name: 'Сирены зоны', addr: '042', type: '05', any: true },
       { name: 'Сирены зоны', ppkp: '01', shs: '2', zone: '03', addr: '*', type: '05' }, '042'],
-    // The same code once more is a second record, not refused.
+    // The same code once more is a second record, not refused, and told
+    // with the device that has it.
     [{ name: 'Тот же код', ppkp: '01', zone: '03', addr: '007', type: '01' },
-      { name: 'Тот же код', ppkp: '01', shs: '2', zone: '03', addr: '007', type: '01' }, '008'],
+      { name: 'Тот же код', ppkp: '01', shs: '2', zone: '03', addr: '007', type: '01' }, '008',
+      'Такой код уже есть: «Датчик коридор 3эт»'],
   ];
   let n = 0;
-  for (const [fields, record, nextAddr] of cases) {
+  for (const [fields, record, nextAddr, told = ''] of cases) {
     n += 1;
     await fillForm(page, { ...FORM_DEFAULTS, ...fields });
     const before = await stateOf(page);
-    assert.equal(await toastOf(page, () => page.click('#btnAddDev')), '', 'a successful add says nothing');
+    assert.equal(await toastOf(page, () => page.click('#btnAddDev')), told, 'a successful add says nothing new');
     const after = await stateOf(page);
     assert.deepEqual(after.devices, [...before.devices, { ...record, id: `d${n}` }]);
     assert.deepEqual(Object.keys(after.devices.at(-1)), ['name', 'ppkp', 'shs', 'zone', 'addr', 'type', 'id']);

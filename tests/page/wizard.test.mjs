@@ -40,7 +40,7 @@ test('the generators add their formulas through the merge, with the options of t
     ['#btnGenAll', { wild: true, delay: '16' },
       ['012*****010100+012*****030100+012*****020100=012*****050110+012*****090110']],
     ['#btnGenAll', { wild: true, delay: '' }, ['012*****010100+012*****030100+012*****020100=012*****050100+012*****090100']],
-    ['#btnGenAll', { wild: false, delay: '300' },
+    ['#btnGenAll', { wild: false, delay: '255' },
       ['01203001010100+01203002030100+01204001010100+01205001020100=012030100501FF+012040110901FF']],
   ];
   let expected = [];
@@ -55,6 +55,14 @@ test('the generators add their formulas through the merge, with the options of t
   }
   const v = await viewOf(page);
   assert.deepEqual([v.list, v.listCount], [expected, String(expected.length)]);
+
+  // A delay above 255 s is refused, with nothing added and no step.
+  for (const button of ['#btnGenZones', '#btnGenAll']) {
+    await options(page, { wild: true, delay: '256' });
+    const before = await stateOf(page);
+    assert.equal(await toastOf(page, () => page.click(button)), 'Задержка не больше 255 с', button);
+    assert.deepEqual(await stateOf(page), before);
+  }
 
   // The same press again: every formula is a duplicate, and still one step.
   await options(page, { wild: false, delay: '16' });
