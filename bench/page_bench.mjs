@@ -266,12 +266,13 @@ async function measureActions(reps) {
   }, () => $('btnMakeRange').click());
   $('btnUndo').click();
 
-  // Each added formula differs from the others by its delay. The list is
-  // brought on screen, as the user would scroll to it.
+  // Each added formula differs from the others by its delay (200 s to 255 s,
+  // then round again: a longer delay is refused). The list is brought on
+  // screen, as the user would scroll to it.
   $('list').scrollIntoView({ behavior: 'instant' });
   await settle();
   await settle();
-  await run('add a formula', (r) => input(delayField(), String(200 + r)), () => $('btnAddF').click());
+  await run('add a formula', (r) => input(delayField(), String(200 + (r % 56))), () => $('btnAddF').click());
   const delFormula = () => $('list').children[5].querySelector('button[data-act="del"]').click();
   await run('delete a formula (✕ in the list)', null, delFormula);
   await run('undo', delFormula, () => $('btnUndo').click());
