@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/model/describe_formula.h"
+#include "core/model/formula_key.h"
 #include "core/model/formula_pattern.h"
 #include "core/model/parse_formula.h"
 #include "core/model/well_formed.h"
@@ -54,6 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require((match.size() + 1) % 15 == 0);
     require(match.size() == (parsed->L.size() + parsed->R.size()) * 15 - 1);
   }
+
+  // The key of a formula is as long as its text, well formed as the text
+  // is, and its own key.
+  const std::string key = vostrel::formulaKey(text);
+  require(key.size() == text.size());
+  require(vostrel::isWellFormed(key) == vostrel::isWellFormed(text));
+  require(vostrel::formulaKey(key) == key);
 
   // The documents take the text as a list's one formula: a malformed one is
   // left out and counted, a well-formed one gives a cell for each pair of
