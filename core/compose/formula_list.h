@@ -18,7 +18,7 @@ namespace vostrel {
 // when any count is above 0, followed by " · неверных: {n}" when n formulas
 // are malformed (well_formed.h); "ok" otherwise. Every text counts for
 // duplicates; only well-formed ones are read for conflicts. Duplicates are
-// counted by hashing, conflicts per formula over its own action terms:
+// counted by hashing each formula's key (formula_key.h), conflicts per formula over its own action terms:
 // linear in the size of the list.
 struct ListCheck {
   std::string text;
@@ -43,9 +43,10 @@ ListMarks listMarks(const std::vector<std::string>& formulas);
 // of `before` when the two lists differ in one place only (an add at the
 // end, a delete, an undo or redo of either, a formula taken into the editor):
 // the lists' common beginning and end keep their marks, and only the texts
-// between, and the copies of those texts, are read. Any larger change is
-// read whole. Linear in the list's size, but with a comparison of texts per
-// formula in place of a hash and a reading.
+// between, and the formulas with the same key as those texts, are read.
+// Any larger change is read whole. Linear in the list's size, but with a
+// comparison of lengths (and of keys, for texts as long as one that
+// changed) per formula in place of a hash and a reading.
 ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks& marksBefore,
                          const std::vector<std::string>& after);
 // The position of the first copy of the formula at `i`, when it is a later
