@@ -18,6 +18,7 @@ import { initSite, loadSite } from './site/site.js';
 import { initDrop } from './site/drop.js';
 import { initSiteFiles } from './services/site_files.js';
 import { initNativeFolder, hasNativeFolder } from './services/native_folder.js';
+import { notice } from './frame/notices.js';
 
 function showStartFailure(error) {
   const box = document.createElement('pre');
@@ -69,6 +70,11 @@ async function start() {
   update();
   document.documentElement.dataset.state = 'ready';
   mark('ready');
+  // In the program, the window learns that the page is there again; a start
+  // that follows a crash of the page's process is told.
+  window.__VOSTREL__?.invoke('window.page_started', {}).then((afterCrash) => {
+    if (afterCrash === true) notice('Страница программы перезапущена после сбоя. Данные на месте.');
+  }).catch(() => {});
   // The first frame that shows all of it, laid out and painted.
   requestAnimationFrame(() => setTimeout(() => mark('shown')));
 }

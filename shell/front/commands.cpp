@@ -237,6 +237,7 @@ CommandResult handleCommand(std::string_view cmd, const json& args, Opener& open
   if (cmd == "window.text_menu") return textMenu(args, window);
   if (cmd == "window.copy_text") return copyText(args, window);
   if (cmd == "window.site") return siteWindow(args, window);
+  if (cmd == "window.page_started") return answer(pageStarted(window.pageCrashes));
   if (cmd == "window.close") {
     window.closeWindow();
     return answer(nullptr);

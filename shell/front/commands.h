@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/front/opener.h"
+#include "shell/front/page_crashes.h"
 #include "shell/front/text_menu.h"
 #include "shell/front/theme.h"
 
@@ -66,6 +67,9 @@ class WindowHost {
   // The folder the user chose last: the page's folder commands reach
   // nothing outside it.
   std::optional<std::filesystem::path> chosenFolder;
+  // The page's crashes; the page tells of each start (window.page_started)
+  // and learns whether it follows a crash.
+  PageCrashes pageCrashes;
 };
 
 inline constexpr const char* kFolderDialogTitle = "Выберите папку ControlConfig или её подпапку data";

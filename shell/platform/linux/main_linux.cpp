@@ -1,12 +1,19 @@
 // Linux back end: GTK 3 window with a WebKitGTK 4.1 web view.
+#include <fcntl.h>
 #include <gio/gio.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +26,9 @@
 #include "shell/front/bridge_script.h"
 #include "shell/front/commands.h"
 #include "shell/front/dialogs.h"
+#include "shell/front/hand_over.h"
 #include "shell/front/navigation.h"
+#include "shell/front/page_crashes.h"
 #include "shell/front/page_files.h"
 #include "shell/front/text_menu.h"
 #include "shell/front/theme.h"
@@ -89,7 +98,9 @@ struct Shell {
   bool closing = false;   // the page has asked the user and closes the window
   std::string lastFolder;  // where the last site file dialog was answered
   std::vector<std::string> given;  // files given on the command line, until the page takes them
+  bool givenTaken = false;  // the page has taken them: files given later go to it at once
   std::string dragged;  // the file a drag over the view carries, if any
+  int status = 0;       // the program's exit status
 };
 
 Shell shell;
@@ -164,7 +175,10 @@ class GtkWindowHost final : public WindowHost {
     if (shell.view) webkit_web_view_try_close(shell.view);
   }
   bool hasSiteDialogs() const override { return true; }
-  std::vector<std::string> takeGivenFiles() override { return std::exchange(shell.given, {}); }
+  std::vector<std::string> takeGivenFiles() override {
+    shell.givenTaken = true;
+    return std::exchange(shell.given, {});
+  }
   bool hasFolderDialog() const override { return true; }
   std::optional<std::string> chooseFolder(const std::string& title, const std::string& start) override {
     GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
@@ -617,12 +631,18 @@ gboolean onDragDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer) {
   return FALSE;  // WebKit goes on with the drop (the page hears of it; no navigation follows)
 }
 
-// A file given to the running program (a second start with a file hands it
-// over through GApplication and ends): the page takes it as a drop.
+// A file given to the running program by a second start: the page takes it
+// as a drop, or with the command line's files when it has not yet started.
+void giveFile(const std::string& path) {
+  if (!shell.givenTaken) shell.given.push_back(path);
+  else tellPage(givenFileMessage(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// The second start's files through GApplication (the session bus).
 void onOpenFiles(GApplication*, GFile** files, gint count, gchar*, gpointer) {
   for (gint i = 0; i < count; ++i) {
     if (gchar* path = g_file_get_path(files[i])) {
-      tellPage(givenFileMessage(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      giveFile(path);
       g_free(path);
     }
   }
@@ -651,12 +671,15 @@ std::string appDir(const gchar* base) { return std::string(base) + "/" + std::st
 
 // The window's close asks the page first, so that it writes what it has not
 // yet stored (its unload handlers run); the page's "close" then ends the
-// program. A page that no longer answers is not waited for.
+// program. A page that no longer answers, or that is being loaded again
+// after a crash, is not waited for: the program ends with what the page
+// stored.
 // With unsaved changes of the site, the page asks the user first (its
 // "close" event) and closes the window itself once answered.
 gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer view) {
-  if (!webkit_web_view_get_is_web_process_responsive(WEBKIT_WEB_VIEW(view))) return FALSE;
-  if (shell.unsaved && !shell.closing) {
+  if (windowHost.pageCrashes.pageDown || !webkit_web_view_get_is_web_process_responsive(WEBKIT_WEB_VIEW(view)))
+    return FALSE;
+  if (closeAsksPage(windowHost.pageCrashes, shell.unsaved, shell.closing)) {
     tellPage(R"({"event":"close"})");
     return TRUE;
   }
@@ -664,11 +687,185 @@ gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer view) {
   return TRUE;
 }
 
+// The program's own message box, titled as the program, modal to `parent`
+// where there is one.
+void showMessage(GtkWindow* parent, std::string_view text) {
+  const std::string shown(text);
+  GtkWidget* box = gtk_message_dialog_new(parent, parent ? GTK_DIALOG_MODAL : GtkDialogFlags{}, GTK_MESSAGE_ERROR,
+                                          GTK_BUTTONS_OK, "%s", shown.c_str());
+  gtk_window_set_title(GTK_WINDOW(box), std::string(app::kProductName).c_str());
+  gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
+}
+
+std::string startPage() { return pageOrigin() + "/" + std::string(app::kStartPage); }
+
+// A page given up after its crashes: told, then the program ends (from the
+// main loop, outside the web view's signal).
+gboolean giveUpPage(gpointer) {
+  const std::string text(kPageGivenUpText);
+  std::fprintf(stderr, "%s\n", text.c_str());
+  showMessage(shell.window, text);
+  shell.status = 1;
+  if (shell.window) gtk_widget_destroy(GTK_WIDGET(shell.window));
+  return G_SOURCE_REMOVE;
+}
+
+// The page's process died: the page is loaded again, and starts from what
+// it stored, as at any start (WebKit keeps the stored data in its network
+// process, which lives on); the page asks at its start whether it follows a
+// crash, and tells the user so. The program's own ending of the process is
+// no crash.
+void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  if (pageCrashed(windowHost.pageCrashes, CrashClock::now()) == CrashAnswer::reload) {
+    webkit_web_view_load_uri(view, startPage().c_str());
+    return;
+  }
+  g_idle_add(giveUpPage, nullptr);
+}
+
 }  // namespace
 }  // namespace vostrel
 
 namespace vostrel {
 namespace {
+
+// One program per user, that is per data folder: the first start holds a
+// lock on a file in it for its whole life, and listens on a socket beside
+// it, through which a second start hands over its files (none: the wish to
+// see the window). Both ends check that the other is the same user. The
+// second start then ends; when it cannot hand over (the first does not
+// answer), it tries the session bus where there is one, and otherwise says
+// that the program runs already and ends.
+std::string instanceSocketPath(const std::string& dataDir) { return dataDir + "/instance.socket"; }
+
+std::optional<sockaddr_un> socketAddress(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return std::nullopt;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return address;
+}
+
+bool peerIsSameUser(int socket) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer && peer.uid == getuid();
+}
+
+void setTimeouts(int socket, int seconds) {
+  const timeval limit{seconds, 0};
+  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+}
+
+bool sendAll(int socket, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+gboolean onHandOverKnock(gint listener, GIOCondition, gpointer) {
+  const int peer = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  if (peer < 0) return G_SOURCE_CONTINUE;
+  if (!peerIsSameUser(peer)) {
+    close(peer);
+    return G_SOURCE_CONTINUE;
+  }
+  setTimeouts(peer, 5);
+  std::string text;
+  char chunk[65536];
+  ssize_t got = 0;
+  while (text.size() <= kHandOverLimit && ((got = recv(peer, chunk, sizeof chunk, 0)) > 0 || (got < 0 && errno == EINTR)))
+    if (got > 0) text.append(chunk, static_cast<std::size_t>(got));
+  if (got == 0 && text.size() <= kHandOverLimit) {
+    sendAll(peer, "ok");
+    for (const std::string& path : handOverFiles(text)) giveFile(path);
+    if (shell.window) gtk_window_present(shell.window);
+  }
+  close(peer);
+  return G_SOURCE_CONTINUE;
+}
+
+// Listens for second starts; nothing when the socket cannot be made (they
+// are then told that the program runs already).
+void listenForHandOvers(const std::string& path) {
+  const auto address = socketAddress(path);
+  if (!address) return;
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (listener < 0) return;
+  unlink(path.c_str());  // left by a program that ended without removing it: the lock is ours
+  if (bind(listener, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 || chmod(path.c_str(), 0600) != 0 ||
+      listen(listener, 8) != 0) {
+    close(listener);
+    return;
+  }
+  g_unix_fd_add(listener, G_IO_IN, onHandOverKnock, nullptr);
+}
+
+enum class HandOver { taken, nobody, unanswered };
+
+HandOver handOverBySocket(const std::string& path, const std::string& payload) {
+  const auto address = socketAddress(path);
+  if (!address) return HandOver::unanswered;
+  const int first = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (first < 0) return HandOver::unanswered;
+  if (connect(first, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+    close(first);
+    return HandOver::nobody;
+  }
+  setTimeouts(first, 10);
+  bool taken = peerIsSameUser(first) && sendAll(first, payload) && shutdown(first, SHUT_WR) == 0;
+  char reply[2] = {};
+  ssize_t got = 0;
+  while (taken && (got = recv(first, reply, sizeof reply, MSG_WAITALL)) < 0 && errno == EINTR) {
+  }
+  taken = taken && got == 2 && reply[0] == 'o' && reply[1] == 'k';
+  close(first);
+  return taken ? HandOver::taken : HandOver::unanswered;
+}
+
+enum class Claim { ours, handedOver, held };
+
+// Takes the data folder for this start, or hands its files to the program
+// that has it. The first may be starting (its lock taken, its socket not
+// yet made) or ending (its socket gone, its lock not yet given back): the
+// lock and the socket are tried again for a few seconds. A folder where no
+// lock can be taken at all (read-only, a file system without locks) is
+// worked in as before.
+Claim claimDataFolder(const std::string& dataDir, const std::vector<std::string>& files, int& lock) {
+  g_mkdir_with_parents(dataDir.c_str(), 0700);
+  const int fd = open((dataDir + "/instance.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return Claim::ours;
+  const std::string payload = handOverText(files), socketPath = instanceSocketPath(dataDir);
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      lock = fd;
+      return Claim::ours;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      close(fd);
+      return Claim::ours;
+    }
+    const HandOver handOver = handOverBySocket(socketPath, payload);
+    if (handOver == HandOver::taken) {
+      close(fd);
+      return Claim::handedOver;
+    }
+    if (handOver == HandOver::unanswered) {
+      close(fd);
+      return Claim::held;
+    }
+    g_usleep(100 * 1000);
+  }
+  close(fd);
+  return Claim::held;
+}
 
 // GTK's own texts (the file dialogs with their sidebar, the question before
 // a file is replaced, the print dialog) in Russian, as the rest of the
@@ -697,16 +894,34 @@ int main(int argc, char** argv) {
   // A file that outgrows the system's size limit fails its write (and is
   // reported) rather than ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
-  // One program per user: a second start hands its files (or, without any,
-  // the wish to see the window) to the one running, through the session
-  // bus, and ends. Without a session bus each start runs on its own.
+  // `vostrel FILE`: the page takes the file once it has started.
+  std::vector<std::string> given;
+  for (int i = 1; i < argc; ++i) {
+    GFile* file = g_file_new_for_commandline_arg(argv[i]);
+    if (gchar* path = g_file_get_path(file)) {
+      given.emplace_back(path);
+      g_free(path);
+    }
+    g_object_unref(file);
+  }
+  // Persistent web data (the page's key-value store among it) lives per user
+  // in a folder named after the application identifier.
+  const std::string dataDir = appDir(g_get_user_data_dir());
+  const std::string cacheDir = appDir(g_get_user_cache_dir());
+
+  // One program per user (see claimDataFolder), and on the session bus,
+  // where there is one, the one the desktop hands files to. Under a
+  // WebDriver each start runs on its own, in the folders the driver gives it.
+  const bool automated = g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
+  int lock = -1;
+  const Claim claim = automated ? Claim::ours : claimDataFolder(dataDir, given, lock);
+  if (claim == Claim::handedOver) return 0;
   GApplication* unique = g_application_new(std::string(app::kIdentifier).c_str(), G_APPLICATION_HANDLES_OPEN);
   g_signal_connect(unique, "open", G_CALLBACK(onOpenFiles), nullptr);
   g_signal_connect(unique, "activate", G_CALLBACK(onActivate), nullptr);
-  const bool automated = g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
   if (!automated && g_application_register(unique, nullptr, nullptr) && g_application_get_is_remote(unique)) {
     std::vector<GFile*> files;
-    for (int i = 1; i < argc; ++i) files.push_back(g_file_new_for_commandline_arg(argv[i]));
+    for (const std::string& path : given) files.push_back(g_file_new_for_path(path.c_str()));
     if (files.empty()) g_application_activate(unique);
     else g_application_open(unique, files.data(), static_cast<gint>(files.size()), "");
     g_application_quit(unique);
@@ -716,22 +931,17 @@ int main(int argc, char** argv) {
     g_object_unref(unique);
     return 0;
   }
-  // `vostrel FILE`: the page takes the file once it has started.
-  for (int i = 1; i < argc; ++i) {
-    GFile* file = g_file_new_for_commandline_arg(argv[i]);
-    if (gchar* path = g_file_get_path(file)) {
-      shell.given.emplace_back(path);
-      g_free(path);
-    }
-    g_object_unref(file);
+  if (claim == Claim::held) {
+    const std::string text(kAlreadyRunningText);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    showMessage(nullptr, text);
+    return 1;
   }
+  if (lock >= 0) listenForHandOvers(instanceSocketPath(dataDir));
+  shell.given = std::move(given);
   g_set_prgname(std::string(app::kIdentifier).c_str());
   g_set_application_name(std::string(app::kProductName).c_str());
 
-  // Persistent web data (the page's key-value store among it) lives per user
-  // in a folder named after the application identifier.
-  const std::string dataDir = appDir(g_get_user_data_dir());
-  const std::string cacheDir = appDir(g_get_user_cache_dir());
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", dataDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
@@ -774,6 +984,7 @@ int main(int argc, char** argv) {
   g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), nullptr);
   g_signal_connect(view, "drag-data-received", G_CALLBACK(onDragDataReceived), nullptr);
   g_signal_connect(view, "drag-drop", G_CALLBACK(onDragDrop), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), nullptr);
   if (automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);
     g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), view);
@@ -802,9 +1013,8 @@ int main(int argc, char** argv) {
   // WebDriver ending its session) closes the program.
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
-  const std::string start = pageOrigin() + "/" + std::string(app::kStartPage);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), start.c_str());
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), startPage().c_str());
   gtk_widget_show_all(window);
   gtk_main();
-  return 0;
+  return shell.status;
 }

@@ -33,9 +33,7 @@ BOOL CALLBACK hideWindow(HWND window, LPARAM) {
 
 }  // namespace
 
-void fatal(const std::string& text) {
-  // The program's own windows go first, so that only the message stays.
-  EnumThreadWindows(GetCurrentThreadId(), hideWindow, 0);
+void report(const std::string& text) {
   // A program of the graphical subsystem has an error stream only when its
   // starter gave it one (a redirection, a pipe); then it gets the text in
   // UTF-8, as a line.
@@ -47,6 +45,12 @@ void fatal(const std::string& text) {
   }
   const std::wstring title = toWide(app::kProductName);
   MessageBoxW(nullptr, toWide(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
+}
+
+void fatal(const std::string& text) {
+  // The program's own windows go first, so that only the message stays.
+  EnumThreadWindows(GetCurrentThreadId(), hideWindow, 0);
+  report(text);
   ExitProcess(1);
 }
 

@@ -23,6 +23,10 @@ std::string missingRuntimeText(HRESULT result);
 // The message when a step of the start-up failed: what failed, and its code.
 std::string failureText(std::string_view what, HRESULT result);
 
+// Reports `text` on standard error (where there is one) and in a message
+// box titled with the program's name, answered before this returns.
+void report(const std::string& text);
+
 // Reports `text` and ends the process with status 1. The error stream is
 // written first, so that whoever reads it knows before the box is answered.
 [[noreturn]] void fatal(const std::string& text);

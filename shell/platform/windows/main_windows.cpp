@@ -39,7 +39,9 @@
 #include "shell/front/bridge_script.h"
 #include "shell/front/commands.h"
 #include "shell/front/dialogs.h"
+#include "shell/front/hand_over.h"
 #include "shell/front/navigation.h"
+#include "shell/front/page_crashes.h"
 #include "shell/front/page_files.h"
 #include "shell/front/site_files.h"
 #include "shell/front/text_menu.h"
@@ -78,6 +80,7 @@ constexpr UINT kBridgeMessage = WM_APP + 1;
 constexpr UINT kDialogMessage = WM_APP + 2;
 constexpr UINT kSaveMessage = WM_APP + 3;
 constexpr UINT kDroppedFilesMessage = WM_APP + 4;
+constexpr UINT kPageCrashMessage = WM_APP + 5;
 
 // The window attribute that gives a window the dark title bar: its number
 // since Windows 10 20H1, and before that (1809 to 1909). Older systems
@@ -113,6 +116,7 @@ struct Shell {
   std::vector<std::string> given;  // files given on the command line, until the page takes them
   std::deque<PendingSave> saves;   // downloads whose save dialog is still to come
   bool saving = false;             // a download's save dialog is open
+  int status = 0;                  // the program's exit status
 };
 
 Shell shell;
@@ -579,6 +583,43 @@ void navigateToStartPage() {
   check(shell.webview->Navigate(start.c_str()), "не удалось загрузить страницу");
 }
 
+// The page's process died (or the web view's whole runtime did): the page
+// is loaded again, from the window's queue, and starts from what it stored,
+// as at any start; it asks at its start whether it follows a crash, and
+// tells the user so. Other processes of the runtime (its GPU process, a
+// utility) are started again by the runtime itself.
+HRESULT onProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) {
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
+  if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
+  if (kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED &&
+      kind != COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED)
+    return S_OK;
+  PostMessageW(shell.window, kPageCrashMessage, kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED, 0);
+  return S_OK;
+}
+
+void createWebView();
+
+void recoverPage(bool runtimeGone) {
+  if (pageCrashed(windowHost.pageCrashes, CrashClock::now()) == CrashAnswer::giveUp) {
+    // Told, then the program ends with what the page stored.
+    report(std::string(kPageGivenUpText));
+    shell.status = 1;
+    DestroyWindow(shell.window);
+    return;
+  }
+  if (!runtimeGone) {
+    navigateToStartPage();
+    return;
+  }
+  // Without its runtime the web view is gone: a new one is made in its place.
+  if (shell.controller) shell.controller->Close();
+  shell.webview.Reset();
+  shell.controller.Reset();
+  shell.environment.Reset();
+  createWebView();
+}
+
 HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
   if (FAILED(result) || !controller) fatal(failureText("не удалось создать веб-представление", FAILED(result) ? result : E_FAIL));
   shell.controller = controller;
@@ -614,6 +655,9 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
       [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
         return onNavigationStarting(args, true);
       });
+  const auto processFailed = makeHandler<ICoreWebView2ProcessFailedEventHandler>(
+      IID_ICoreWebView2ProcessFailedEventHandler,
+      [](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) -> HRESULT { return onProcessFailed(args); });
   const auto dialogOpening = makeHandler<ICoreWebView2ScriptDialogOpeningEventHandler>(
       IID_ICoreWebView2ScriptDialogOpeningEventHandler,
       [](ICoreWebView2*, ICoreWebView2ScriptDialogOpeningEventArgs* args) -> HRESULT { return onScriptDialog(args); });
@@ -636,6 +680,7 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
   check(shell.webview->add_NavigationStarting(navigating.Get(), &token), "не удалось следить за переходами страницы");
   check(shell.webview->add_FrameNavigationStarting(frameNavigating.Get(), &token), "не удалось следить за переходами во фреймах страницы");
   check(shell.webview->add_ScriptDialogOpening(dialogOpening.Get(), &token), "не удалось взять на себя диалоги страницы");
+  check(shell.webview->add_ProcessFailed(processFailed.Get(), &token), "не удалось следить за процессами веб-представления");
   // Newer than the first WebView2 release, but in every runtime since 2021
   // (version 92); the page waits for each download's end to be told.
   ComPtr<ICoreWebView2_4> downloads;
@@ -695,11 +740,7 @@ constexpr ULONG_PTR kHandOverTag = 0x56535452;  // "VSTR"
 // as a drop; without files, the wish to see the window.
 void takeHandOver(const COPYDATASTRUCT& data) {
   const std::string_view text(static_cast<const char*>(data.lpData), data.cbData);
-  const nlohmann::json files = nlohmann::json::parse(text, nullptr, false);
-  if (files.is_array()) {
-    for (const nlohmann::json& path : files)
-      if (path.is_string()) tellGivenFile(path.get<std::string>());
-  }
+  for (const std::string& path : handOverFiles(text)) tellGivenFile(path);
   if (IsIconic(shell.window)) ShowWindow(shell.window, SW_RESTORE);
   SetForegroundWindow(shell.window);
 }
@@ -743,17 +784,22 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       takeHandOver(*data);
       return TRUE;
     }
+    case kPageCrashMessage:
+      recoverPage(wParam != 0);
+      return 0;
     case WM_CLOSE:
       // With unsaved changes of the site the page asks the user first, and
-      // closes the window itself once answered (window.close).
-      if (shell.unsaved && !shell.closing && shell.webview) {
+      // closes the window itself once answered (window.close). A page being
+      // loaded again after a crash is not asked: the program ends with what
+      // the page stored.
+      if (closeAsksPage(windowHost.pageCrashes, shell.unsaved, shell.closing) && shell.webview) {
         tellPage(R"({"event":"close"})");
         return 0;
       }
       break;
     case WM_DESTROY:
       if (shell.controller) shell.controller->Close();
-      PostQuitMessage(0);
+      PostQuitMessage(shell.status);
       return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
@@ -832,24 +878,60 @@ std::vector<std::string> givenFiles() {
   return files;
 }
 
-// One program per user session: a second start hands its files (or, without
-// any, the wish to see the window) to the running one and ends. When the
-// running one has no window yet (it is starting), each start runs on its own.
-bool handedOver(const std::vector<std::string>& files) {
-  const std::wstring name = L"Local\\" + toWide(app::kIdentifier);
-  // Held for the life of the process: the system drops it at the end.
-  CreateMutexW(nullptr, FALSE, name.c_str());
-  if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+// A second start's files (none: the wish to see the window) handed to the
+// window of the running program: whether it took them.
+enum class HandOver { taken, nobody, unanswered };
+
+HandOver handOverToWindow(const std::vector<std::string>& files) {
   HWND running = FindWindowW(windowClassName().c_str(), nullptr);
-  if (!running) return false;
-  const std::string payload = nlohmann::json(files).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!running) return HandOver::nobody;
+  const std::string payload = handOverText(files);
   COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(payload.size()), const_cast<char*>(payload.data())};
   DWORD runningProcess = 0;
   GetWindowThreadProcessId(running, &runningProcess);
   AllowSetForegroundWindow(runningProcess);
   DWORD_PTR taken = FALSE;
-  return SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 10000,
-                             &taken) && taken;
+  const bool sent = SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                                        10000, &taken);
+  return sent && taken ? HandOver::taken : HandOver::unanswered;
+}
+
+enum class Claim { ours, handedOver, held };
+
+// One program per user, that is per data folder: the first start holds a
+// lock on a file in it for its whole life; a second start hands its files
+// to the first one's window and ends, or, when it cannot (the window does
+// not answer, or is on another desktop of the same user), says that the
+// program runs already and ends. The first may be starting (its lock taken,
+// its window not yet made) or ending: the lock and the window are tried
+// again for a few seconds. A folder where no lock file can be made is
+// worked in as before.
+Claim claimDataFolder(const std::vector<std::string>& files, HANDLE& lock) {
+  const std::wstring folder = userDataFolder();
+  SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+  const std::wstring lockPath = folder + L"\\instance.lock";
+  HANDLE file = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Claim::ours;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    OVERLAPPED whole{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+      lock = file;
+      return Claim::ours;
+    }
+    if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) {
+      CloseHandle(file);
+      return Claim::ours;
+    }
+    const HandOver handOver = handOverToWindow(files);
+    if (handOver != HandOver::nobody) {
+      CloseHandle(file);
+      return handOver == HandOver::taken ? Claim::handedOver : Claim::held;
+    }
+    Sleep(100);
+  }
+  CloseHandle(file);
+  return Claim::held;
 }
 
 int run(HINSTANCE instance, int show) {
@@ -863,7 +945,11 @@ int run(HINSTANCE instance, int show) {
   shell.remembered = readRememberedTheme(shell.themeFile);
   shell.theme = shell.remembered.value_or(Theme::Light);
   shell.given = givenFiles();
-  if (handedOver(shell.given)) return 0;
+  HANDLE lock = nullptr;  // held for the life of the process: the system lets it go at the end
+  const Claim claim = claimDataFolder(shell.given, lock);
+  if (claim == Claim::handedOver) return 0;
+  if (claim == Claim::held) fatal(std::string(kAlreadyRunningText));
+  (void)lock;
   shell.window = createWindow(instance, show);
   createWebView();
 

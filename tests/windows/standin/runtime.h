@@ -185,6 +185,18 @@ class NewWindowRequested final : public Object<ICoreWebView2NewWindowRequestedEv
   std::wstring uri_;
 };
 
+class ProcessFailed final : public Object<ICoreWebView2ProcessFailedEventArgs> {
+ public:
+  explicit ProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) : Object({IID_ICoreWebView2ProcessFailedEventArgs}), kind_(kind) {}
+  HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* out) override {
+    *out = kind_;
+    return S_OK;
+  }
+
+ private:
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind_;
+};
+
 class NavigationStarting final : public Object<ICoreWebView2NavigationStartingEventArgs> {
  public:
   explicit NavigationStarting(std::wstring uri) : Object({IID_ICoreWebView2NavigationStartingEventArgs}), uri_(uri) {}
@@ -335,6 +347,8 @@ struct Recorded {
   Ref<ICoreWebView2NavigationStartingEventHandler> onNavigation, onFrameNavigation;
   Ref<ICoreWebView2ScriptDialogOpeningEventHandler> onDialog;
   Ref<ICoreWebView2DownloadStartingEventHandler> onDownload;
+  Ref<ICoreWebView2ProcessFailedEventHandler> onProcessFailed;
+  int navigations = 0;  // how many times the program navigated
 };
 
 // Runs `step` from the thread's message queue, later, as the runtime
@@ -356,6 +370,7 @@ class WebView final : public Object<ICoreWebView2_4> {
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
     r.navigated = uri;
+    ++r.navigations;
     return S_OK;
   }
   template <typename H>
@@ -375,6 +390,10 @@ class WebView final : public Object<ICoreWebView2_4> {
   HRESULT STDMETHODCALLTYPE add_ScriptDialogOpening(ICoreWebView2ScriptDialogOpeningEventHandler* h,
                                                     EventRegistrationToken* t) override {
     return keep(r.onDialog, h, t);
+  }
+  HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* h,
+                                              EventRegistrationToken* t) override {
+    return keep(r.onProcessFailed, h, t);
   }
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* h) override {
