@@ -1,46 +1,102 @@
 // Files given to the program from outside: `vostrel FILE` opens a site file
 // at start, and a second start with a file hands the file to the program
-// already running (through the session bus) and ends at once.
+// already running and ends at once, on a session bus and without one (a
+// bare X session); a second start that finds the data folder held by a
+// program that does not answer says so and ends, leaving the store alone.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { isolatedCopy, until, visibleWindows, waitExit, sessionBus, xdotool } from './program.mjs';
 
+const ALREADY_RUNNING = 'Vostrel уже запущен.';
+
 let bus;
-let copy;
-let env;
-let first;
-before(async () => {
-  bus = await sessionBus();
-  copy = isolatedCopy();
-  env = { ...copy.env, DBUS_SESSION_BUS_ADDRESS: bus.address };
-});
+const running = [];
+before(async () => { bus = await sessionBus(); });
 after(async () => {
-  if (first && first.exitCode === null) {
-    first.kill();
-    await waitExit(first);
+  for (const child of running) {
+    if (child.exitCode === null && child.signalCode === null) {
+      child.kill();
+      await waitExit(child);
+    }
   }
   bus?.stop();
 });
 
 const site = (name, formulas) => JSON.stringify({ format: 'vostrel-site', version: 1, name, devices: [], formulas });
 const titled = (title) => until(`a window titled "${title}"`, async () => visibleWindows(`^${title}$`)[0], 60000);
+const within = (promise, ms) => Promise.race([promise, new Promise((r) => setTimeout(() => r('still running'), ms))]);
 
-test('a site file on the command line is opened at start; a second start hands its file over and ends', async () => {
-  const one = path.join(copy.dir, 'one.vostrel');
-  const two = path.join(copy.dir, 'two.vostrel');
-  writeFileSync(one, site('Первый', ['01203001010100=01203002050100']));
-  writeFileSync(two, site('Второй', ['01203001010100=01203003050100']));
+function start(copy, env, args) {
+  const child = spawn(copy.exe, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (d) => (stderr += d));
+  running.push(child);
+  return { child, exited: waitExit(child), stderr: () => stderr };
+}
 
-  first = spawn(copy.exe, [one], { env, stdio: 'ignore' });
-  const window = await titled('Первый — Vostrel');
+// The environment of a bare X session: no session bus named (where
+// dbus-launch is installed, GLib would start one for the display), or one
+// named that is not there.
+function withoutBus(env) {
+  const bare = { ...env };
+  delete bare.DBUS_SESSION_BUS_ADDRESS;
+  return bare;
+}
+const unreachableBus = (copy) => ({ ...copy.env, DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(copy.dir, 'no-bus')}` });
 
-  const second = spawn(copy.exe, [two], { env, stdio: 'ignore' });
-  const ended = await Promise.race([waitExit(second), new Promise((r) => setTimeout(() => r('still running'), 20000))]);
-  assert.deepEqual(ended, { code: 0, signal: null }, 'the second start ends at once');
-  await titled('Второй — Vostrel');
-  assert.equal(xdotool('getwindowname', window), 'Второй — Vostrel', 'in the window of the first start');
-  assert.equal(visibleWindows('Vostrel$').length, 1);
+for (const [kind, envOf] of [['on a session bus', (copy) => ({ ...copy.env, DBUS_SESSION_BUS_ADDRESS: bus.address })],
+  ['no session bus', (copy) => withoutBus(copy.env)], ['a session bus that is not there', unreachableBus]]) {
+  test(`a site file on the command line is opened at start; a second start hands its file over and ends (${kind})`, async () => {
+    const copy = isolatedCopy();
+    const env = envOf(copy);
+    const one = path.join(copy.dir, 'one.vostrel');
+    const two = path.join(copy.dir, 'two.vostrel');
+    writeFileSync(one, site('Первый', ['01203001010100=01203002050100']));
+    writeFileSync(two, site('Второй', ['01203001010100=01203003050100']));
+
+    const first = start(copy, env, [one]);
+    const window = await titled('Первый — Vostrel');
+
+    const second = start(copy, env, [two]);
+    assert.deepEqual(await within(second.exited, 20000), { code: 0, signal: null }, `the second start ends at once: ${second.stderr()}`);
+    await titled('Второй — Vostrel');
+    assert.equal(xdotool('getwindowname', window), 'Второй — Vostrel', 'in the window of the first start');
+    assert.equal(visibleWindows('Vostrel$').length, 1);
+
+    // Without a file, the second start only brings the window forward.
+    const third = start(copy, env, []);
+    assert.deepEqual(await within(third.exited, 20000), { code: 0, signal: null }, third.stderr());
+    assert.equal(visibleWindows('Vostrel$').length, 1);
+
+    first.child.kill();
+    await first.exited;
+  });
+}
+
+// The data folder's lock held by something that answers no hand-over (here
+// a plain lock holder, as a program that hangs): the second start waits a
+// few seconds for an answer, then says so and ends without a window of its own.
+test('a second start that cannot hand over says that the program runs already and ends', async () => {
+  const copy = isolatedCopy();
+  const folder = path.join(copy.dir, 'data', 'com.kelvar.vostrel');
+  mkdirSync(folder, { recursive: true });
+  const holder = spawn('flock', ['--exclusive', path.join(folder, 'instance.lock'), 'sleep', '120'], { stdio: 'ignore' });
+  running.push(holder);
+  try {
+    await until('the lock held', async () => {
+      const probe = spawn('flock', ['--nonblock', path.join(folder, 'instance.lock'), 'true'], { stdio: 'ignore' });
+      return (await waitExit(probe)).code === 1;
+    });
+    const second = start(copy, unreachableBus(copy), []);
+    const box = await titled('Vostrel');
+    xdotool('windowfocus', '--sync', box);
+    xdotool('key', 'Return');
+    assert.deepEqual(await within(second.exited, 20000), { code: 1, signal: null });
+    assert.equal(second.stderr().trim().split('\n').at(-1), ALREADY_RUNNING);
+  } finally {
+    holder.kill();
+  }
 });
