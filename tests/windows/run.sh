@@ -8,8 +8,10 @@
 #      error and in a box titled "Vostrel" (read and answered here), status 1;
 #   3. against the stand-in runtime (tests/windows/standin/), installed where
 #      the runtime is looked for: the scenario's checks, then status 0;
-#   4. the stand-in installed per user, in a folder of its own: found;
-#   5. a second start hands its file to the running program and ends.
+#   4. the stand-in installed per user, in a folder of its own: found; a
+#      close while the page is loaded again after a crash ends the program;
+#   5. three crashes of the page within a minute: told, status 1;
+#   6. a second start hands its file to the running program and ends.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -131,11 +133,22 @@ VOSTREL_STANDIN_LOG=$(winpath "$work/user.log")
 status=0
 VOSTREL_STANDIN_SCENARIO=start timeout 60 wine "$exe" 2>"$work/stderr" || status=$?
 touch "$work/user.log"
-grep '^PASS the remembered' "$work/user.log" | sed 's/^/  /' || true
+grep -E '^PASS (the remembered|a close while)' "$work/user.log" | sed 's/^/  /' || true
 grep -q '^START' "$work/user.log" || fail "the per-user runtime was not found"
 grep '^FAIL' "$work/user.log" && fail "the stand-in's checks with the per-user runtime"
 grep -q '^END' "$work/user.log" || fail "no close with the per-user runtime"
 [ "$status" = 0 ] || fail "exit status $status with the per-user runtime, expected 0"
+
+echo "windows: three crashes of the page within a minute"
+VOSTREL_STANDIN_LOG=$(winpath "$work/crashes.log")
+status=0
+VOSTREL_STANDIN_SCENARIO=crashes timeout 60 wine "$exe" 2>"$work/stderr" || status=$?
+touch "$work/crashes.log"
+grep -E '^PASS (the third|the page is not)' "$work/crashes.log" | sed 's/^/  /' || true
+grep '^FAIL' "$work/crashes.log" && fail "the stand-in's checks of the crashes"
+grep -q '^END' "$work/crashes.log" || fail "no end after three crashes"
+[ "$status" = 1 ] || fail "exit status $status after three crashes, expected 1"
+grep -q 'Страница программы трижды за минуту завершилась сбоем' "$work/stderr" || fail "the crashes not told on standard error"
 
 echo "windows: a second start hands its file to the running program"
 VOSTREL_STANDIN_LOG=$(winpath "$work/second.log")

@@ -764,6 +764,100 @@ void dropSteps() {
   });
 }
 
+// The page's process dies: the program loads the page again, and the page
+// loaded again learns at its start, once, that it follows a crash. The
+// runtime's other processes failing (its GPU process) load nothing.
+void firePageCrash(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+  Ref<ProcessFailed> failed(new ProcessFailed(kind));
+  rec.onProcessFailed->Invoke(view(), failed.p);
+}
+
+constexpr auto kGpuProcessExited = static_cast<COREWEBVIEW2_PROCESS_FAILED_KIND>(6);
+
+void crashSteps() {
+  static int navigations = 0, first = 0, second = 0;
+  add("page crash", [] {
+    if (!rec.onProcessFailed) {
+      expect("the program watches the web view's processes", false);
+      return true;
+    }
+    navigations = rec.navigations;
+    firePageCrash(kGpuProcessExited);
+    firePageCrash(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
+    return true;
+  });
+  add("page loaded again", [] {
+    if (rec.navigations == navigations) return false;
+    first = command("window.page_started");
+    second = command("window.page_started");
+    return true;
+  });
+  add("page told", [] {
+    if (!replyTo(second)) return false;
+    expect("a crashed page is loaded again at the app's address, once",
+           rec.navigations == navigations + 1 && rec.navigated == kPage, std::to_string(rec.navigations - navigations));
+    expect("the page loaded again learns once that it follows a crash",
+           replyTo(first)->value("value", json()) == true && replyTo(second)->value("value", json()) == false,
+           replyTo(first)->dump() + " " + replyTo(second)->dump());
+    return true;
+  });
+}
+
+// A close while the page is being loaded again after a crash: nobody is
+// there to ask, and the program ends (the check is made at the close).
+std::optional<std::size_t> closedUnasked;
+
+void closeWhileDownSteps() {
+  static int site = 0, navigations = 0;
+  add("unsaved, then a crash", [] {
+    site = command("window.site", {{"title", "• Объект — Vostrel"}, {"unsaved", true}});
+    return true;
+  });
+  add("crash", [] {
+    if (!replyTo(site)) return false;
+    navigations = rec.navigations;
+    firePageCrash(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
+    return true;
+  });
+  add("close while the page is down", [] {
+    if (rec.navigations == navigations) return false;
+    closedUnasked = rec.posted.size();
+    finished = true;
+    PostMessageW(mainWindow(), WM_CLOSE, 0, 0);
+    return true;
+  });
+}
+
+// Three crashes within a minute: the program tells so in its box and ends.
+void givingUpSteps() {
+  static int navigations = 0;
+  for (int i = 0; i < 2; ++i) {
+    add("crash " + std::to_string(i + 1), [] {
+      navigations = rec.navigations;
+      firePageCrash(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
+      return true;
+    });
+    add("loaded again " + std::to_string(i + 1), [] { return rec.navigations > navigations; });
+  }
+  add("crash 3", [] {
+    navigations = rec.navigations;
+    firePageCrash(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
+    return true;
+  });
+  add("given up", [] {
+    HWND box = shown(L"#32770", L"Vostrel");
+    if (!box) return false;
+    const std::wstring text =
+        L"Страница программы трижды за минуту завершилась сбоем, и программа закрывается. "
+        L"Все данные сохранены: они будут на месте при следующем запуске.";
+    expect("the third crash within a minute is told", has(childTexts(box), text));
+    expect("the page is not loaded a third time", rec.navigations == navigations);
+    finished = true;
+    click(box, IDOK);
+    return true;
+  });
+}
+
 void closeSteps() {
   static int site = 0;
   static std::size_t postedBefore = 0;
@@ -795,6 +889,9 @@ void later(std::function<void()> step) {
 
 HRESULT STDMETHODCALLTYPE Controller::Close() {
   r.closed = true;
+  if (closedUnasked)
+    expect("a close while the page is loaded again after a crash ends the program unasked",
+           !eventPosted("close", *closedUnasked));
   expect("the window closes at the scenario's end", finished && steps.empty(),
          steps.empty() ? "" : "while at: " + steps.front().name);
   note("END");
@@ -837,9 +934,15 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
     SetTimer(queue(), kStepTimer, 30, nullptr);
     return S_OK;
   }
+  if (env(L"VOSTREL_STANDIN_SCENARIO") == L"crashes") {
+    givingUpSteps();
+    SetTimer(queue(), kStepTimer, 30, nullptr);
+    return S_OK;
+  }
   if (env(L"VOSTREL_STANDIN_SCENARIO") == L"start") {
     // That the program found and started this runtime, in the theme an
-    // earlier run left dark (the same user's data folder); then a close.
+    // earlier run left dark (the same user's data folder); then a close
+    // while the page is being loaded again after a crash.
     add("remembered theme", [] {
       const std::string brush = brushColour(mainWindow());
       const bool dark = rec.background && rec.background->R + rec.background->G + rec.background->B < 3 * 96;
@@ -847,11 +950,7 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
              brush + (rec.background ? " / " + hex(*rec.background) : ""));
       return true;
     });
-    add("close", [] {
-      finished = true;
-      PostMessageW(mainWindow(), WM_CLOSE, 0, 0);
-      return true;
-    });
+    closeWhileDownSteps();
     SetTimer(queue(), kStepTimer, 30, nullptr);
     return S_OK;
   }
@@ -864,6 +963,7 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
   downloadSteps();
   siteSteps();
   dropSteps();
+  crashSteps();
   closeSteps();
   SetTimer(queue(), kStepTimer, 30, nullptr);
   return S_OK;
