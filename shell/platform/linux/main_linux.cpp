@@ -718,6 +718,9 @@ gboolean giveUpPage(gpointer) {
 // no crash.
 void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  // Files handed over meanwhile wait for the page loaded again, which takes
+  // them at its start.
+  shell.givenTaken = false;
   if (pageCrashed(windowHost.pageCrashes, CrashClock::now()) == CrashAnswer::reload) {
     webkit_web_view_load_uri(view, startPage().c_str());
     return;

@@ -432,8 +432,13 @@ void tellPage(const std::string& message) {
 
 // A file given to the program (a second start's, a drop's): the page takes
 // it as it takes one of the command line, its path included; one that
-// cannot be read is told with the reason.
+// cannot be read is told with the reason. While the page is being loaded
+// again after a crash, the file waits for it with those of the command line.
 void tellGivenFile(const std::string& path) {
+  if (windowHost.pageCrashes.pageDown) {
+    shell.given.push_back(path);
+    return;
+  }
   tellPage(givenFileMessage(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
