@@ -23,8 +23,9 @@ function pidsOf(predicate) {
     try {
       const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
       const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (predicate({ pid: Number(entry), name, ppid })) found.push(Number(entry));
+      const [state, ppid] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      // A process ended but not yet reaped by its parent is none.
+      if (state !== 'Z' && predicate({ pid: Number(entry), name, ppid: Number(ppid) })) found.push(Number(entry));
     } catch {
       // gone meanwhile
     }

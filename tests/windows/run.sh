@@ -11,7 +11,8 @@
 #   4. the stand-in installed per user, in a folder of its own: found; a
 #      close while the page is loaded again after a crash ends the program;
 #   5. three crashes of the page within a minute: told, status 1;
-#   6. a second start hands its file to the running program and ends.
+#   6. a second start hands its file to the running program and ends;
+#   7. one that finds the data folder held and no window to answer says so.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -170,6 +171,30 @@ grep '^PASS' "$work/second.log" | grep -v 'start-up\|environment' | sed 's/^/  /
 grep '^FAIL' "$work/second.log" && fail "the stand-in's checks of the hand-over"
 grep -q '^END' "$work/second.log" || fail "no close after the hand-over"
 [ "$status" = 0 ] || fail "exit status $status of the running program after the hand-over, expected 0"
+
+echo "windows: a second start that cannot hand over"
+# The data folder's lock held by a program that answers nothing (here a
+# plain lock holder on this side of Wine, whose locks Wine shares).
+lockfile="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/com.kelvar.vostrel/instance.lock"
+python3 -c '
+import fcntl, sys, time
+with open(sys.argv[1], "a+b") as f:
+    fcntl.lockf(f, fcntl.LOCK_EX, 1, 0)
+    open(sys.argv[2], "w").close()
+    time.sleep(120)
+' "$lockfile" "$work/held" &
+holder=$!
+for _ in $(seq 1 100); do [ -f "$work/held" ] && break; sleep 0.1; done
+[ -f "$work/held" ] || fail "the data folder's lock could not be held"
+wine "$exe" 2>"$work/stderr" &
+pid=$!
+wine "$reader" Vostrel >"$work/box" || { fail "no message box for a second start that cannot hand over"; wineserver -k; }
+status=0
+wait "$pid" || status=$?
+kill "$holder" 2>/dev/null || true
+[ "$status" = 1 ] || fail "exit status $status of a second start that cannot hand over, expected 1"
+[ "$(cat "$work/box")" = "Vostrel уже запущен." ] || fail "the box said: $(cat "$work/box")"
+grep -q 'Vostrel уже запущен\.' "$work/stderr" || fail "not told on standard error: $(cat "$work/stderr")"
 
 if [ "$failed" -gt 0 ]; then
   echo "windows: $failed failed"
