@@ -999,6 +999,8 @@ int main(int argc, char** argv) {
   gtk_window_set_title(GTK_WINDOW(window), std::string(app::kWindowTitle).c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), app::kWindowWidth, app::kWindowHeight);
   shell.window = GTK_WINDOW(window);
+  // Gone with the window, which a close may destroy while a message box waits.
+  g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&shell.window));
   shell.windowStyle = gtk_css_provider_new();
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(shell.windowStyle),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
