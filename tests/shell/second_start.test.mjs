@@ -2,13 +2,14 @@
 // at start, and a second start with a file hands the file to the program
 // already running and ends at once, on a session bus and without one (a
 // bare X session); a second start that finds the data folder held by a
-// program that does not answer says so and ends, leaving the store alone.
+// program that does not answer says so and ends, leaving the store alone;
+// another user is not heard.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { chmodSync, mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { isolatedCopy, until, visibleWindows, waitExit, sessionBus, xdotool } from './program.mjs';
+import { PYTHON, isolatedCopy, until, visibleWindows, waitExit, sessionBus, xdotool } from './program.mjs';
 
 const ALREADY_RUNNING = 'Vostrel уже запущен.';
 
@@ -99,4 +100,35 @@ test('a second start that cannot hand over says that the program runs already an
   } finally {
     holder.kill();
   }
+});
+
+// Another user who reaches the running program's socket (its folder and
+// the socket opened up here, as a careless system might leave them) hands
+// over nothing: the program hangs up unanswered.
+test('a hand-over from another user is refused', { skip: process.getuid() !== 0 && 'needs another user to run as' }, async () => {
+  const copy = isolatedCopy();
+  const env = withoutBus(copy.env);
+  const mine = path.join(copy.dir, 'mine.vostrel');
+  writeFileSync(mine, site('Мой', []));
+  const first = start(copy, env, [mine]);
+  await titled('Мой — Vostrel');
+  const folder = path.join(copy.dir, 'data', 'com.kelvar.vostrel');
+  const socket = path.join(folder, 'instance.socket');
+  for (const dir of [copy.dir, path.join(copy.dir, 'data'), folder]) chmodSync(dir, 0o711);
+  chmodSync(socket, 0o666);
+  const client = `import socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.connect(sys.argv[1])
+s.sendall(sys.argv[2].encode())
+s.shutdown(socket.SHUT_WR)
+try:
+    print(repr(s.recv(2)))
+except ConnectionResetError:  # hung up with the hand-over unread
+    print(repr(b''))`;
+  const answer = (as) => execFileSync('setpriv', [...as, PYTHON, '-c', client, socket, JSON.stringify([mine])],
+    { encoding: 'utf8' }).trim();
+  assert.equal(answer(['--reuid=65534', '--regid=65534', '--clear-groups']), "b''", 'another user is hung up on');
+  assert.equal(answer([]), "b'ok'", 'the same user is answered');
+  first.child.kill();
+  await first.exited;
 });
