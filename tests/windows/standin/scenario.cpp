@@ -774,6 +774,11 @@ void firePageCrash(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
 
 constexpr auto kGpuProcessExited = static_cast<COREWEBVIEW2_PROCESS_FAILED_KIND>(6);
 
+// How many environments the program made, and whether the one before the
+// last is to be closed by a program that lost its runtime (no end, then).
+int environments = 0;
+bool runtimeGone = false;
+
 void crashSteps() {
   static int navigations = 0, first = 0, second = 0;
   add("page crash", [] {
@@ -799,6 +804,26 @@ void crashSteps() {
     expect("the page loaded again learns once that it follows a crash",
            replyTo(first)->value("value", json()) == true && replyTo(second)->value("value", json()) == false,
            replyTo(first)->dump() + " " + replyTo(second)->dump());
+    return true;
+  });
+  // The runtime's browser process gone: the web view is made anew.
+  add("runtime gone", [] {
+    navigations = rec.navigations;
+    runtimeGone = true;
+    firePageCrash(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+    return true;
+  });
+  add("web view made anew", [] {
+    if (rec.navigations == navigations) return false;
+    expect("without its runtime the web view is closed, made anew and the page loaded in it",
+           environments == 2 && !runtimeGone && rec.navigated == kPage, std::to_string(environments));
+    first = command("window.page_started");
+    return true;
+  });
+  add("page in the new web view told", [] {
+    if (!replyTo(first)) return false;
+    expect("the page in the new web view learns that it follows a crash", replyTo(first)->value("value", json()) == true,
+           replyTo(first)->dump());
     return true;
   });
 }
@@ -888,6 +913,10 @@ void later(std::function<void()> step) {
 }
 
 HRESULT STDMETHODCALLTYPE Controller::Close() {
+  if (runtimeGone) {
+    runtimeGone = false;
+    return S_OK;
+  }
   r.closed = true;
   if (closedUnasked)
     expect("a close while the page is loaded again after a crash ends the program unasked",
@@ -905,6 +934,14 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
     bool, int runtimeType, PCWSTR userDataFolder, IUnknown* options,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* created) {
   using namespace standin;
+  auto done = Ref<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::held(created);
+  if (++environments > 1) {
+    // Made anew by a program whose runtime went away: the scenario goes on.
+    expect("the web view is made anew on the same data folder", userDataFolder && dataFolder == userDataFolder);
+    environment = Ref<Environment>(new Environment(rec));
+    later([done] { done->Invoke(S_OK, environment.p); });
+    return S_OK;
+  }
   note("START");
   expect("the environment is created for the installed runtime", runtimeType == 0 && options == nullptr);
   dataFolder = userDataFolder ? userDataFolder : L"";
@@ -912,7 +949,6 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
   if (takeImport("dwmapi.dll", "DwmSetWindowAttribute", reinterpret_cast<void*>(recordDwmSet), &original))
     realDwmSet = reinterpret_cast<DwmSet>(original);
   environment = Ref<Environment>(new Environment(rec));
-  auto done = Ref<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::held(created);
   later([done] { done->Invoke(S_OK, environment.p); });
   startUpSteps();
   if (env(L"VOSTREL_STANDIN_SCENARIO") == L"handover") {
