@@ -83,7 +83,7 @@ TEST(PageCrashes, ThePageLearnsAtItsStartWhetherItFollowsACrash) {
 }
 
 TEST(HandOver, FilesGoOverWholeAndNothingElseDoes) {
-  const std::vector<std::string> files{"/home/инженер/Объект «1».vostrel", "/tmp/a\"b\\c.json"};
+  const std::vector<std::string> files{"/home/инженер/Объект «1».vostrel", "/srv/a\"b\\c.json"};
   EXPECT_EQ(handOverFiles(handOverText(files)), files);
   EXPECT_EQ(handOverFiles(handOverText({})), std::vector<std::string>{});
   const struct {
