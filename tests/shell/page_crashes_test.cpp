@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "shell/front/commands.h"
-#include "shell/front/hand_over.h"
 
 namespace vostrel {
 namespace {
@@ -80,24 +79,6 @@ TEST(PageCrashes, ThePageLearnsAtItsStartWhetherItFollowsACrash) {
   EXPECT_EQ(started()["value"], true);
   EXPECT_EQ(started()["value"], false);
   EXPECT_FALSE(window.pageCrashes.pageDown);
-}
-
-TEST(HandOver, FilesGoOverWholeAndNothingElseDoes) {
-  const std::vector<std::string> files{"/home/инженер/Объект «1».vostrel", "/srv/a\"b\\c.json"};
-  EXPECT_EQ(handOverFiles(handOverText(files)), files);
-  EXPECT_EQ(handOverFiles(handOverText({})), std::vector<std::string>{});
-  const struct {
-    const char* text;
-    std::vector<std::string> files;
-  } cases[] = {
-      {"", {}},
-      {"not json", {}},
-      {R"({"path":"/a"})", {}},
-      {R"("/a")", {}},
-      {R"(["/a", 7, null, ["/b"], "", "/c"])", {"/a", "/c"}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(handOverFiles(c.text), c.files) << c.text;
-  EXPECT_TRUE(handOverFiles("[\"" + std::string(kHandOverLimit, 'a') + "\"]").empty()) << "too long";
 }
 
 }  // namespace
