@@ -613,7 +613,7 @@ void onDragDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionDat
 
 gboolean onDragDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer) {
   if (!shell.dragged.empty())
-    tellPage(givenFileMessage(std::exchange(shell.dragged, {})).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    tellPage(givenFileMessage(std::exchange(shell.dragged, {}), windowHost.granted).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   return FALSE;  // WebKit goes on with the drop (the page hears of it; no navigation follows)
 }
 
@@ -622,7 +622,7 @@ gboolean onDragDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer) {
 void onOpenFiles(GApplication*, GFile** files, gint count, gchar*, gpointer) {
   for (gint i = 0; i < count; ++i) {
     if (gchar* path = g_file_get_path(files[i])) {
-      tellPage(givenFileMessage(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      tellPage(givenFileMessage(path, windowHost.granted).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       g_free(path);
     }
   }
@@ -789,6 +789,7 @@ int main(int argc, char** argv) {
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(shell.windowStyle),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   shell.themeFile = std::filesystem::path(dataDir) / kThemeFileName;
+  windowHost.granted = GrantedPaths(std::filesystem::path(dataDir) / kGrantedFileName);
   shell.remembered = readRememberedTheme(shell.themeFile);
   shell.theme = shell.remembered.value_or(Theme::Light);
   paintTheme(shell.theme);

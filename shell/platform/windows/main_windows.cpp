@@ -430,7 +430,7 @@ void tellPage(const std::string& message) {
 // it as it takes one of the command line, its path included; one that
 // cannot be read is told with the reason.
 void tellGivenFile(const std::string& path) {
-  tellPage(givenFileMessage(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  tellPage(givenFileMessage(path, windowHost.granted).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // Downloads the page starts (device lists, database copies) are saved where
@@ -864,6 +864,7 @@ int run(HINSTANCE instance, int show) {
   shell.theme = shell.remembered.value_or(Theme::Light);
   shell.given = givenFiles();
   if (handedOver(shell.given)) return 0;
+  windowHost.granted = GrantedPaths(std::filesystem::path(userDataFolder()) / kGrantedFileName);
   shell.window = createWindow(instance, show);
   createWebView();
 
