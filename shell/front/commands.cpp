@@ -105,7 +105,7 @@ std::string readError(const FileRead& read) {
 
 CommandResult notGranted(const std::string& path) {
   if (!isSitePath(path)) return fail("программа открывает и записывает только файлы .vostrel и .json: " + path);
-  return fail(std::string(kNotGrantedText) + ": " + path);
+  return fail(kNotGrantedText);  // the page names the file itself
 }
 
 // Writes the site's text to `path`. With `expected` (the file's stamp when
@@ -255,9 +255,10 @@ json givenFileMessage(const std::string& path, GrantedPaths& granted) {
   granted.grant(path);
   json message{{"event", "open"}, {"name", pathToUtf8(pathFromUtf8(path).filename())}, {"path", path}};
   FileRead read = readWholeFile(pathFromUtf8(path));
-  if (read.bytes)
+  if (read.bytes) {
     message["data"] = toBase64(*read.bytes);
-  else
+    message["stamp"] = fileStamp(pathFromUtf8(path), *read.bytes);
+  } else
     message["error"] = readError(read);
   return message;
 }

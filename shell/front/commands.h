@@ -76,7 +76,8 @@ class WindowHost {
 inline constexpr const char* kFolderDialogTitle = "Выберите папку ControlConfig или её подпапку data";
 
 // A file given to the program (its command line, a second start, a drop),
-// as the page takes it: { name, path, data } with the bytes in base64, or
+// as the page takes it: { name, path, data, stamp } with the bytes in
+// base64 and the stamp as site.read gives it, or
 // { name, path, error } when it could not be read. The user named the
 // file, so the site commands may reach it from now on (`granted`).
 nlohmann::json givenFileMessage(const std::string& path, GrantedPaths& granted);
