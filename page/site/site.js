@@ -205,8 +205,9 @@ export async function takeSiteFile(file, { handle = null } = {}) {
     tell(refusal);
     return false;
   }
-  const taken = takeSite(new TextDecoder().decode(bytes), { fileName: file.name, handle });
-  if (taken && handle) seen = { size: file.size, lastModified: file.lastModified, text: new TextDecoder().decode(bytes) };
+  const text = new TextDecoder().decode(bytes);
+  const taken = takeSite(text, { fileName: file.name, handle });
+  if (taken && handle) seen = { size: file.size, lastModified: file.lastModified, text };
   return taken;
 }
 
