@@ -40,6 +40,7 @@ bool codeChars(const std::string& s, std::size_t n) {
 
 // The count in "Импортировано: {n}".
 std::size_t importedCount(const std::string& toast) {
+  if (toast == vostrel::NOTHING_IMPORTED) return 0;
   static const std::string prefix = "Импортировано: ";
   require(toast.compare(0, prefix.size(), prefix) == 0);
   const std::string digits = toast.substr(prefix.size());

@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string written = vostrel::writeSiteFile(*read.site, "2026-01-01T00:00:00+00:00");
   const vostrel::SiteRead again = vostrel::readSiteFile(written);
   require(again.site.has_value());
-  // Text that was no valid UTF-8 comes back with replacement characters; a
-  // second round gives the same file.
+  // (Text that is no valid UTF-8 is refused.) A second round gives the same file.
   require(vostrel::writeSiteFile(*again.site, "2026-01-01T00:00:00+00:00") == written);
   return 0;
 }

@@ -29,4 +29,10 @@ DroppedKind droppedKind(std::string_view bytes) {
   return DroppedKind::stranger;
 }
 
+std::string tooLargeFileMessage(std::string_view fileName) {
+  const std::string mb = std::to_string(DROPPED_FILE_LIMIT >> 20);
+  return "Файл «" + std::string(fileName) + "» не прочитан: он больше " + mb + " МБ, а программа читает файлы не больше " +
+         mb + " МБ.";
+}
+
 }  // namespace vostrel

@@ -5,6 +5,8 @@
 // as the panel's configuration. Anything else is refused with one message.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vostrel {
@@ -12,6 +14,14 @@ namespace vostrel {
 enum class DroppedKind { site, database, deviceList, panelConfig, stranger };
 
 DroppedKind droppedKind(std::string_view bytes);
+
+// The largest file taken this way, as the program's window takes it (its
+// shell reads no larger one): a site file or a device list is far smaller,
+// and reading a larger one could take more memory than the page may have.
+inline constexpr std::uint64_t DROPPED_FILE_LIMIT = 64u << 20;
+
+// "Файл «{name}» не прочитан: он больше 64 МБ, а программа читает файлы не больше 64 МБ."
+std::string tooLargeFileMessage(std::string_view fileName);
 
 inline constexpr std::string_view STRANGER_FILE_MESSAGE =
     "Этот файл не подходит: ожидается файл объекта, FLASH.cfg, data.db или список устройств JSON.";

@@ -79,7 +79,7 @@ Edit appendRecords(const Lists& now, std::string_view bytes) {
   e.next = std::move(next);
   e.store = {Stored::devices};
   e.redraw = {View::renderDevices, View::refreshSelects};
-  e.toast = "Импортировано: " + std::to_string(taken);
+  e.toast = taken == 0 ? std::string(NOTHING_IMPORTED) : "Импортировано: " + std::to_string(taken);
   return e;
 }
 

@@ -13,6 +13,10 @@ namespace vostrel {
 
 inline constexpr const char* DEVICE_FILE_NAME = "dahua_устройства.json";
 
+// The count when no element could be taken, with what a record needs.
+inline constexpr std::string_view NOTHING_IMPORTED =
+    "Импортировано: 0 — в файле нет записей устройств: нужны name, ppkp и type";
+
 // The file's text: a JSON array indented by two spaces per level, non-ASCII
 // letters as they are, records in library order, each with its members in
 // its own order; no line break after the closing bracket. An empty library
@@ -26,7 +30,7 @@ std::optional<std::string> exportDevices(const std::vector<Device>& devices);
 // and a `type` that are not empty and a `ppkp` that is not null becomes a
 // new record (members `id`, `name`, `ppkp`, `shs`, `zone`, `addr`, `type`);
 // other elements are passed over. One undo step, also when nothing was
-// taken; "Импортировано: {n}". A file that takes more memory to read than
+// taken; "Импортировано: {n}" (NOTHING_IMPORTED for none). A file that takes more memory to read than
 // the module can have is refused as unreadable too.
 Edit importDevices(const Lists& now, std::string_view bytes);
 

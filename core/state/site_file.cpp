@@ -1,5 +1,6 @@
 #include "core/state/site_file.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -24,6 +25,31 @@ std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 
 SiteRead refused(std::string why) { return {std::nullopt, std::move(why)}; }
 
+// The deepest nesting of lists and objects in a JSON text, strings passed
+// over. Reading a value nested deeper than the limit would not fail, but
+// writing it out again (the members kept for a later version, a device's
+// value that is no text) recurses once per level.
+std::size_t nestingDepth(std::string_view text) {
+  std::size_t depth = 0, deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 // A device record's members are texts; any other value is kept in its JSON
 // text form, as the stored lists keep it.
 Device deviceOf(const Json& rec) {
@@ -35,6 +61,10 @@ Device deviceOf(const Json& rec) {
 }  // namespace
 
 SiteRead readSiteFile(std::string_view text) {
+  if (!isValidUtf8(text)) return refused(std::string(SITE_NOT_UTF8));
+  if (nestingDepth(text) > SITE_NESTING_LIMIT)
+    return refused("в нём значения вложены глубже " + std::to_string(SITE_NESTING_LIMIT) +
+                   " уровней: это не файл объекта Vostrel или он повреждён");
   const Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) return refused("это не текст JSON");
   const std::string notSite = "это не файл объекта Vostrel";
@@ -122,6 +152,10 @@ std::string writeSiteFile(const SiteFile& site, std::string_view saved) {
     }
   out += "\n}\n";
   return out;
+}
+
+std::string siteBytesRefusal(std::string_view bytes, std::string_view fileName) {
+  return isValidUtf8(bytes) ? std::string() : siteRefusalMessage(fileName, SITE_NOT_UTF8);
 }
 
 std::string siteRefusalMessage(std::string_view fileName, std::string_view refusal) {

@@ -23,6 +23,15 @@ inline constexpr std::string_view SITE_FORMAT = "vostrel-site";
 inline constexpr int SITE_VERSION = 1;
 inline constexpr std::string_view SITE_EXTENSION = ".vostrel";
 
+// A site file nests three levels deep (the file, its lists, a record); a
+// later version may nest deeper, but never this deep.
+inline constexpr std::size_t SITE_NESTING_LIMIT = 100;
+
+// A site file is UTF-8 text: one with bytes that are not is refused whole,
+// rather than opened with U+FFFD in its names.
+inline constexpr std::string_view SITE_NOT_UTF8 =
+    "в нём есть байты не в кодировке UTF-8 (файл повреждён или записан не этой программой)";
+
 struct SiteFile {
   std::string name;
   std::vector<Device> devices;
@@ -42,7 +51,14 @@ struct SiteRead {
   std::string refusal;
 };
 
+// Refused: text that is not UTF-8, nesting deeper than SITE_NESTING_LIMIT,
+// no JSON, no site file's members.
 SiteRead readSiteFile(std::string_view text);
+
+// For a file's bytes before they are decoded (where the decoder would
+// replace what is not UTF-8): the refusal message when they are not UTF-8,
+// otherwise empty.
+std::string siteBytesRefusal(std::string_view bytes, std::string_view fileName);
 
 // The file's text; `saved` is the local time of writing, ISO 8601 with its
 // offset. Device records keep their members' order.

@@ -13,6 +13,35 @@ constexpr std::string_view PAGE_SUFFIX = " · Dahua АПС";
 
 }  // namespace
 
+std::string visibleDirectionMarks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned code = 0;
+    std::size_t length = 0;
+    if (i + 2 < text.size() && at(i) == 0xE2 && (at(i + 1) == 0x80 || at(i + 1) == 0x81)) {
+      code = 0x2000 + ((at(i + 1) & 0x3Fu) << 6) + (at(i + 2) & 0x3Fu);
+      length = 3;
+    } else if (i + 1 < text.size() && at(i) == 0xD8 && at(i + 1) == 0x9C) {
+      code = 0x061C;
+      length = 2;
+    }
+    const bool directional = code == 0x200E || code == 0x200F || code == 0x061C ||
+                             (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+    if (!directional) {
+      out += text[i++];
+      continue;
+    }
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    out += "<U+";
+    for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(code >> shift) & 0xF];
+    out += '>';
+    i += length;
+  }
+  return out;
+}
+
 std::string siteDisplayName(std::string_view name) {
   const std::string trimmed(trim(name));
   return trimmed.empty() ? std::string(UNNAMED_SITE) : trimmed;
@@ -21,12 +50,16 @@ std::string siteDisplayName(std::string_view name) {
 SiteTitles siteTitles(std::string_view name, bool hasFile, bool unsaved) {
   const std::string program(PROGRAM);
   if (trim(name).empty() && !hasFile) return {program, program + std::string(PAGE_SUFFIX)};
-  const std::string named = (unsaved ? "• " : "") + siteDisplayName(name) + " — " + program;
+  const std::string named = (unsaved ? "• " : "") + visibleDirectionMarks(siteDisplayName(name)) + " — " + program;
   return {named, named + std::string(PAGE_SUFFIX)};
 }
 
 std::string saveChangesQuestion(std::string_view name) {
   return "Сохранить изменения в «" + siteDisplayName(name) + "»?";
+}
+
+std::string changedElsewhereQuestion(std::string_view fileName) {
+  return "Файл «" + visibleDirectionMarks(fileName) + "» изменён другой программой после открытия. Перезаписать его?";
 }
 
 std::string suggestedSiteFileName(std::string_view name) {

@@ -22,8 +22,17 @@ struct SiteTitles {
 
 // While the site has neither a name nor a file the titles are the program's
 // own; once it has either they name it, with "• " in front while it has
-// changes not yet saved.
+// changes not yet saved, and with visibleDirectionMarks in the name.
 SiteTitles siteTitles(std::string_view name, bool hasFile, bool unsaved);
+
+// The text with the characters that change the direction of the text around
+// them (U+202A–U+202E, U+2066–U+2069, U+200E, U+200F, U+061C), which could
+// make a name read as another ("…exe.vostrel" shown as "…lertsov.exe"),
+// each shown as a visible mark, "<U+202E>".
+std::string visibleDirectionMarks(std::string_view text);
+
+// "Файл «{name}» изменён другой программой после открытия. Перезаписать его?"
+std::string changedElsewhereQuestion(std::string_view fileName);
 
 // "Сохранить изменения в «{name}»?"
 std::string saveChangesQuestion(std::string_view name);

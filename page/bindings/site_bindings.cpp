@@ -79,6 +79,11 @@ EMSCRIPTEN_BINDINGS(site) {
   expose("recentWith", +[](val recent, val path) { return textsToJs(recentWith(textsFromJs(recent), jsString(path))); });
   expose("recentWithout",
          +[](val recent, val path) { return textsToJs(recentWithout(textsFromJs(recent), jsString(path))); });
+  expose("changedElsewhereQuestion", +[](val name) { return changedElsewhereQuestion(jsString(name)); });
+  expose("siteBytesRefusal",
+         +[](val bytes, val fileName) { return siteBytesRefusal(FileBytes(bytes).view(), jsString(fileName)); });
+  expose("fileSizeLimit", +[] { return static_cast<double>(DROPPED_FILE_LIMIT); });
+  expose("tooLargeFileMessage", +[](val fileName) { return tooLargeFileMessage(jsString(fileName)); });
   expose("droppedKind", &droppedKindJs);
   expose("strangerFileMessage", +[] { return std::string(STRANGER_FILE_MESSAGE); });
 }

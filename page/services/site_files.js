@@ -22,10 +22,16 @@ export const hasNativeDialogs = () => dialogs;
 
 export const invoke = (cmd, args) => native().invoke(cmd, args);
 
-// The shell's save dialog and write: { path } or null when cancelled.
+// The shell's save dialog and write: { path, stamp } or null when cancelled.
+// `stamp` tells the file as it was written or read (its size, time and
+// content), for the next save to see whether another program changed it.
 export const saveAsNative = (suggested, text) => invoke('site.save_as', { suggested, text });
-export const saveNative = (path, text) => invoke('site.save', { path, text });
-// { path, text } or null when cancelled.
+// { path, stamp }; or { path, changed: true } and nothing written when the
+// file is no longer as `expect` (a stamp) says; no stamp writes it anyway.
+export const saveNative = (path, text, expect = '') => invoke('site.save', { path, text, expect });
+// { path, text, stamp } or null when cancelled. The shell reads only the
+// files the user named to it (its dialogs, the command line, a drop) and,
+// through them, the recent ones.
 export const openNative = () => invoke('site.open', {});
 export const readNative = (path) => invoke('site.read', { path });
 export const existNative = (paths) => invoke('site.exists', { paths });
@@ -47,6 +53,13 @@ export async function pickSaveHandle(suggestedName) {
 
 export const writeHandle = (handle, text) => writeFileBytes(handle, new TextEncoder().encode(text));
 
+// What a browser's file is now, to be compared with what was read or
+// written through its handle: { size, lastModified, text }.
+export async function seenThrough(handle, text = null) {
+  const file = await handle.getFile();
+  return { size: file.size, lastModified: file.lastModified, text: text ?? (await file.text()) };
+}
+
 // Offers the text as a download under `name`.
 export function downloadText(text, name) {
   after(60000, download(text, 'application/json', name).release);
@@ -54,7 +67,8 @@ export function downloadText(text, name) {
 
 // The events the shell sends the page: { event: 'close' } when the window's
 // close waits for the page's question, { event: 'open', name, path, data }
-// for a file given to the program (data: its bytes in base64).
+// for a file given to the program (data: its bytes in base64; stamp: as the
+// shell's reads give it).
 export function onShellEvent(handler) {
   document.addEventListener('vostrel:shell', (e) => handler(e.detail));
 }

@@ -12,9 +12,15 @@ import { readDbFile } from '../exchange/database.js';
 import { importDevices } from '../library/exchange.js';
 import { settleUnsaved, takeSite } from './site.js';
 
-// `file`: a File (or anything with name, arrayBuffer() and text()); `path`:
-// where the program was given it, if it was.
-export async function takeFile(file, path = '') {
+// `file`: a File (or anything with name, size, arrayBuffer() and text());
+// `path` and `stamp`: where the program was given it, if it was, and what
+// the shell saw of it then.
+export async function takeFile(file, path = '', stamp = '') {
+  // The window's shell reads no larger file (it tells the page so itself).
+  if (file.size > core.fileSizeLimit()) {
+    tell(core.tooLargeFileMessage(file.name));
+    return;
+  }
   let bytes;
   try {
     bytes = await readBytes(file);
@@ -23,9 +29,13 @@ export async function takeFile(file, path = '') {
     return;
   }
   switch (core.droppedKind(bytes)) {
-    case 'site':
-      if (await settleUnsaved()) takeSite(new TextDecoder().decode(bytes), { path, fileName: file.name });
+    case 'site': {
+      // Refused before the question whether to save what is open.
+      const refusal = core.siteBytesRefusal(bytes, file.name);
+      if (refusal) tell(refusal);
+      else if (await settleUnsaved()) takeSite(new TextDecoder().decode(bytes), { path, fileName: file.name, stamp });
       return;
+    }
     case 'panelConfig':
       await importCfg(file);
       return;
@@ -64,6 +74,17 @@ function fromBase64(text) {
   return bytes;
 }
 
+// While the page takes a dropped file, for whoever drives the page.
+async function taking(file) {
+  const root = document.documentElement;
+  root.dataset.taking = 'drop';
+  try {
+    await takeFile(file);
+  } finally {
+    delete root.dataset.taking;
+  }
+}
+
 export function initDrop() {
   const root = document.documentElement;
   let depth = 0;
@@ -91,13 +112,13 @@ export function initDrop() {
     if (!file) return;
     const webview = programWebView();
     if (!webview) {
-      takeFile(file);
+      taking(file);
       return;
     }
     try {
       webview.postMessageWithAdditionalObjects(DROP_MESSAGE, [file]);
     } catch {
-      takeFile(file);  // the web view would not carry it: the content without its path
+      taking(file);  // the web view would not carry it: the content without its path
     }
   });
   // A file given to the program from outside (its command line, or a second
@@ -117,5 +138,5 @@ async function takeGiven(e) {
     tell(`Файл «${e.path}» не прочитан: ${e.error ?? ''}`);
     return;
   }
-  await takeFile(new File([fromBase64(e.data)], name), String(e.path ?? ''));
+  await takeFile(new File([fromBase64(e.data)], name), String(e.path ?? ''), String(e.stamp ?? ''));
 }

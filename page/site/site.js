@@ -10,6 +10,7 @@ import { $ } from '../frame/dom.js';
 import { toast } from '../frame/toast.js';
 import { notice, tell } from '../frame/notices.js';
 import { askSaveChanges } from '../frame/save_question.js';
+import { askYesNo } from '../services/dialogs.js';
 import { storeGet, storeSet } from '../services/store.js';
 import { onFileChosen } from '../services/files.js';
 import * as files from '../services/site_files.js';
@@ -21,8 +22,12 @@ const SITE_KEY = 'dahua_site';
 
 // name: the name field's text; savedName: the name as last opened or saved;
 // path: the file in the program's window; fileName: the file's name as
-// shown; handle: the browser's handle of the file, while the page lives.
-const site = { name: '', savedName: '', path: '', fileName: '', handle: null, unknown: '{}', dbFolder: '' };
+// shown; handle: the browser's handle of the file, while the page lives;
+// stamp: what the shell said of the file when it was opened or last saved.
+const site = { name: '', savedName: '', path: '', fileName: '', handle: null, unknown: '{}', dbFolder: '', stamp: '' };
+// The browser's file behind `site.handle` as it was read or last written
+// ({ size, lastModified, text }), while the page lives.
+let seen = null;
 
 const hasFile = () => Boolean(site.path || site.handle || site.fileName);
 const named = () => site.name.trim() !== '';
@@ -78,8 +83,8 @@ function localTime(d = new Date()) {
 
 const fileText = () => core.siteText(site.name, site.dbFolder, site.unknown, localTime());
 
-function saved({ path = '', handle = null, fileName }) {
-  Object.assign(site, { path, handle, fileName, savedName: site.name });
+function saved({ path = '', handle = null, fileName, stamp = '' }) {
+  Object.assign(site, { path, handle, fileName, stamp, savedName: site.name });
   core.markSiteSaved();
   addRecent(path || fileName, handle);
   toast(`Сохранено: ${fileName}`);
@@ -99,12 +104,13 @@ export async function saveAs() {
   try {
     if (files.hasNativeDialogs()) {
       const done = await files.saveAsNative(suggested, text);
-      return done ? saved({ path: done.path, fileName: core.fileNameOf(done.path) }) : false;
+      return done ? saved({ path: done.path, fileName: core.fileNameOf(done.path), stamp: done.stamp }) : false;
     }
     if (files.hasSavePicker()) {
       const handle = await files.pickSaveHandle(suggested);
       if (!handle) return false;
       await files.writeHandle(handle, text);
+      seen = await files.seenThrough(handle, text);
       return saved({ handle, fileName: handle.name });
     }
   } catch (error) {
@@ -114,14 +120,34 @@ export async function saveAs() {
   return saved({ fileName: suggested });
 }
 
+// Whether the browser's file is no longer what was read or last written.
+async function changedThroughHandle(handle) {
+  if (!seen) return false;
+  const now = await files.seenThrough(handle);
+  return now.size !== seen.size || now.lastModified !== seen.lastModified || now.text !== seen.text;
+}
+
+// "Сохранить" writes over the file only while it is what was opened or last
+// saved; one another program has changed since is written over only when
+// the user says so, and otherwise left as it is with "Сохранить как…" offered.
+const overwriteChanged = (fileName) => askYesNo(core.changedElsewhereQuestion(fileName));
+
 export async function save() {
   try {
     if (site.path && files.hasNativeDialogs()) {
-      await files.saveNative(site.path, fileText());
-      return saved({ path: site.path, fileName: core.fileNameOf(site.path) });
+      const text = fileText();
+      let done = await files.saveNative(site.path, text, site.stamp);
+      if (done?.changed) {
+        if (!overwriteChanged(core.fileNameOf(site.path))) return saveAs();
+        done = await files.saveNative(site.path, text);
+      }
+      return saved({ path: site.path, fileName: core.fileNameOf(site.path), stamp: done?.stamp });
     }
     if (site.handle) {
-      await files.writeHandle(site.handle, fileText());
+      if ((await changedThroughHandle(site.handle)) && !overwriteChanged(site.handle.name)) return saveAs();
+      const text = fileText();
+      await files.writeHandle(site.handle, text);
+      seen = await files.seenThrough(site.handle, text);
       return saved({ handle: site.handle, fileName: site.handle.name });
     }
   } catch (error) {
@@ -141,7 +167,7 @@ export async function settleUnsaved() {
 
 // A site file's text takes the place of the present site; a file that is
 // no site file is refused with what is wrong, and nothing changes.
-export function takeSite(text, { path = '', fileName, handle = null }) {
+export function takeSite(text, { path = '', fileName, handle = null, stamp = '' }) {
   const opened = core.openSite(text, fileName);
   if (opened.refusal) {
     tell(opened.refusal);
@@ -149,7 +175,7 @@ export function takeSite(text, { path = '', fileName, handle = null }) {
   }
   applyOutcome(opened);
   Object.assign(site, {
-    name: opened.name, savedName: opened.name, path, fileName, handle, unknown: opened.unknown, dbFolder: opened.dbFolder,
+    name: opened.name, savedName: opened.name, path, fileName, handle, unknown: opened.unknown, dbFolder: opened.dbFolder, stamp,
   });
   $('siteName').value = opened.name;
   // In the program a file is known by its path; in a browser by its name.
@@ -160,14 +186,29 @@ export function takeSite(text, { path = '', fileName, handle = null }) {
 }
 
 export async function takeSiteFile(file, { handle = null } = {}) {
-  let text;
+  // The window's shell reads no larger file, nor does the page here.
+  if (file.size > core.fileSizeLimit()) {
+    tell(core.tooLargeFileMessage(file.name));
+    return false;
+  }
+  let bytes;
   try {
-    text = await file.text();
+    bytes = new Uint8Array(await file.arrayBuffer());
   } catch (error) {
     tell(`Файл «${file.name}» не открыт: ${error?.message ?? error}`);
     return false;
   }
-  return takeSite(text, { fileName: file.name, handle });
+  // Bytes that are not UTF-8 are refused: the decoder would make them
+  // U+FFFD in the site's names.
+  const refusal = core.siteBytesRefusal(bytes, file.name);
+  if (refusal) {
+    tell(refusal);
+    return false;
+  }
+  const text = new TextDecoder().decode(bytes);
+  const taken = takeSite(text, { fileName: file.name, handle });
+  if (taken && handle) seen = { size: file.size, lastModified: file.lastModified, text };
+  return taken;
 }
 
 export async function openPath(path) {
@@ -178,7 +219,7 @@ export async function openPath(path) {
     tell(`Файл «${path}» не открыт: ${error?.message ?? error}`);
     return false;
   }
-  return takeSite(got.text, { path: got.path, fileName: core.fileNameOf(got.path) });
+  return takeSite(got.text, { path: got.path, fileName: core.fileNameOf(got.path), stamp: got.stamp });
 }
 
 export async function openSite() {
@@ -194,14 +235,14 @@ export async function openSite() {
     tell(`Файл объекта не открыт: ${error?.message ?? error}`);
     return;
   }
-  if (got) takeSite(got.text, { path: got.path, fileName: core.fileNameOf(got.path) });
+  if (got) takeSite(got.text, { path: got.path, fileName: core.fileNameOf(got.path), stamp: got.stamp });
 }
 
 export async function newSite() {
   if (!(await settleUnsaved())) return;
   applyOutcome(core.newSite());
   core.markSiteSaved();
-  Object.assign(site, { name: '', savedName: '', path: '', fileName: '', handle: null, unknown: '{}', dbFolder: '' });
+  Object.assign(site, { name: '', savedName: '', path: '', fileName: '', handle: null, unknown: '{}', dbFolder: '', stamp: '' });
   $('siteName').value = '';
   refresh();
 }
@@ -224,7 +265,7 @@ export function loadSite() {
     kept = null;
   }
   if (kept && typeof kept === 'object') {
-    for (const key of ['name', 'savedName', 'path', 'fileName', 'unknown', 'dbFolder']) {
+    for (const key of ['name', 'savedName', 'path', 'fileName', 'unknown', 'dbFolder', 'stamp']) {
       if (typeof kept[key] === 'string') site[key] = kept[key];
     }
     if (kept.clean === true) core.markSiteSaved();

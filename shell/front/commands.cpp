@@ -1,5 +1,6 @@
 #include "shell/front/commands.h"
 
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -91,20 +92,39 @@ CommandResult siteWindow(const json& args, WindowHost& window) {
   if (!title) return invalidArgs("window.site", "title");
   const std::optional<bool> unsaved = flagArg(args, "unsaved");
   if (!unsaved) return invalidArgs("window.site", "unsaved", "true or false");
-  window.siteChanged(*title, *unsaved);
+  window.siteChanged(withVisibleDirectionMarks(*title), *unsaved);
   return answer(nullptr);
 }
 
-// The file's text as a JSON text value; bytes that are no UTF-8 are
-// replaced, as the web view's own reading of a file replaces them.
-json fileAnswer(const std::string& path, const std::string& bytes) {
-  return json{{"path", path}, {"text", bytes}};
+// What the page is told when a site file cannot be read or written: a
+// Russian sentence, the system's words after it.
+std::string readError(const FileRead& read) {
+  if (read.tooLarge) return kFileTooLargeText;
+  return "не удалось прочитать файл (" + read.error + ")";
 }
 
-CommandResult writeSite(const std::string& path, const std::string& text) {
-  const std::string error = writeFileAtomically(pathFromUtf8(path), text);
-  if (!error.empty()) return fail(error);
-  return answer(json{{"path", path}});
+CommandResult notGranted(const std::string& path) {
+  if (!isSitePath(path)) return fail("программа открывает и записывает только файлы .vostrel и .json: " + path);
+  return fail(kNotGrantedText);  // the page names the file itself
+}
+
+// Writes the site's text to `path`. With `expected` (the file's stamp when
+// it was opened or last saved) a file another program has changed since is
+// not written: the answer says so ({ path, changed: true }) and the page
+// asks the user. A file that is gone has nothing to lose and is written.
+CommandResult writeSite(const std::string& path, const std::string& text, WindowHost& window,
+                        const std::string* expected) {
+  const std::filesystem::path file = pathFromUtf8(path);
+  std::error_code ec;
+  if (expected && std::filesystem::exists(file, ec)) {
+    const FileRead now = readWholeFile(file);
+    if (!now.bytes && !now.tooLarge) return fail(readError(now));
+    if (!now.bytes || fileStamp(file, *now.bytes) != *expected) return answer(json{{"path", path}, {"changed", true}});
+  }
+  const std::string error = writeFileAtomically(file, text);
+  if (!error.empty()) return fail("не удалось записать файл (" + error + ")");
+  window.granted.used(path);
+  return answer(json{{"path", path}, {"stamp", fileStamp(file, text)}});
 }
 
 CommandResult saveSiteAs(const json& args, WindowHost& window) {
@@ -115,39 +135,51 @@ CommandResult saveSiteAs(const json& args, WindowHost& window) {
   if (!window.hasSiteDialogs()) return fail("no site dialogs");
   const std::optional<std::string> chosen = window.chooseSiteToSave(*suggested);
   if (!chosen) return answer(nullptr);
-  return writeSite(withSiteExtension(*chosen), *text);
+  const std::string path = withSiteExtension(*chosen);
+  if (!isSitePath(path)) return notGranted(path);
+  window.granted.grant(path);
+  return writeSite(path, *text, window, nullptr);
 }
 
-CommandResult saveSite(const json& args) {
+// `expect`: the stamp the page was given when the file was opened or last
+// saved; without it the file is written whatever it holds now.
+CommandResult saveSite(const json& args, WindowHost& window) {
   const std::string* path = textArg(args, "path");
   if (!path) return invalidArgs("site.save", "path");
   const std::string* text = textArg(args, "text");
   if (!text) return invalidArgs("site.save", "text");
-  if (!isSitePath(*path)) return fail("not allowed to write " + *path);
-  return writeSite(*path, *text);
+  if (!isSitePath(*path) || !window.granted.granted(*path)) return notGranted(*path);
+  const std::string* expected = textArg(args, "expect");
+  return writeSite(*path, *text, window, expected && !expected->empty() ? expected : nullptr);
 }
 
-CommandResult readSite(const std::string& path) {
-  if (!isSitePath(path)) return fail("not allowed to read " + path);
+// { path, text, stamp }. A file that is not UTF-8 throughout is refused
+// rather than read with its bad bytes replaced.
+CommandResult readSite(const std::string& path, WindowHost& window) {
+  if (!isSitePath(path) || !window.granted.granted(path)) return notGranted(path);
   FileRead read = readWholeFile(pathFromUtf8(path));
-  if (!read.bytes) return fail(read.error);
-  return answer(fileAnswer(path, *read.bytes));
+  if (!read.bytes) return fail(readError(read));
+  if (!isUtf8Text(*read.bytes)) return fail(kNotUtf8Text);
+  window.granted.used(path);
+  const std::string stamp = fileStamp(pathFromUtf8(path), *read.bytes);
+  return answer(json{{"path", path}, {"text", std::move(*read.bytes)}, {"stamp", stamp}});
 }
 
 CommandResult openSite(WindowHost& window) {
   if (!window.hasSiteDialogs()) return fail("no site dialogs");
   const std::optional<std::string> chosen = window.chooseSiteToOpen();
   if (!chosen) return answer(nullptr);
-  return readSite(*chosen);
+  window.granted.grant(*chosen);
+  return readSite(*chosen, window);
 }
 
-CommandResult sitesExist(const json& args) {
+CommandResult sitesExist(const json& args, const WindowHost& window) {
   const auto it = args.is_object() ? args.find("paths") : args.end();
   if (it == args.end() || !it->is_array()) return invalidArgs("site.exists", "paths", "a list of texts");
   json found = json::array();
   for (const json& p : *it) {
     std::error_code ec;
-    found.push_back(p.is_string() && isSitePath(p.get<std::string>()) &&
+    found.push_back(p.is_string() && isSitePath(p.get<std::string>()) && window.granted.granted(p.get<std::string>()) &&
                     std::filesystem::is_regular_file(pathFromUtf8(p.get<std::string>()), ec));
   }
   return answer(found);
@@ -219,14 +251,46 @@ CommandResult folderCommand(std::string_view cmd, const json& args, WindowHost& 
 
 }  // namespace
 
-json givenFileMessage(const std::string& path) {
+json givenFileMessage(const std::string& path, GrantedPaths& granted) {
+  granted.grant(path);
   json message{{"event", "open"}, {"name", pathToUtf8(pathFromUtf8(path).filename())}, {"path", path}};
   FileRead read = readWholeFile(pathFromUtf8(path));
-  if (read.bytes)
+  if (read.bytes) {
     message["data"] = toBase64(*read.bytes);
-  else
-    message["error"] = read.error;
+    message["stamp"] = fileStamp(pathFromUtf8(path), *read.bytes);
+  } else
+    message["error"] = readError(read);
   return message;
+}
+
+std::string withVisibleDirectionMarks(std::string_view title) {
+  std::string out;
+  out.reserve(title.size());
+  for (std::size_t i = 0; i < title.size();) {
+    // All of them are three bytes in UTF-8 but U+061C (two): E2 80 8E/8F,
+    // E2 80 AA-AE, E2 81 A6-A9, D8 9C.
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(title[k]); };
+    unsigned code = 0;
+    std::size_t length = 0;
+    if (i + 2 < title.size() && at(i) == 0xE2 && (at(i + 1) == 0x80 || at(i + 1) == 0x81)) {
+      code = 0x2000 + ((at(i + 1) & 0x3F) << 6) + (at(i + 2) & 0x3F);
+      length = 3;
+    } else if (i + 1 < title.size() && at(i) == 0xD8 && at(i + 1) == 0x9C) {
+      code = 0x061C;
+      length = 2;
+    }
+    const bool directional = code == 0x200E || code == 0x200F || code == 0x061C || (code >= 0x202A && code <= 0x202E) ||
+                             (code >= 0x2066 && code <= 0x2069);
+    if (!directional) {
+      out += title[i++];
+      continue;
+    }
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "<U+%04X>", code);
+    out += mark;
+    i += length;
+  }
+  return out;
 }
 
 CommandResult handleCommand(std::string_view cmd, const json& args, Opener& opener, WindowHost& window) {
@@ -244,20 +308,20 @@ CommandResult handleCommand(std::string_view cmd, const json& args, Opener& open
   }
   if (cmd == "site.dialogs") return answer(window.hasSiteDialogs());
   if (cmd == "site.save_as") return saveSiteAs(args, window);
-  if (cmd == "site.save") return saveSite(args);
+  if (cmd == "site.save") return saveSite(args, window);
   if (cmd == "site.open") return openSite(window);
   if (cmd == "site.read") {
     const std::string* path = textArg(args, "path");
     if (!path) return invalidArgs("site.read", "path");
-    return readSite(*path);
+    return readSite(*path, window);
   }
-  if (cmd == "site.exists") return sitesExist(args);
+  if (cmd == "site.exists") return sitesExist(args, window);
   if (cmd == "folder.offered") return answer(window.hasFolderDialog());
   if (cmd == "folder.choose") return chooseFolder(args, window);
   if (cmd == "folder.stat" || cmd == "folder.read" || cmd == "folder.write") return folderCommand(cmd, args, window);
   if (cmd == "window.given_files") {
     json files = json::array();
-    for (const std::string& path : window.takeGivenFiles()) files.push_back(givenFileMessage(path));
+    for (const std::string& path : window.takeGivenFiles()) files.push_back(givenFileMessage(path, window.granted));
     return answer(files);
   }
   return fail("command " + std::string(cmd) + " not found");

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/front/granted_paths.h"
 #include "shell/front/opener.h"
 #include "shell/front/page_crashes.h"
 #include "shell/front/text_menu.h"
@@ -70,14 +71,25 @@ class WindowHost {
   // The page's crashes; the page tells of each start (window.page_started)
   // and learns whether it follows a crash.
   PageCrashes pageCrashes;
+  // The site files the user named to the program: the site commands reach
+  // no other. The commands add what the dialogs answer; the back ends add
+  // what is given otherwise (givenFileMessage).
+  GrantedPaths granted;
 };
 
 inline constexpr const char* kFolderDialogTitle = "Выберите папку ControlConfig или её подпапку data";
 
-// A file given to the program, as the page takes it: { name, path, data }
-// with the bytes in base64, or { name, path, error } when it could not be
-// read.
-nlohmann::json givenFileMessage(const std::string& path);
+// A file given to the program (its command line, a second start, a drop),
+// as the page takes it: { name, path, data, stamp } with the bytes in
+// base64 and the stamp as site.read gives it, or
+// { name, path, error } when it could not be read. The user named the
+// file, so the site commands may reach it from now on (`granted`).
+nlohmann::json givenFileMessage(const std::string& path, GrantedPaths& granted);
+
+// The window's title with the characters that change the direction of the
+// text around them (which could make a name read as another: "…exe.vostrel"
+// shown as "…lertsov.exe") shown as visible marks, "<U+202E>".
+std::string withVisibleDirectionMarks(std::string_view title);
 
 struct CommandResult {
   bool ok = false;

@@ -1,9 +1,13 @@
 #include "shell/front/site_files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <system_error>
 
@@ -28,6 +32,28 @@ bool endsWithNoCase(std::string_view text, std::string_view tail) {
 }
 
 std::string systemError(int code) { return std::generic_category().message(code); }
+
+constexpr std::string_view kTemporaryMark = ".vostrel-tmp-";
+
+// "{name}.vostrel-tmp-{digits}": the name writeFileAtomically gives its
+// temporary files, and nothing else.
+bool isOwnTemporaryName(std::string_view name) {
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view digits = name.substr(mark + kTemporaryMark.size());
+  return !digits.empty() && digits.size() <= 10 &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// 64-bit FNV-1a: a change of the content, not a secret, is what it tells.
+std::uint64_t contentHash(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
 
 // Writes all of `bytes` to a new file and flushes it to the disk. `taken`:
 // the name was there already, nothing was written.
@@ -77,13 +103,14 @@ std::string pathToUtf8(const std::filesystem::path& path) {
 std::string writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   // The temporary file lies beside the target, so that the rename stays
   // within one file system and replaces the target in one step.
+  removeOwnTemporaries(path.parent_path());
   std::random_device random;
   std::filesystem::path temp;
   std::string error;
   bool taken = true;
   for (int attempt = 0; attempt < 8 && taken; ++attempt) {
     temp = path;
-    temp += ".tmp-" + std::to_string(random() % 1000000000u);
+    temp += std::string(kTemporaryMark) + std::to_string(random() % 1000000000u);
     error = writeAndFlush(temp, bytes, taken);
   }
   if (!error.empty()) {
@@ -101,11 +128,45 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
   return {};
 }
 
+void removeOwnTemporaries(const std::filesystem::path& folder, std::filesystem::file_time_type now) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (!isOwnTemporaryName(pathToUtf8(p.filename()))) continue;
+    std::error_code e;
+    // A plain file only: never a link (its target is no file of ours) nor a folder.
+    if (fs::symlink_status(p, e).type() != fs::file_type::regular) continue;
+    const auto written = fs::last_write_time(p, e);
+    if (e || now - written < std::chrono::hours(1)) continue;  // perhaps a write still under way
+    fs::remove(p, e);
+  }
+}
+
+std::string fileStamp(const std::filesystem::path& path, std::string_view bytes) {
+  std::error_code ec;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(contentHash(bytes)));
+  return std::to_string(bytes.size()) + " " + (ec ? std::string("?") : std::to_string(time.time_since_epoch().count())) +
+         " " + hash;
+}
+
+bool isUtf8Text(const std::string& bytes) {
+  try {
+    (void)nlohmann::json(bytes).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
+
 FileRead readWholeFile(const std::filesystem::path& path, std::uintmax_t limit) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) return {std::nullopt, ec.message()};
-  if (size > limit) return {std::nullopt, "file too large"};
+  if (size > limit) return {std::nullopt, "file too large", true};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {std::nullopt, systemError(errno)};
   std::string bytes(static_cast<std::size_t>(size), '\0');

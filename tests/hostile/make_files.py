@@ -76,6 +76,12 @@ def main():
     put("device_list_lone_surrogates.json",
         '[{"name":"\\ud800<b>x</b>\\udc00 \\udc00\\ud800 \\ud83d\\ude00 конец\\udbff","ppkp":"01","type":"01"}]')
 
+    # The site file: its name in windows-1251, and a site file whose name
+    # would turn the text around it ("Отчёт" then "exe.vostrel" reversed).
+    site = {"format": "vostrel-site", "version": 1, "name": "Школа", "devices": DEVICES, "formulas": [F]}
+    put("site_windows1251.vostrel", json.dumps(site, ensure_ascii=False).encode("cp1251", errors="replace"))
+    put("site_direction_marks.vostrel", json.dumps({**site, "name": "Отчёт\u202Eexe.vostrel\u2066"}, ensure_ascii=False))
+
     # The panel's file.
     put("flash_cfg_truncated.cfg", PANEL[:14])
 

@@ -206,7 +206,8 @@ test('the import takes the elements it can use, brought to width, and passes ove
   // An array with nothing usable is still one undo step and stores the
   // library again.
   await page.evaluate((key) => localStorage.setItem(key, JSON.stringify(core.devices(), null, 1)), DEVICES_KEY);
-  assert.equal(await importFile(page, asFile('[{"name":"без ППКП","type":"01"}]')), 'Импортировано: 0');
+  assert.equal(await importFile(page, asFile('[{"name":"без ППКП","type":"01"}]')),
+    'Импортировано: 0 — в файле нет записей устройств: нужны name, ppkp и type');
   const after = await stateOf(page);
   assert.deepEqual([after.devices, after.steps, after.stored.devices], [now.devices, now.steps + 1, JSON.stringify(now.devices)]);
   assert.deepEqual(errors, []);
@@ -281,7 +282,8 @@ test('the file is read as UTF-8 decoding reads it, and any JSON list is read who
     const now = await stateOf(page);
     seen.push([what, message, now.devices.slice(before.devices.length).map((d) => [d.name, d.ppkp]), now.steps - before.steps]);
   }
-  assert.deepEqual(seen, read.map(([what, , records]) => [what, `Импортировано: ${records.length}`, records, 1]));
+  const told = (n) => (n ? `Импортировано: ${n}` : 'Импортировано: 0 — в файле нет записей устройств: нужны name, ppkp и type');
+  assert.deepEqual(seen, read.map(([what, , records]) => [what, told(records.length), records, 1]));
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -1,6 +1,7 @@
 // Hostile files through every reader's own button and file chooser: the
 // device list JSON, the FLASH.cfg import, data.db on the write and the read
-// road, and the comparison with a FLASH.cfg. Each row starts the page on the
+// road, the comparison with a FLASH.cfg, the site file's chooser, and a
+// drop on the page. Each row starts the page on the
 // same small site, feeds one file, answers the questions the page asks, and
 // then holds the page to three things: the user was told, in Russian, what
 // the reader says of such a file; nothing went wrong inside the page (no
@@ -102,6 +103,14 @@ function makeFiles() {
   files.jsonDeep = fileOf('deep.json', `[${'{"a":'.repeat(100000)}1${'}'.repeat(100000)}]`);
   files.jsonLongName = fileOf('long-name.json', JSON.stringify([{ name: 'Я'.repeat(MB / 2), ppkp: '01', type: '05' }]));
 
+  // The site file: nested 100,000 levels deep inside a member, and a name
+  // of 200 MB; a drop of 1 GB (a file with a hole, taking no room on disk).
+  files.siteDeep = fileOf('deep.vostrel', `{"format":"vostrel-site","version":1,"zones":${'{"a":'.repeat(100000)}1${'}'.repeat(100000)}}`);
+  files.siteLongName = fileOf('long-name.vostrel', Buffer.concat([Buffer.from('{"format":"vostrel-site","version":1,"name":"'),
+    Buffer.alloc(200 * MB, 0x41), Buffer.from('"}')]));
+  files.drop1g = fileOf('huge.bin', '');
+  truncateSync(files.drop1g, 1024 * MB);
+
   // The panel's file: 100,000 formulas after a device the site has, and
   // 100,000 devices with names of 40 letters.
   const formulas = Array.from({ length: 100000 }, (_, i) => `0120${String(i).padStart(6, '0')}0100=01203002050100`);
@@ -157,7 +166,32 @@ const dbRoad = (button) => async (page, file) => {
   await chooser.setFiles(file);
   await page.waitForFunction(() => !document.documentElement.dataset.db, null, { timeout: 120000 });
 };
+// A drop carries a File of a chooser of the test's own, as a user's drag of
+// a file would; the page marks the time it takes the file.
+async function dropped(page, file) {
+  await page.evaluate(() => {
+    const input = Object.assign(document.createElement('input'), { type: 'file', id: 'dropSource', hidden: true });
+    document.body.append(input);
+  });
+  await page.setInputFiles('#dropSource', file);
+  await page.evaluate(() => {
+    const input = document.getElementById('dropSource');
+    const transfer = new DataTransfer();
+    transfer.items.add(input.files[0]);
+    input.remove();
+    const at = document.getElementById('cardList');
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      at.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+    }
+  });
+  await page.waitForFunction(() => !document.documentElement.dataset.taking, null, { timeout: 120000 });
+}
 const READERS = {
+  site: async (page, file) => {
+    await page.setInputFiles('#fileSite', file);
+    await page.waitForFunction(() => document.getElementById('fileSite').value === '', null, { timeout: 120000 });
+  },
+  drop: dropped,
   json: hiddenChooser('#btnImport', 'fileImport'),
   cfg: hiddenChooser('#btnCfg', 'fileCfg'),
   compare: hiddenChooser('#btnCompare', 'fileCmp'),
@@ -224,6 +258,9 @@ async function feed(opened, reader, file, answers) {
 // ---- the table
 
 const NOT_READ = 'Не удалось прочитать файл';
+const NOTHING_IMPORTED = 'Импортировано: 0 — в файле нет записей устройств: нужны name, ppkp и type';
+const NOT_UTF8 = (name) => `Файл «${name}» не открыт: в нём есть байты не в кодировке UTF-8 (файл повреждён или записан не этой программой).`;
+const OVER_64_MB = /^Файл «\d+-[a-z-]+\.[a-z]+» не прочитан: он больше 64 МБ, а программа читает файлы не больше 64 МБ\.$/;
 const NO_DEVICES = 'В файле не найдено устройств. Это точно FLASH.cfg с панели?';
 const NOTHING_FOUND = 'В файле не найдено ни устройств, ни формул. Это точно FLASH.cfg с панели?';
 const NOT_CONTROLCONFIG = 'Это не похоже на базу ControlConfig (нет таблицы ControlInfo).';
@@ -267,7 +304,7 @@ const ROWS = [
   // Reading it takes more memory than the page's module may have.
   ['json', '300 MB that is not UTF-8', () => files.jsonHuge, refusedJson],
   ['json', 'a record nested 100,000 objects deep', () => files.jsonDeep,
-    { toasts: ['Импортировано: 0'], dialogs: [], stored: 'same' }],
+    { toasts: [NOTHING_IMPORTED], dialogs: [], stored: 'same' }],
   ['json', '100,000 records, more than the store holds', () => files.json100k,
     { toasts: ['Импортировано: 100000'], dialogs: [['alert', QUOTA('Список устройств')]], stored: 'same' }],
   // Files the reader takes: what cannot be a text becomes U+FFFD, as the
@@ -285,6 +322,24 @@ const ROWS = [
   ['json', 'a name of 1 MB', () => files.jsonLongName, {
     toasts: ['Импортировано: 1'], dialogs: [],
     stored: devicesAppended([{ id: 'd3', name: 'Я'.repeat(MB / 2), ppkp: '01', shs: '0', zone: '00', addr: '000', type: '05' }]),
+  }],
+
+  // The site file, through its chooser and dropped.
+  ['site', 'nested 100,000 levels inside a member', () => files.siteDeep, {
+    dialogs: [['alert', /^Файл «\d+-deep\.vostrel» не открыт: в нём значения вложены глубже 100 уровней: это не файл объекта Vostrel или он повреждён\.$/]],
+    stored: 'same',
+  }],
+  ['site', 'a name of 200 MB', () => files.siteLongName, { dialogs: [['alert', OVER_64_MB]], stored: 'same' }],
+  ['site', 'windows-1251 where UTF-8 is expected', corpus('site_windows1251.vostrel'),
+    { dialogs: [['alert', NOT_UTF8('site_windows1251.vostrel')]], stored: 'same' }],
+  ['drop', 'a site file in windows-1251', corpus('site_windows1251.vostrel'),
+    { dialogs: [['alert', NOT_UTF8('site_windows1251.vostrel')]], stored: 'same' }],
+  ['drop', 'a file of 1 GB', () => files.drop1g, { dialogs: [['alert', OVER_64_MB]], stored: 'same' }],
+  // Taken: the marks that turn text around are shown as marks in the title.
+  ['site', 'a name with characters that change the direction of the text', corpus('site_direction_marks.vostrel'), {
+    dialogs: [],
+    stored: () => [JSON.stringify(asUtf8('site_direction_marks.vostrel').devices), JSON.stringify(asUtf8('site_direction_marks.vostrel').formulas)],
+    then: async (page) => assert.equal(await page.title(), 'Отчёт<U+202E>exe.vostrel<U+2066> — Vostrel · Dahua АПС'),
   }],
 
   // The panel's file.

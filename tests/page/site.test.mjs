@@ -31,6 +31,7 @@ const siteText = (over = {}) => JSON.stringify({
   formulas: [F2], saved: '2026-12-01T09:00:00+03:00', ...over,
 });
 const asFile = (text, name = 'Школа.vostrel') => ({ name, mimeType: 'application/json', buffer: Buffer.from(text) });
+const SITE_HEAD = '{"format":"vostrel-site","version":1,';
 
 // Starts the page without a save picker, so Save As is a download.
 async function start(lists) {
@@ -170,6 +171,10 @@ test('files that are no site files are refused saying what is wrong, and nothing
     [siteText({ version: 2 }), 'более новой версией программы (версия файла 2'],
     [siteText({ devices: [{ id: 'd1' }, 'd2'] }), 'устройство № 2 в списке — не запись'],
     [siteText({ formulas: [F1, 5] }), 'формула № 2 в списке — не текст'],
+    // Its name in windows-1251: refused, rather than opened as "�����".
+    [Buffer.concat([Buffer.from(`${SITE_HEAD}"name":"`), Buffer.from([0xd8, 0xea, 0xee, 0xeb, 0xe0]), Buffer.from('"}')]),
+      'в нём есть байты не в кодировке UTF-8'],
+    [`${SITE_HEAD}"zones":${'{"a":'.repeat(100000)}1${'}'.repeat(100000)}}`, 'значения вложены глубже 100 уровней'],
   ];
   for (const [text, why] of cases) {
     const n = seen.length;
@@ -182,6 +187,99 @@ test('files that are no site files are refused saying what is wrong, and nothing
   const state = await stateOf(page);
   assert.deepEqual([state.devices, state.formulas], [[D1], [F1]]);
   assert.equal(await page.inputValue('#siteName'), 'Мой');
+  assert.deepEqual(errors, []);
+});
+
+// A browser's save picker that hands out a file of the page's own private
+// file system, which the test then changes as another program would.
+async function withPrivatePicker(page) {
+  await page.evaluate(() => {
+    window.__picked = 0;
+    window.__cancelPick = false;
+    window.showSaveFilePicker = async ({ suggestedName }) => {
+      window.__picked += 1;
+      if (window.__cancelPick) throw new DOMException('cancelled', 'AbortError');
+      return (await navigator.storage.getDirectory()).getFileHandle(suggestedName, { create: true });
+    };
+  });
+}
+const privateFile = (page, name) => page.evaluate(async (n) => {
+  const file = await (await (await navigator.storage.getDirectory()).getFileHandle(n)).getFile();
+  return file.text();
+}, name);
+const changeElsewhere = (page, name, text) => page.evaluate(async ([n, t]) => {
+  const writable = await (await (await navigator.storage.getDirectory()).getFileHandle(n)).createWritable();
+  await writable.write(t);
+  await writable.close();
+}, [name, text]);
+
+test('Сохранить leaves a file another program changed unless told to overwrite it, offering Сохранить как… instead', async () => {
+  const { page, errors } = await startWith(browser, { devices: [D1], formulas: [F1] });
+  await withPrivatePicker(page);
+  const asked = [];
+  let answer = false;
+  page.on('dialog', async (d) => { asked.push([d.type(), d.message()]); await (answer ? d.accept() : d.dismiss()); });
+  await page.fill('#siteName', 'Школа');
+  await page.click('#btnSiteSaveAs');
+  await page.waitForFunction(() => document.title === 'Школа — Vostrel · Dahua АПС');
+  const name = 'Школа.vostrel';
+  assert.deepEqual(JSON.parse(await privateFile(page, name)).formulas, [F1]);
+
+  // Unchanged: written without a question.
+  await page.evaluate((f) => window.addFormulas([f]), F2);
+  await page.click('#btnSiteSave');
+  await page.waitForFunction(() => !document.title.startsWith('•'));
+  assert.deepEqual(JSON.parse(await privateFile(page, name)).formulas, [F1, F2]);
+  assert.deepEqual(asked, []);
+
+  // Changed by another program: Нет leaves it and offers Сохранить как…
+  // (cancelled here); the site stays unsaved.
+  await changeElsewhere(page, name, 'другая программа');
+  await page.evaluate(() => window.addFormulas(['01203001010100=01203009050100']));
+  await page.evaluate(() => { window.__cancelPick = true; });
+  const picked = await page.evaluate(() => window.__picked);
+  await page.click('#btnSiteSave');
+  await page.waitForFunction((n) => window.__picked === n + 1, picked);
+  await afterFrame(page);
+  const question = 'Файл «Школа.vostrel» изменён другой программой после открытия. Перезаписать его?';
+  assert.deepEqual(asked, [['confirm', question]]);
+  assert.equal(await privateFile(page, name), 'другая программа');
+  assert.equal(await titleOf(page), '• Школа — Vostrel · Dahua АПС');
+
+  // Да writes over it; the next save asks nothing, as the file is again what was written.
+  answer = true;
+  await page.click('#btnSiteSave');
+  await page.waitForFunction(() => !document.title.startsWith('•'));
+  assert.deepEqual(asked, [['confirm', question], ['confirm', question]]);
+  assert.equal(JSON.parse(await privateFile(page, name)).formulas.length, 3);
+  await page.evaluate(() => window.addFormulas(['01203001010100=01203008050100']));
+  await page.click('#btnSiteSave');
+  await page.waitForFunction(() => !document.title.startsWith('•'));
+  assert.equal(asked.length, 2);
+  assert.equal(JSON.parse(await privateFile(page, name)).formulas.length, 4);
+  assert.deepEqual(errors, []);
+});
+
+test('a site file larger than the window takes is refused unread; a name with direction marks shows them', async () => {
+  const { page, errors } = await start({ devices: [D1], formulas: [F1] });
+  const seen = messages(page);
+  const limit = await page.evaluate(() => core.fileSizeLimit());
+  assert.equal(limit, 64 * 1024 * 1024);
+  // Just above the limit, as the chooser gives it: told, nothing changes.
+  await page.evaluate((size) => {
+    const big = new File([new Uint8Array(size)], 'большой.vostrel');
+    const input = document.getElementById('fileSite');
+    const transfer = new DataTransfer();
+    transfer.items.add(big);
+    input.files = transfer.files;
+    input.dispatchEvent(new Event('change'));
+  }, limit + 1);
+  await until(() => seen.length > 0);
+  assert.deepEqual(seen, ['Файл «большой.vostrel» не прочитан: он больше 64 МБ, а программа читает файлы не больше 64 МБ.']);
+  assert.deepEqual((await stateOf(page)).formulas, [F1]);
+
+  await openFile(page, siteText({ name: 'Отчёт\u202Eexe.vostrel' }), 'o.vostrel');
+  assert.equal(await titleOf(page), 'Отчёт<U+202E>exe.vostrel — Vostrel · Dahua АПС');
   assert.deepEqual(errors, []);
 });
 

@@ -48,9 +48,9 @@ test('unknown commands and arguments of the wrong kind are refused', async () =>
     ['window.site', { title: 'x', unsaved: 'yes' }, invalid('window.site', 'unsaved', 'true or false')],
     // The page names no file but a site file at a local path, and no folder's
     // file before the user has chosen the folder.
-    ['site.save', { path: '/etc/passwd', text: 'x' }, { error: 'not allowed to write /etc/passwd' }],
+    ['site.save', { path: '/etc/passwd', text: 'x' }, { error: 'программа открывает и записывает только файлы .vostrel и .json: /etc/passwd' }],
     ['site.save', { path: '/tmp/a.vostrel' }, invalid('site.save', 'text')],
-    ['site.read', { path: '/etc/shadow' }, { error: 'not allowed to read /etc/shadow' }],
+    ['site.read', { path: '/etc/shadow' }, { error: 'программа открывает и записывает только файлы .vostrel и .json: /etc/shadow' }],
     ['folder.read', { path: ['data.db'] }, { error: 'no folder chosen' }],
     ['folder.write', { path: ['..', 'x'], data: '', fresh: true }, { error: 'no folder chosen' }],
   ];

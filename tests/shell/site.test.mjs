@@ -113,6 +113,70 @@ test('save as through the system dialog, then save, each written whole with the 
   assert.deepEqual(readJson(file).formulas, [F1, F2]);
 });
 
+// The program's own question: its window, and its text through the
+// accessibility bus.
+async function question() {
+  const id = await dialogWindow('Vostrel');
+  const shown = await until('the question read', async () => a11y(env, 'dialogs').find((d) => d.title === 'Vostrel'));
+  return { id, texts: shown.texts, buttons: shown.buttons };
+}
+
+test('a site file another program changed is overwritten only when the user says so; Нет offers Сохранить как…', async () => {
+  const file = path.join(files, 'site1.vostrel');
+  const elsewhere = JSON.stringify({ ...readJson(file), formulas: ['01203001010100=01203007050100'] });
+  writeFileSync(file, elsewhere);
+  await addFormula('01203001010100=01203006050100');
+  await titled('• Школа — Vostrel');
+
+  // Нет: the file stays as the other program left it, and the save dialog
+  // is offered (cancelled here), the site still unsaved.
+  await keys(app.window, ['key', '--clearmodifiers', 'ctrl+s']);
+  let asked = await question();
+  assert.ok(asked.texts.includes('Файл «site1.vostrel» изменён другой программой после открытия. Перезаписать его?'), asked.texts.join(' | '));
+  assert.deepEqual(['Да', 'Нет'].filter((b) => asked.buttons.includes(b)), ['Да', 'Нет']);
+  await keys(asked.id, ['key', 'Escape']);
+  const offered = await dialogWindow('Сохранить объект');
+  await keys(offered, ['key', 'Escape']);
+  await until('the save dialog to close', async () => !visibleWindows('^Сохранить объект$').includes(offered));
+  assert.equal(readFileSync(file, 'utf8'), elsewhere);
+  assert.equal(windowTitle(), '• Школа — Vostrel');
+
+  // Да: written over, and the next save asks nothing.
+  await keys(app.window, ['key', '--clearmodifiers', 'ctrl+s']);
+  asked = await question();
+  await keys(asked.id, ['key', 'Return']);
+  await titled('Школа — Vostrel');
+  assert.deepEqual(readJson(file).formulas, [F1, F2, '01203001010100=01203006050100']);
+  await addFormula('01203001010100=01203005050100');
+  await titled('• Школа — Vostrel');
+  await keys(app.window, ['key', '--clearmodifiers', 'ctrl+s']);
+  await titled('Школа — Vostrel');
+  assert.equal(readJson(file).formulas.length, 4);
+  assert.deepEqual(readdirSync(files), ['site1.vostrel']);
+});
+
+test('a page script reaches no site file the user never named', async () => {
+  const stranger = path.join(copy.dir, 'stranger.json');
+  writeFileSync(stranger, '{"format":"vostrel-site","version":1}');
+  const tried = await app.run(`const bridge = window.__VOSTREL__;
+    const outcome = (p) => p.then(() => 'done', (e) => String(e?.message ?? e));
+    return Promise.all([outcome(bridge.invoke('site.read', { path: arguments[0] })),
+      outcome(bridge.invoke('site.save', { path: arguments[0], text: 'overwritten' })),
+      bridge.invoke('site.exists', { paths: [arguments[0]] })])`, stranger);
+  assert.match(tried[0], /этот файл не был выбран в окне программы/);
+  assert.match(tried[1], /этот файл не был выбран в окне программы/);
+  assert.deepEqual(tried[2], [false]);
+  assert.equal(readFileSync(stranger, 'utf8'), '{"format":"vostrel-site","version":1}');
+
+  // Characters that would turn the title around show as marks.
+  const rename = (to) => app.run(`const n = document.getElementById('siteName'); n.value = arguments[0];
+    n.dispatchEvent(new Event('input'))`, to);
+  await rename('\u202Eлонрев.exe');
+  await titled('• <U+202E>лонрев.exe — Vostrel');
+  await rename('Школа');
+  await titled('Школа — Vostrel');
+});
+
 test('a save that fails leaves the old file whole and the changes unsaved', async () => {
   const file = path.join(files, 'site1.vostrel');
   const before = readFileSync(file, 'utf8');
@@ -283,4 +347,16 @@ test('closing with unsaved changes: Нет closes without saving', async () => {
   await until('the window to close', async () => visibleWindows('Vostrel$').length === 0);
   assert.deepEqual(readJson(path.join(files, 'second.vostrel')).formulas, [F2]);
   assert.deepEqual(readJson(path.join(files, 'third.json')).formulas, [F1, F2]);
+});
+
+test('the files the user named stay reachable at the next start, and no others', async () => {
+  await app.end();
+  await app.start();
+  // Opened through the dialog, and dropped; one never named.
+  const paths = ['second.vostrel', 'third.json'].map((n) => path.join(files, n));
+  const stranger = path.join(copy.dir, 'stranger.json');
+  assert.deepEqual(await app.invoke('site.exists', { paths: [...paths, stranger] }), { value: [true, true, false] });
+  const read = await app.invoke('site.read', { path: paths[0] });
+  assert.equal(JSON.parse(read.value.text).name, 'Второй');
+  assert.match((await app.invoke('site.read', { path: stranger })).error, /не был выбран/);
 });

@@ -4,12 +4,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <filesystem>
 #include <fstream>
 
 #include "shell/front/commands.h"
+#include "shell/front/folder_access.h"
+#include "shell/front/granted_paths.h"
 
 namespace vostrel {
 namespace {
@@ -162,6 +165,7 @@ TEST(SiteCommands, SaveAsOpenSaveAndRead) {
 TEST(SiteCommands, ThePageCannotNameAnyOtherFile) {
   TempDir dir;
   DialogWindow window;
+  window.granted.grant((dir.path / "gone.vostrel").string());
   const std::string other = (dir.path / "notes.txt").string();
   for (const json& args : {json{{"path", other}, {"text", "x"}}, json{{"path", "a.vostrel"}, {"text", "x"}},
                            json{{"path", (dir.path / "a.vostrel").string()}}}) {
@@ -172,6 +176,187 @@ TEST(SiteCommands, ThePageCannotNameAnyOtherFile) {
   EXPECT_FALSE(send({{"cmd", "site.read"}, {"args", {{"path", "/etc/passwd"}}}}, window)["ok"]);
   const json missing = send({{"cmd", "site.read"}, {"args", {{"path", (dir.path / "gone.vostrel").string()}}}}, window);
   EXPECT_FALSE(missing["ok"]);
+  EXPECT_NE(missing["error"].get<std::string>().find("не удалось прочитать файл ("), std::string::npos) << missing;
+}
+
+void write(const fs::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+// Site files the user never named (the page's store can be made to hold any
+// path) are neither read, nor written, nor looked for; a file the user chose,
+// dropped or gave the program is, in this run and the next.
+TEST(SiteCommands, OnlyFilesTheUserNamedAreReached) {
+  TempDir dir;
+  const fs::path list = dir.path / "data" / std::string(kGrantedFileName);
+  const std::string dropped = (dir.path / "dropped.json").string(), chosen = (dir.path / "chosen.vostrel").string(),
+                    stranger = (dir.path / "stranger.vostrel").string(), notes = (dir.path / "notes.txt").string();
+  for (const std::string& p : {dropped, chosen, stranger, notes}) write(p, "{}");
+  {
+    DialogWindow window;
+    window.granted = GrantedPaths(list);
+    const auto refused = [&](const std::string& path) {
+      const bool read = send({{"cmd", "site.read"}, {"args", {{"path", path}}}}, window)["ok"];
+      const bool saved = send({{"cmd", "site.save"}, {"args", {{"path", path}, {"text", "x"}}}}, window)["ok"];
+      const json found = send({{"cmd", "site.exists"}, {"args", {{"paths", {path}}}}}, window)["value"];
+      return !read && !saved && found == json({false});
+    };
+    EXPECT_TRUE(refused(dropped));
+    EXPECT_TRUE(refused(stranger));
+    const json r = send({{"cmd", "site.read"}, {"args", {{"path", stranger}}}}, window);
+    EXPECT_NE(r["error"].get<std::string>().find("«Открыть…»"), std::string::npos) << r;
+
+    EXPECT_EQ(givenFileMessage(dropped, window.granted)["data"], toBase64("{}"));
+    window.answer = chosen;
+    ASSERT_TRUE(send({{"cmd", "site.open"}}, window)["ok"]);
+    givenFileMessage(notes, window.granted);  // no site file: nothing a site command could use
+    EXPECT_EQ(window.granted.paths(), (std::vector<std::string>{chosen, dropped}));
+  }
+  DialogWindow next;  // the next start
+  next.granted = GrantedPaths(list);
+  EXPECT_EQ(send({{"cmd", "site.exists"}, {"args", {{"paths", {dropped, chosen, stranger}}}}}, next)["value"],
+            json({true, true, false}));
+  EXPECT_TRUE(send({{"cmd", "site.save"}, {"args", {{"path", dropped}, {"text", "new"}}}}, next)["ok"]);
+  EXPECT_EQ(contentOf(dropped), "new");
+  EXPECT_EQ(contentOf(stranger), "{}");
+  EXPECT_FALSE(send({{"cmd", "site.read"}, {"args", {{"path", stranger}}}}, next)["ok"]);
+
+  // The list keeps the newest, the one used last in front; a junk file is an empty list.
+  GrantedPaths many;
+  for (std::size_t i = 0; i < kGrantedLimit + 5; ++i) many.grant("/s/" + std::to_string(i) + ".vostrel");
+  many.used("/s/10.vostrel");
+  EXPECT_EQ(many.paths().size(), kGrantedLimit);
+  EXPECT_EQ(many.paths().front(), "/s/10.vostrel");
+  EXPECT_FALSE(many.granted("/s/0.vostrel"));
+  write(list, "[\"/a.vostrel\", 5, \"/etc/passwd\"");
+  EXPECT_TRUE(GrantedPaths(list).paths().empty());
+  write(list, "[\"/a.vostrel\", 5, \"/etc/passwd\"]");
+  EXPECT_EQ(GrantedPaths(list).paths(), std::vector<std::string>{"/a.vostrel"});
+}
+
+// "Сохранить" writes over the file only while it is what was opened or last
+// saved; one another program has changed is left as it is and the page is
+// told, until the user says to write it anyway (no stamp).
+TEST(SiteCommands, AFileChangedOnDiskIsNotOverwrittenUnasked) {
+  TempDir dir;
+  DialogWindow window;
+  const fs::path file = dir.path / "Школа.vostrel";
+  write(file, "opened");
+  window.answer = file.string();
+  json r = send({{"cmd", "site.open"}}, window);
+  ASSERT_TRUE(r["ok"]) << r;
+  const std::string opened = r["value"]["stamp"];
+  const auto save = [&](const std::string& text, const std::string& stamp) {
+    return send({{"cmd", "site.save"}, {"args", {{"path", file.string()}, {"text", text}, {"expect", stamp}}}}, window);
+  };
+
+  r = save("first save", opened);
+  ASSERT_TRUE(r["ok"]) << r;
+  EXPECT_FALSE(r["value"].contains("changed"));
+  const std::string saved = r["value"]["stamp"];
+  EXPECT_NE(saved, opened);
+  EXPECT_EQ(send({{"cmd", "site.read"}, {"args", {{"path", file.string()}}}}, window)["value"]["stamp"], saved);
+  r = save("second save", saved);
+  ASSERT_TRUE(r["ok"]) << r;
+  const std::string second = r["value"]["stamp"];
+
+  const auto time = fs::last_write_time(file);
+  const struct {
+    const char* what;
+    std::string content;
+    fs::file_time_type time;
+  } changes[] = {
+      {"content of another size", "changed elsewhere", time},
+      {"the same size, another content", "second SAVE", time},
+      {"the same content, written again", "second save", time + std::chrono::seconds(5)},
+  };
+  for (const auto& c : changes) {
+    write(file, c.content);
+    fs::last_write_time(file, c.time);
+    r = save("third save", second);
+    ASSERT_TRUE(r["ok"]) << c.what << r;
+    EXPECT_EQ(r["value"]["changed"], true) << c.what;
+    EXPECT_EQ(contentOf(file), c.content) << c.what;
+  }
+  r = save("third save", "");
+  ASSERT_TRUE(r["ok"]) << r;
+  EXPECT_EQ(contentOf(file), "third save");
+  fs::remove(file);  // a file that is gone loses nothing by being written
+  ASSERT_TRUE(save("fourth save", r["value"]["stamp"])["ok"]);
+  EXPECT_EQ(contentOf(file), "fourth save");
+}
+
+TEST(SiteCommands, AFileNotUtf8OrTooLargeIsRefusedInRussian) {
+  TempDir dir;
+  DialogWindow window;
+  const fs::path cp1251 = dir.path / "Школа.vostrel", large = dir.path / "large.json";
+  write(cp1251, "{\"format\": \"vostrel-site\", \"version\": 1, \"name\": \"\xD8\xEA\xEE\xEB\xE0\"}");
+  { std::ofstream(large, std::ios::binary).seekp(static_cast<std::streamoff>(kSiteFileLimit)) << 'x'; }
+  window.answer = cp1251.string();
+  json r = send({{"cmd", "site.open"}}, window);
+  EXPECT_FALSE(r["ok"]);
+  EXPECT_EQ(r["error"], kNotUtf8Text);
+  window.granted.grant(large.string());
+  r = send({{"cmd", "site.read"}, {"args", {{"path", large.string()}}}}, window);
+  EXPECT_EQ(r["error"], kFileTooLargeText);
+  EXPECT_EQ(givenFileMessage(large.string(), window.granted)["error"], kFileTooLargeText);
+}
+
+// Temporary files an interrupted write left go at the next write in their
+// folder, once an hour old; nothing else is touched.
+TEST(SiteFiles, TemporariesLeftByAnInterruptedWriteGoAtTheNextWrite) {
+  TempDir dir;
+  const auto now = fs::file_time_type::clock::now();
+  const auto old = now - std::chrono::hours(2);
+  const struct {
+    const char* name;
+    fs::file_time_type time;
+    bool removed;
+  } files[] = {
+      {"Школа.vostrel.vostrel-tmp-123456789", old, true},
+      {"data.db.vostrel-tmp-7", old, true},
+      {"Школа.vostrel.vostrel-tmp-42", now - std::chrono::minutes(50), false},  // a write perhaps under way
+      {"Школа.vostrel.tmp-123", old, false},
+      {"a.vostrel-tmp-12x", old, false},
+      {".vostrel-tmp-12", old, false},
+      {"a.vostrel-tmp-", old, false},
+      {"notes.txt", old, false},
+  };
+  for (const auto& f : files) {
+    write(dir.path / f.name, "x");
+    fs::last_write_time(dir.path / f.name, f.time);
+  }
+  fs::create_directory(dir.path / "b.vostrel-tmp-1");
+  fs::last_write_time(dir.path / "b.vostrel-tmp-1", old);
+  write(dir.path.parent_path() / ("outside-" + std::to_string(::getpid())), "keep");
+  fs::create_symlink(dir.path.parent_path() / ("outside-" + std::to_string(::getpid())), dir.path / "c.vostrel-tmp-2");
+
+  ASSERT_EQ(writeFileAtomically(dir.path / "Школа.vostrel", "site"), "");
+  for (const auto& f : files) EXPECT_EQ(fs::exists(dir.path / f.name), !f.removed) << f.name;
+  EXPECT_TRUE(fs::is_directory(dir.path / "b.vostrel-tmp-1"));
+  EXPECT_TRUE(fs::is_symlink(dir.path / "c.vostrel-tmp-2"));
+  EXPECT_EQ(contentOf(dir.path.parent_path() / ("outside-" + std::to_string(::getpid()))), "keep");
+  fs::remove(dir.path.parent_path() / ("outside-" + std::to_string(::getpid())));
+}
+
+TEST(SiteCommands, DirectionMarksInTheTitleAreShownAsSuch) {
+  const struct {
+    const char* title;
+    const char* shown;
+  } cases[] = {
+      {"Школа — Vostrel", "Школа — Vostrel"},
+      {"\u202Elonrev.exe — Vostrel", "<U+202E>lonrev.exe — Vostrel"},
+      {"a\u202Ab\u202Bc\u202Cd\u202De", "a<U+202A>b<U+202B>c<U+202C>d<U+202D>e"},
+      {"\u2066\u2067\u2068\u2069", "<U+2066><U+2067><U+2068><U+2069>"},
+      {"\u200E\u200F\u061C", "<U+200E><U+200F><U+061C>"},
+      {"\u200D\u2065\u206A\u2029 — kept", "\u200D\u2065\u206A\u2029 — kept"},
+      {"cut \xE2\x80", "cut \xE2\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withVisibleDirectionMarks(c.title), c.shown) << c.title;
+  DialogWindow window;
+  send({{"cmd", "window.site"}, {"args", {{"title", "• \u202Eabc — Vostrel"}, {"unsaved", true}}}}, window);
+  EXPECT_EQ(window.title, "• <U+202E>abc — Vostrel");
 }
 
 }  // namespace

@@ -627,7 +627,7 @@ void onDragDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionDat
 
 gboolean onDragDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer) {
   if (!shell.dragged.empty())
-    tellPage(givenFileMessage(std::exchange(shell.dragged, {})).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    tellPage(givenFileMessage(std::exchange(shell.dragged, {}), windowHost.granted).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   return FALSE;  // WebKit goes on with the drop (the page hears of it; no navigation follows)
 }
 
@@ -635,7 +635,7 @@ gboolean onDragDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer) {
 // as a drop, or with the command line's files when it has not yet started.
 void giveFile(const std::string& path) {
   if (!shell.givenTaken) shell.given.push_back(path);
-  else tellPage(givenFileMessage(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  else tellPage(givenFileMessage(path, windowHost.granted).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // The second start's files through GApplication (the session bus).
@@ -1005,6 +1005,7 @@ int main(int argc, char** argv) {
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(shell.windowStyle),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   shell.themeFile = std::filesystem::path(dataDir) / kThemeFileName;
+  windowHost.granted = GrantedPaths(std::filesystem::path(dataDir) / kGrantedFileName);
   shell.remembered = readRememberedTheme(shell.themeFile);
   shell.theme = shell.remembered.value_or(Theme::Light);
   paintTheme(shell.theme);

@@ -439,7 +439,7 @@ void tellGivenFile(const std::string& path) {
     shell.given.push_back(path);
     return;
   }
-  tellPage(givenFileMessage(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  tellPage(givenFileMessage(path, windowHost.granted).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // Downloads the page starts (device lists, database copies) are saved where
@@ -955,6 +955,7 @@ int run(HINSTANCE instance, int show) {
   if (claim == Claim::handedOver) return 0;
   if (claim == Claim::held) fatal(std::string(kAlreadyRunningText));
   (void)lock;
+  windowHost.granted = GrantedPaths(std::filesystem::path(userDataFolder()) / kGrantedFileName);
   shell.window = createWindow(instance, show);
   createWebView();
 

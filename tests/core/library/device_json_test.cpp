@@ -61,18 +61,18 @@ TEST(DeviceJson, UnreadableFilesChangeNothing) {
   }
   const Edit empty = importDevices(Lists{}, "[]");
   ASSERT_TRUE(empty.next) << "an array without usable records is still one undo step";
-  EXPECT_EQ(empty.toast, "Импортировано: 0");
+  EXPECT_EQ(empty.toast, "Импортировано: 0 — в файле нет записей устройств: нужны name, ppkp и type");
 }
 
 TEST(DeviceJson, DeepNestingAndAByteOrderMarkAreRead) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  EXPECT_EQ(importDevices(Lists{}, deep).toast, "Импортировано: 0");
+  EXPECT_EQ(importDevices(Lists{}, deep).toast, NOTHING_IMPORTED);
   const std::string deepName =
       R"([{"ppkp":"1","type":"1","name":)" + std::string(100000, '[') + "7" + std::string(100000, ']') + "}]";
   const Edit e = importDevices(Lists{}, deepName);
   ASSERT_TRUE(e.next);
   EXPECT_EQ(e.next->devices.at(0).get("name"), "7");
-  EXPECT_EQ(importDevices(Lists{}, "\xEF\xBB\xBF[]").toast, "Импортировано: 0");
+  EXPECT_EQ(importDevices(Lists{}, "\xEF\xBB\xBF[]").toast, NOTHING_IMPORTED);
 }
 
 TEST(JsTextForm, NumbersAsJavaScriptWritesThem) {

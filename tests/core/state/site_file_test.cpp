@@ -92,6 +92,10 @@ TEST(SiteFile, FilesThatAreNoSiteFilesAreRefusedSayingWhy) {
       {head + R"("devices":[{"id":"d1"},"d2"]})", "устройство № 2 в списке — не запись"},
       {head + R"("formulas":"x"})", "список формул («formulas») — не список"},
       {head + R"("formulas":["a",null]})", "формула № 2 в списке — не текст"},
+      {head + "\"name\":\"\xD8\xEA\xEE\xEB\xE0\"}", "не в кодировке UTF-8"},
+      {head + "\"name\":\"\xED\xA0\x80\"}", "не в кодировке UTF-8"},  // a surrogate
+      {head + "\"zones\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "глубже 100 уровней"},
+      {head + "\"devices\":[{\"id\":" + std::string(99, '{') + std::string(99, '}') + "}]}", "глубже 100 уровней"},
   };
   for (const auto& c : cases) {
     const SiteRead read = readSiteFile(c.text);
@@ -99,6 +103,21 @@ TEST(SiteFile, FilesThatAreNoSiteFilesAreRefusedSayingWhy) {
     EXPECT_NE(read.refusal.find(c.refusalHas), std::string::npos) << c.text << " -> " << read.refusal;
   }
   EXPECT_EQ(siteRefusalMessage("a.vostrel", "это не текст JSON"), "Файл «a.vostrel» не открыт: это не текст JSON.");
+  EXPECT_EQ(siteBytesRefusal("\xEF\xBB\xBF{\"name\":\"Школа\"}", "a.vostrel"), "");
+  EXPECT_EQ(siteBytesRefusal("{\"name\":\"\xD8\xEA\"}", "a.vostrel"),
+            "Файл «a.vostrel» не открыт: " + std::string(SITE_NOT_UTF8) + ".");
+}
+
+// Nesting up to the limit is read, and members kept for a later version
+// are written back as they were; brackets within texts are no nesting.
+TEST(SiteFile, NestingUpToTheLimitIsReadAndKept) {
+  const std::string deep = std::string(99, '[') + std::string(99, ']');
+  const std::string text = R"({"format":"vostrel-site","version":1,"name":")" + std::string(500, '[') +
+                           R"(\"","zones":)" + deep + "}";
+  const SiteRead read = readSiteFile(text);
+  ASSERT_TRUE(read.site) << read.refusal;
+  EXPECT_EQ(read.site->name, std::string(500, '[') + "\"");
+  EXPECT_EQ(read.site->unknown, "{\"zones\":" + deep + "}");
 }
 
 TEST(SiteTexts, TitlesNameTheSiteOnceItHasANameOrAFile) {
@@ -112,6 +131,9 @@ TEST(SiteTexts, TitlesNameTheSiteOnceItHasANameOrAFile) {
       {" Школа ", false, false, "Школа — Vostrel", "Школа — Vostrel · Dahua АПС"},
       {"Школа", true, true, "• Школа — Vostrel", "• Школа — Vostrel · Dahua АПС"},
       {"", true, false, "Без названия — Vostrel", "Без названия — Vostrel · Dahua АПС"},
+      {"\u202Eлонрев.exe", true, false, "<U+202E>лонрев.exe — Vostrel", "<U+202E>лонрев.exe — Vostrel · Dahua АПС"},
+      {"a\u2066b\u200F\u061Cc", false, false, "a<U+2066>b<U+200F><U+061C>c — Vostrel",
+       "a<U+2066>b<U+200F><U+061C>c — Vostrel · Dahua АПС"},
   };
   for (const auto& c : cases) {
     const SiteTitles t = siteTitles(c.name, c.hasFile, c.unsaved);
@@ -119,6 +141,13 @@ TEST(SiteTexts, TitlesNameTheSiteOnceItHasANameOrAFile) {
     EXPECT_EQ(t.page, c.page) << c.name;
   }
   EXPECT_EQ(saveChangesQuestion(""), "Сохранить изменения в «Без названия»?");
+  EXPECT_EQ(changedElsewhereQuestion("Школа.vostrel"),
+            "Файл «Школа.vostrel» изменён другой программой после открытия. Перезаписать его?");
+  // Every mark, and its neighbours that change nothing.
+  EXPECT_EQ(visibleDirectionMarks("\u202A\u202B\u202C\u202D\u202E\u2067\u2068\u2069\u200E"),
+            "<U+202A><U+202B><U+202C><U+202D><U+202E><U+2067><U+2068><U+2069><U+200E>");
+  EXPECT_EQ(visibleDirectionMarks("\u200D\u2029\u202F\u2065\u206A\u061B end \xE2\x80"),
+            "\u200D\u2029\u202F\u2065\u206A\u061B end \xE2\x80");
 }
 
 TEST(SiteTexts, SuggestedFileNameIsOneTheSystemTakes) {

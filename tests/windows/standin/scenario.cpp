@@ -687,9 +687,12 @@ void siteSteps() {
   });
   add("site saved", [] {
     if (!replyTo(saveAs)) return false;
-    expect("the site is saved where the user said", replyTo(saveAs)->value("value", json()) == json{{"path", utf8(path)}} &&
-           readFile(path) == "{\"v\":1}", replyTo(saveAs)->dump());
-    saveAgain = command("site.save", {{"path", utf8(path)}, {"text", "{\"v\":2}"}});
+    const json saved = replyTo(saveAs)->value("value", json());
+    expect("the site is saved where the user said, with the file's stamp",
+           saved.is_object() && saved.value("path", "") == utf8(path) && saved.value("stamp", "").starts_with("7 ") &&
+               readFile(path) == "{\"v\":1}",
+           replyTo(saveAs)->dump());
+    saveAgain = command("site.save", {{"path", utf8(path)}, {"text", "{\"v\":2}"}, {"expect", saved.value("stamp", "")}});
     return true;
   });
   add("site saved again", [] {
@@ -711,8 +714,9 @@ void siteSteps() {
     if (!replyTo(open)) return false;
     expect("the recent list learns which files are there",
            replyTo(exists)->value("value", json()) == json{true, false, false}, replyTo(exists)->dump());
-    expect("the site opened is read", replyTo(open)->value("value", json()) == json{{"path", utf8(path)}, {"text", "{\"v\":2}"}},
-           replyTo(open)->dump());
+    const json opened = replyTo(open)->value("value", json());
+    expect("the site opened is read", opened.is_object() && opened.value("path", "") == utf8(path) &&
+           opened.value("text", "") == "{\"v\":2}" && opened.contains("stamp"), replyTo(open)->dump());
     return true;
   });
 }
@@ -724,7 +728,8 @@ void dropSteps() {
   static std::wstring dropped, missing;
   static std::string bytes;
   static std::size_t postedBefore = 0;
-  static int after = 0, withFile = 0;
+  static int after = 0, withFile = 0, readDropped = 0, readStranger = 0;
+  static std::wstring stranger;
   add("drop", [] {
     CreateDirectoryW(L"C:\\Объекты", nullptr);
     dropped = L"C:\\Объекты\\брошен.vostrel";
@@ -749,7 +754,10 @@ void dropSteps() {
     if (!replyTo(after)) return false;
     const std::vector<json> opened = eventsPosted("open", postedBefore);
     const json expected{{"event", "open"}, {"name", "брошен.vostrel"}, {"path", utf8(dropped)}, {"data", base64(bytes)}};
-    expect("a dropped file goes to the page with its path and bytes", !opened.empty() && opened[0] == expected,
+    json told = opened.empty() ? json() : opened[0];
+    const bool stamped = told.is_object() && told.value("stamp", "").starts_with(std::to_string(bytes.size()) + " ");
+    if (told.is_object()) told.erase("stamp");
+    expect("a dropped file goes to the page with its path, bytes and stamp", stamped && told == expected,
            opened.empty() ? "nothing" : opened[0].dump());
     expect("a dropped file that cannot be read is told with the reason",
            opened.size() > 1 && opened[1].value("path", "") == utf8(missing) && !opened[1].value("error", "").empty() &&
@@ -760,6 +768,23 @@ void dropSteps() {
     expect("a command with a File beside it is answered as a command",
            replyTo(withFile) && replyTo(withFile)->value("value", "") == "Hello, с файлом! You've been greeted from native!",
            replyTo(withFile) ? replyTo(withFile)->dump() : "no reply");
+    // The site commands reach the dropped file from now on, and still no
+    // file the user never named.
+    stranger = L"C:\\Объекты\\чужой.vostrel";
+    std::ofstream(stranger.c_str(), std::ios::binary) << "{}";
+    readDropped = command("site.read", {{"path", utf8(dropped)}});
+    readStranger = command("site.read", {{"path", utf8(stranger)}});
+    return true;
+  });
+  add("drop grants", [] {
+    if (!replyTo(readDropped) || !replyTo(readStranger)) return false;
+    // (Its bytes end in one that is no UTF-8: read, and refused for that.)
+    expect("a dropped file is reached again",
+           replyTo(readDropped)->value("error", "").find("UTF-8") != std::string::npos, replyTo(readDropped)->dump());
+    expect("a file never named cannot",
+           !replyTo(readStranger)->value("ok", true) &&
+               replyTo(readStranger)->value("error", "").find("не был выбран") != std::string::npos,
+           replyTo(readStranger)->dump());
     return true;
   });
 }
