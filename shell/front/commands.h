@@ -66,6 +66,9 @@ class WindowHost {
   // The folder the user chose last: the page's folder commands reach
   // nothing outside it.
   std::optional<std::filesystem::path> chosenFolder;
+  // The per-user data folder, where the working copy is kept as a file
+  // (working_copy.h); without one the page keeps it in the web view's store.
+  std::optional<std::filesystem::path> dataFolder;
 };
 
 inline constexpr const char* kFolderDialogTitle = "Выберите папку ControlConfig или её подпапку data";

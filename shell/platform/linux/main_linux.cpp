@@ -732,6 +732,7 @@ int main(int argc, char** argv) {
   // in a folder named after the application identifier.
   const std::string dataDir = appDir(g_get_user_data_dir());
   const std::string cacheDir = appDir(g_get_user_cache_dir());
+  windowHost.dataFolder = std::filesystem::path(dataDir);
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", dataDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
