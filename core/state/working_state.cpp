@@ -65,6 +65,10 @@ std::string WorkingState::load(const std::optional<Unstored>& unstored) {
   if (!torn.empty()) {
     if (!notice.empty()) notice += "\n\n";
     notice += tornNotice(torn);
+    // What was loaded is stored again as one unit (its site record no longer
+    // saying saved), so that the tear is told at this start only.
+    devicesDue_ = formulasDue_ = true;
+    siteDue_ = siteRecord_.has_value();
   }
   lists_.seq = continueSeq(lists_.devices, lists_.seq);
   devicesText_.reset();

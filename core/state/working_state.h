@@ -47,7 +47,8 @@ class WorkingState {
   // list changes, so that its text outlives this run.
   // The notice also tells of a working copy stored only in part: one whose
   // texts are not those of its commit record, or (`unstored`) one whose
-  // last write failed after the generation stored.
+  // last write failed after the generation stored. Such a copy is stored
+  // again, whole, at the next flush.
   std::string load(const std::optional<Unstored>& unstored = std::nullopt);
   // Whether the copy loaded is one whole unit of this program's writing, so
   // that the site record's saved mark can be believed.

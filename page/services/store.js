@@ -12,3 +12,25 @@ export function storeGet(key) {
 export function storeSet(key, value) {
   window.localStorage.setItem(key, String(value));
 }
+
+// In the program the shell keeps the working copy as one file in the
+// per-user data folder, where no quota applies and a failed write is seen.
+// Read before the core loads: { text } (null when there is no file yet),
+// { text: null, error } when the file could not be read, or null where
+// there is no such file (a browser), and the store above keeps it.
+export async function readWorkingCopy() {
+  const native = window.__VOSTREL__;
+  if (!native) return null;
+  try {
+    const got = await native.invoke('workcopy.read', {});
+    return got && typeof got === 'object' ? { text: typeof got.text === 'string' ? got.text : null, error: '' } : null;
+  } catch (error) {
+    const reason = String(error?.message ?? error);
+    if (/^command .* not found$/.test(reason)) return null;
+    return { text: null, error: reason };
+  }
+}
+
+// Resolves once the shell has the file on the disk; rejects with the
+// system's words.
+export const writeWorkingCopy = (text) => window.__VOSTREL__.invoke('workcopy.write', { text });

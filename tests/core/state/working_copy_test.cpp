@@ -105,6 +105,11 @@ TEST(WorkingCopy, ATornUnitIsToldWithWhatItLacksAndIsNotWhole) {
     const Start s = startOn(store);
     EXPECT_EQ(s.notice, c.notice) << c.what;
     EXPECT_EQ(s.whole, c.whole) << c.what;
+    // A torn copy is stored again as the unit it now is: told once.
+    WorkingState state(store);
+    state.load();
+    state.flush();
+    EXPECT_EQ(startOn(store).notice, "") << c.what;
   }
   MemoryStore empty;
   EXPECT_TRUE(startOn(empty).whole) << "a first start";
