@@ -156,11 +156,14 @@ WorkingCopyFile readWorkingCopyFile(std::string_view text) {
   return out;
 }
 
-std::string unreadableFileNotice(std::string_view error) {
+std::string unreadableFileNotice(std::string_view error, std::string_view keptAs) {
+  if (!error.empty() && !keptAs.empty())
+    return "Файл рабочей копии не прочитан (" + std::string(error) + "). Он оставлен в папке данных программы под "
+           "именем «" + std::string(keptAs) + "». Работа начата с пустыми списками; откройте объект из его файла.";
   if (!error.empty())
     return "Файл рабочей копии не прочитан (" + std::string(error) +
-           "). Работа начата с пустыми списками; при первом изменении файл будет заменён. "
-           "Откройте объект из его файла.";
+           "), и отложить его не удалось. Работа начата с пустыми списками; при первом изменении файл будет "
+           "заменён. Откройте объект из его файла.";
   return std::string("Файл рабочей копии не прочитан: это не рабочая копия программы. Работа начата с пустыми "
                      "списками; текст файла оставлен в новой рабочей копии под ключом «") +
          UNREADABLE_FILE_KEY + "».";

@@ -94,8 +94,9 @@ struct WorkingCopyFile {
 WorkingCopyFile readWorkingCopyFile(std::string_view text);
 
 // "Файл рабочей копии не прочитан …" for a file that could not be read
-// (`error`: the system's words) or is not one (`error` empty).
-std::string unreadableFileNotice(std::string_view error);
+// (`error`: the system's words; `keptAs`: the name the shell moved it to,
+// empty when it could not) or is not one (`error` empty).
+std::string unreadableFileNotice(std::string_view error, std::string_view keptAs = {});
 
 // The key-value store of a working copy kept as a file: the texts in
 // memory, every write taken; `fileText` composes the file when anything

@@ -78,8 +78,9 @@ std::string& fileNotice() {
 }
 
 // `text`: the file's text, or null when there is none; `error`: why an
-// existing file could not be read; `side`: the web view's store object.
-void useWorkingCopyFile(val text, val error, val side) {
+// existing file could not be read, and `kept`: where the shell moved it;
+// `side`: the web view's store object.
+void useWorkingCopyFile(val text, val error, val kept, val side) {
   jsStore().use(std::move(side));
   FileUnitStore& file = fileStore();
   file.texts.clear();
@@ -94,7 +95,7 @@ void useWorkingCopyFile(val text, val error, val side) {
       fileNotice() = unreadableFileNotice("");
     }
   } else if (error.isString() && !error.as<std::string>().empty()) {
-    fileNotice() = unreadableFileNotice(error.as<std::string>());
+    fileNotice() = unreadableFileNotice(error.as<std::string>(), kept.isString() ? kept.as<std::string>() : "");
   } else {
     // No file yet: the lists an earlier version kept in the web view's
     // store become the file's.

@@ -16,7 +16,7 @@ export { undo, flushNow };
 // aside by core, and a copy not stored whole is told; both before the page
 // draws the lists.
 export function load(copy) {
-  if (copy) core.useWorkingCopyFile(copy.text, copy.error, coreStore);
+  if (copy) core.useWorkingCopyFile(copy.text, copy.error, copy.kept, coreStore);
   else core.useStore(coreStore);
   const notice = core.load();
   if (notice) tell(notice);

@@ -219,13 +219,15 @@ CommandResult folderCommand(std::string_view cmd, const json& args, WindowHost& 
 }
 
 // The working copy as one file in the data folder: read at the page's start
-// ({ text }, text null when there is none), written whole after each change.
+// ({ text }, text null when there is none; with { error, kept } when a file
+// could not be read, and where it was moved), written whole after each
+// change.
 // Without a data folder both answer null and the page keeps its own store.
 CommandResult workingCopyCommand(std::string_view cmd, const json& args, WindowHost& window) {
   if (!window.dataFolder) return answer(nullptr);
   if (cmd == "workcopy.read") {
     WorkingCopyRead read = readWorkingCopy(*window.dataFolder);
-    if (!read.error.empty()) return fail(read.error);
+    if (!read.error.empty()) return answer(json{{"text", nullptr}, {"error", read.error}, {"kept", read.keptAs}});
     return answer(json{{"text", read.text ? json(*read.text) : json(nullptr)}});
   }
   const std::string* text = textArg(args, "text");

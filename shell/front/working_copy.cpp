@@ -34,8 +34,18 @@ WorkingCopyRead readWorkingCopy(const std::filesystem::path& folder) {
   const auto status = std::filesystem::status(file, ec);
   if (status.type() == std::filesystem::file_type::not_found) return {};
   FileRead read = readWholeFile(file, kWorkingCopyLimit);
-  if (!read.bytes) return {std::nullopt, read.error.empty() ? "read failed" : read.error};
-  return {std::move(read.bytes), {}};
+  if (read.bytes) return {std::move(read.bytes), {}, {}};
+  WorkingCopyRead out{std::nullopt, read.error.empty() ? "read failed" : read.error, {}};
+  for (int n = 1; n <= 100; ++n) {
+    const std::string name =
+        std::string("working_copy.unreadable") + (n > 1 ? "-" + std::to_string(n) : "") + ".json";
+    const std::filesystem::path aside = folder / name;
+    if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
+    std::filesystem::rename(file, aside, ec);
+    if (!ec) out.keptAs = name;
+    break;
+  }
+  return out;
 }
 
 std::string writeWorkingCopy(const std::filesystem::path& folder, std::string_view text) {

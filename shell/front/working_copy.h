@@ -21,7 +21,11 @@ inline constexpr std::uintmax_t kWorkingCopyLimit = 512u << 20;
 struct WorkingCopyRead {
   std::optional<std::string> text;  // nothing when there is no file (or it could not be read)
   std::string error;                // the system's words when a file is there but could not be read
+  std::string keptAs;               // the name the unreadable file was moved to, if it could be
 };
+// A file that is there but cannot be read is moved aside first, to
+// "working_copy.unreadable.json" (or "….unreadable-2.json", … when that
+// name is taken), so that the next write cannot replace it.
 WorkingCopyRead readWorkingCopy(const std::filesystem::path& folder);
 
 // Creates the folder when needed. Empty when the file is on the disk, else

@@ -40,7 +40,7 @@ function bigSite(devices, formulas) {
 }
 
 const shown = () => app.run(`return { devices: core.deviceCount(), formulas: core.formulas().length,
-  first: core.devices()[0].name, last: core.formulas().at(-1), title: document.title,
+  first: core.devices()[0]?.name, last: core.formulas().at(-1), title: document.title,
   mark: !document.getElementById('siteMark').hidden, unread: document.getElementById('noticeCount').textContent,
   notices: [...document.querySelectorAll('#noticeList .notice-text')].map((n) => n.textContent) }`);
 
@@ -123,4 +123,30 @@ test('a write the shell could not make is told and the next start marks the site
   await app.run(`document.getElementById('btnNotices').click()`);
   assert.deepEqual((await shown()).notices, ['Рабочая копия не была сохранена полностью: список формул, сведения об объекте '
     + '(имя, файл, отметка о сохранении). Сохраните объект в файл.']);
+});
+
+// A file in its place that is no working copy: told at the start, and its
+// text kept in the next copy the program writes.
+test('a working-copy file that is no working copy is told and its text kept', async () => {
+  const copyFile = path.join(copy.env.XDG_DATA_HOME, 'com.kelvar.vostrel', 'working_copy.json');
+  await app.end();
+  writeFileSync(copyFile, 'не рабочая копия');
+  const answered = until('the message box at the start', async () => {
+    const box = visibleWindows('^Vostrel$').find((w) => Number(geometry(w).WIDTH) < 900);
+    if (!box) return null;
+    xdotool('windowfocus', '--sync', box);
+    xdotool('key', 'Return');
+    return true;
+  }, 120000);
+  await app.start();
+  await answered;
+  assert.deepEqual(await app.run('return [core.deviceCount(), core.formulas().length]'), [0, 0]);
+  const kept = await until('the copy written again', async () => {
+    const texts = JSON.parse(readFileSync(copyFile, 'utf8')).texts;
+    return texts?.working_copy_unreadable ?? null;
+  });
+  assert.equal(kept, 'не рабочая копия');
+  await app.run(`document.getElementById('btnNotices').click()`);
+  assert.deepEqual((await shown()).notices, ['Файл рабочей копии не прочитан: это не рабочая копия программы. Работа '
+    + 'начата с пустыми списками; текст файла оставлен в новой рабочей копии под ключом «working_copy_unreadable».']);
 });

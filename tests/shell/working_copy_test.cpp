@@ -109,17 +109,22 @@ TEST(WorkingCopyFile, AWriteThatRunsOutOfRoomLeavesThePreviousCopyWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
-TEST(WorkingCopyFile, ACopyThatCannotBeReadIsToldNotTakenForNone) {
+// A copy that is there but cannot be read is moved aside under a name of
+// its own (never over an earlier one), so that the next write keeps it.
+TEST(WorkingCopyFile, ACopyThatCannotBeReadIsToldAndMovedAside) {
   TempDir dir;
-  fs::create_directories(dir.path / "working_copy.json");
-  const WorkingCopyRead read = readWorkingCopy(dir.path);
-  EXPECT_FALSE(read.text);
-  EXPECT_NE(read.error, "");
+  std::ofstream(dir.path / "working_copy.unreadable.json") << "an earlier one";
+  fs::create_directories(dir.path / "working_copy.json" / "inside");
   Window window;
   window.dataFolder = dir.path;
   const CommandResult r = run(window, "workcopy.read");
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, read.error);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.value["text"], nullptr);
+  EXPECT_NE(r.value["error"], "");
+  EXPECT_EQ(r.value["kept"], "working_copy.unreadable-2.json");
+  EXPECT_TRUE(fs::is_directory(dir.path / "working_copy.unreadable-2.json" / "inside"));
+  EXPECT_EQ(contentOf(dir.path / "working_copy.unreadable.json"), "an earlier one");
+  EXPECT_EQ(run(window, "workcopy.read").value, json({{"text", nullptr}})) << "none in its place";
 }
 
 }  // namespace

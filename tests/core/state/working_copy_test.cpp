@@ -142,6 +142,9 @@ TEST(WorkingCopy, TheFileFormReadsBackAsTheSameTexts) {
   const WorkingCopyFile read = readWorkingCopyFile(file);
   EXPECT_TRUE(read.readable);
   EXPECT_EQ(read.texts, texts);
+  EXPECT_EQ(unreadableFileNotice("Permission denied", "working_copy.unreadable.json"),
+            "Файл рабочей копии не прочитан (Permission denied). Он оставлен в папке данных программы под именем "
+            "«working_copy.unreadable.json». Работа начата с пустыми списками; откройте объект из его файла.");
   for (const char* bad : {"", "[]", R"({"format":"vostrel-site","texts":{}})", R"({"format":"vostrel-working-copy"})",
                           "{\"format\":\"vostrel-working-copy\",\"texts\":{"})
     EXPECT_FALSE(readWorkingCopyFile(bad).readable) << bad;
