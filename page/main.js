@@ -19,6 +19,7 @@ import { initDrop } from './site/drop.js';
 import { initSiteFiles } from './services/site_files.js';
 import { initNativeFolder, hasNativeFolder } from './services/native_folder.js';
 import { notice } from './frame/notices.js';
+import { readWorkingCopy } from './services/store.js';
 
 function showStartFailure(error) {
   const box = document.createElement('pre');
@@ -32,7 +33,8 @@ function showStartFailure(error) {
 const mark = (name) => performance.mark(`vostrel-${name}`);
 
 async function start() {
-  const core = await loadCore();
+  // In the program the shell reads the working copy while the core loads.
+  const [core, copy] = await Promise.all([loadCore(), readWorkingCopy()]);
   mark('core');
   // For checking a formula by hand from the developer console, and for the
   // tests: the one core object, the web view's services, and the merge the
@@ -56,7 +58,7 @@ async function start() {
   initNativeFolder().then(() => { if (hasNativeFolder()) $('dbNoteBrowsers').hidden = true; });
 
   applyPrefs();
-  load();
+  load(copy);
   loadSite();
   mark('loaded');
   renderDevices();

@@ -21,8 +21,18 @@ void appendJsonString(std::string& out, std::string_view s) {
     return;
   }
   static constexpr char kHex[] = "0123456789abcdef";
+  // Room made at once for a long text only: reserving for each of many short
+  // ones would give up the string's own doubling.
+  if (s.size() > 4096) out.reserve(out.size() + s.size() + s.size() / 8 + 2);
   out += '"';
-  for (char c : s) {
+  // Runs that need no escape are copied whole: a site's stored lists are
+  // megabytes of such text between a few quotes.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) continue;
+    out.append(s.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -32,15 +42,12 @@ void appendJsonString(std::string& out, std::string_view s) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[(c >> 4) & 0xF];
-          out += kHex[c & 0xF];
-        } else {
-          out += c;
-        }
+        out += "\\u00";
+        out += kHex[(c >> 4) & 0xF];
+        out += kHex[c & 0xF];
     }
   }
+  out.append(s.data() + run, s.size() - run);
   out += '"';
 }
 

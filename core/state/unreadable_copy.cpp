@@ -1,5 +1,7 @@
 #include "core/state/unreadable_copy.h"
 
+#include "core/state/working_copy.h"
+
 namespace vostrel {
 
 std::string unreadableKey(std::string_view key, std::size_t n) {
@@ -43,8 +45,8 @@ std::string unreadableNotice(StoredListKind kind, StoredFault fault, std::size_t
   if (copy.refusal.empty()) {
     out += "Копия сохранённого текста оставлена под ключом «" + copy.sideKey + "».";
   } else {
-    out += "Копию сохранённого текста не удалось оставить под ключом «" + copy.sideKey + "»: " + copy.refusal +
-           "\nТекст под ключом «" + std::string(key) + "» не будет заменён, пока " + list + " не изменится.";
+    out += "Копию сохранённого текста не удалось оставить под ключом «" + copy.sideKey + "»: " + refusalWords(copy.refusal) +
+           ".\nТекст под ключом «" + std::string(key) + "» не будет заменён, пока " + list + " не изменится.";
   }
   return out;
 }

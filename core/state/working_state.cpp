@@ -9,11 +9,15 @@ namespace vostrel {
 
 namespace {
 
-std::optional<std::string> write(KeyValueStore& store, const char* key, const std::string& text,
-                                 const char* what) {
-  const std::string refusal = store.set(key, text);
-  if (refusal.empty()) return std::nullopt;
-  return std::string(what) + " не сохранён: " + refusal + "\nИзменения остаются в программе до её закрытия.";
+void addPart(std::vector<UnitPart>& parts, UnitPart p) {
+  if (std::find(parts.begin(), parts.end(), p) == parts.end()) parts.push_back(p);
+}
+
+std::vector<UnitPart> inOrder(const std::vector<UnitPart>& parts) {
+  std::vector<UnitPart> out;
+  for (UnitPart p : UNIT_PARTS)
+    if (std::find(parts.begin(), parts.end(), p) != parts.end()) out.push_back(p);
+  return out;
 }
 
 }  // namespace
@@ -21,8 +25,9 @@ std::optional<std::string> write(KeyValueStore& store, const char* key, const st
 template <class Item>
 std::string WorkingState::loadList(const char* key, StoredListKind kind,
                                    StoredList<Item> (*read)(const std::optional<std::string>&),
-                                   SharedList<Item>& into, Text& held) {
+                                   SharedList<Item>& into, Text& held, PartHash& hash) {
   const std::optional<std::string> text = store_->get(key);
+  hash = hashOf(text);
   StoredList<Item> got = read(text);
   into = std::move(got.items);
   held.reset();
@@ -36,18 +41,51 @@ std::string WorkingState::loadList(const char* key, StoredListKind kind,
   return unreadableNotice(kind, got.fault, got.elements, got.skipped, key, copy);
 }
 
-std::string WorkingState::load() {
-  std::string notice = loadList(DEVICES_KEY, StoredListKind::devices, readStoredDevices, lists_.devices, heldDevices_);
-  const std::string formulasNotice =
-      loadList(FORMULAS_KEY, StoredListKind::formulas, readStoredFormulas, lists_.formulas, heldFormulas_);
+std::string WorkingState::load(const std::optional<Unstored>& unstored) {
+  auto& devicesHash = stored_[static_cast<std::size_t>(UnitPart::devices)];
+  auto& formulasHash = stored_[static_cast<std::size_t>(UnitPart::formulas)];
+  std::string notice =
+      loadList(DEVICES_KEY, StoredListKind::devices, readStoredDevices, lists_.devices, heldDevices_, devicesHash);
+  const std::string formulasNotice = loadList(FORMULAS_KEY, StoredListKind::formulas, readStoredFormulas,
+                                              lists_.formulas, heldFormulas_, formulasHash);
   if (!notice.empty() && !formulasNotice.empty()) notice += "\n\n";
   notice += formulasNotice;
+  siteRecord_ = store_->get(SITE_KEY);
+  siteDue_ = false;
+  stored_[static_cast<std::size_t>(UnitPart::site)] = hashOf(siteRecord_);
+  const UnitCheck check = checkUnit(store_->get(COMMIT_KEY), stored_);
+  generation_ = check.generation;
+  std::vector<UnitPart> torn = check.torn;
+  if (unstored && unstored->generation > generation_) {
+    for (UnitPart p : unstored->parts) addPart(torn, p);
+    generation_ = unstored->generation;
+  }
+  torn = inOrder(torn);
+  loadedWhole_ = !check.legacy && torn.empty();
+  if (!torn.empty()) {
+    if (!notice.empty()) notice += "\n\n";
+    notice += tornNotice(torn);
+    // What was loaded is stored again as one unit (its site record no longer
+    // saying saved), so that the tear is told at this start only.
+    devicesDue_ = formulasDue_ = true;
+    siteDue_ = siteRecord_.has_value();
+  }
   lists_.seq = continueSeq(lists_.devices, lists_.seq);
   devicesText_.reset();
   formulasText_.reset();
   ++version_;
   devicesVersion_ = formulasVersion_ = version_;
   return notice;
+}
+
+void WorkingState::setSiteRecord(std::string text) {
+  if (siteRecord_ && *siteRecord_ == text) return;
+  siteRecord_ = std::move(text);
+  siteDue_ = true;
+}
+
+void WorkingState::adoptSiteRecord(std::string text) {
+  if (!siteRecord_) siteRecord_ = std::move(text);
 }
 
 const WorkingState::Text& WorkingState::devicesText() {
@@ -60,16 +98,24 @@ const WorkingState::Text& WorkingState::formulasText() {
   return formulasText_;
 }
 
-std::optional<std::string> WorkingState::store(Stored which) {
-  const bool devices = which == Stored::devices;
-  Text& held = devices ? heldDevices_ : heldFormulas_;
-  const Text& text = devices ? devicesText() : formulasText();
-  if (held) {
-    if (*held == *text) return std::nullopt;
-    held.reset();
+std::optional<std::string> WorkingState::store(UnitPart which) {
+  PartHash& hash = stored_[static_cast<std::size_t>(which)];
+  const std::string* text = nullptr;
+  if (which == UnitPart::site) {
+    text = &*siteRecord_;
+  } else {
+    const bool devices = which == UnitPart::devices;
+    Text& held = devices ? heldDevices_ : heldFormulas_;
+    text = (devices ? devicesText() : formulasText()).get();
+    if (held) {
+      if (*held == *text) return std::nullopt;
+      held.reset();
+    }
   }
-  if (devices) return write(*store_, DEVICES_KEY, *text, "Список устройств");
-  return write(*store_, FORMULAS_KEY, *text, "Список формул");
+  hash = textHash(*text);
+  const std::string refusal = store_->set(unitKey(which), *text);
+  if (refusal.empty()) return std::nullopt;
+  return refusal;
 }
 
 void WorkingState::markStored(Stored which) {
@@ -77,14 +123,41 @@ void WorkingState::markStored(Stored which) {
 }
 
 std::vector<std::string> WorkingState::flush() {
-  std::vector<std::string> refusals;
-  for (Stored which : {Stored::devices, Stored::formulas}) {
-    bool& due = which == Stored::devices ? devicesDue_ : formulasDue_;
-    if (!due) continue;
-    due = false;
-    if (auto refusal = store(which)) refusals.push_back(std::move(*refusal));
+  std::vector<UnitPart> due;
+  if (devicesDue_) due.push_back(UnitPart::devices);
+  if (formulasDue_) due.push_back(UnitPart::formulas);
+  if (siteDue_ && siteRecord_) due.push_back(UnitPart::site);
+  devicesDue_ = formulasDue_ = siteDue_ = false;
+  if (due.empty()) return {};
+  ++generation_;
+  std::vector<UnitPart> refused;
+  std::string reason;
+  for (UnitPart p : due) {
+    addPart(unconfirmed_, p);
+    if (auto refusal = store(p)) {
+      refused.push_back(p);
+      if (reason.empty()) reason = std::move(*refusal);
+    }
   }
-  return refusals;
+  // Last: the record that says which texts belong together. Without it the
+  // texts just written are not known to be whole.
+  const std::string commitRefusal = store_->set(COMMIT_KEY, commitRecord(generation_, stored_));
+  if (!commitRefusal.empty() && refused.empty()) {
+    refused = due;
+    reason = commitRefusal;
+  }
+  if (refused.empty()) return {};
+  return {unitRefusalNotice(refused, reason)};
+}
+
+void WorkingState::unitWritten(std::uint64_t g) {
+  if (g >= generation_) unconfirmed_.clear();
+}
+
+WorkingState::UnitFailure WorkingState::unitFailed(std::uint64_t g, std::string_view reason) {
+  std::vector<UnitPart> parts = inOrder(unconfirmed_);
+  if (parts.empty()) parts.assign(std::begin(UNIT_PARTS), std::end(UNIT_PARTS));
+  return {unitRefusalNotice(parts, reason), unstoredMarker(g, parts)};
 }
 
 void WorkingState::snapshot() {

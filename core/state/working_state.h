@@ -1,6 +1,7 @@
 // The working state: the device library, the formula list and the
-// identifier sequence, kept in the key-value store after every change, with
-// an undo history of up to 50 earlier states.
+// identifier sequence, kept in the key-value store after every change
+// together with the page's record of the site (see working_copy.h), with an
+// undo history of up to 50 earlier states.
 //
 // Every change goes through `apply`, in one order: the operation has already
 // checked its input and computed the new lists without touching anything;
@@ -28,6 +29,7 @@
 #include "core/state/outcome.h"
 #include "core/state/stored_form.h"
 #include "core/state/unreadable_copy.h"
+#include "core/state/working_copy.h"
 
 namespace vostrel {
 
@@ -43,7 +45,23 @@ class WorkingState {
   // the user must be told about it, empty when there is nothing new to tell.
   // When the copy is refused, that list's key is left unwritten until the
   // list changes, so that its text outlives this run.
-  std::string load();
+  // The notice also tells of a working copy stored only in part: one whose
+  // texts are not those of its commit record, or (`unstored`) one whose
+  // last write failed after the generation stored. Such a copy is stored
+  // again, whole, at the next flush.
+  std::string load(const std::optional<Unstored>& unstored = std::nullopt);
+  // Whether the copy loaded is one whole unit of this program's writing, so
+  // that the site record's saved mark can be believed.
+  bool loadedWhole() const { return loadedWhole_; }
+
+  // The page's record of the site, stored with the lists as one unit. The
+  // text last stored (nothing before a first one); a new text is written at
+  // the next flush. `adoptSiteRecord` takes a text as the present record
+  // without writing it (a first start stores nothing until the site
+  // changes).
+  const std::optional<std::string>& siteRecord() const { return siteRecord_; }
+  void setSiteRecord(std::string text);
+  void adoptSiteRecord(std::string text);
 
   // Carries out what an operation decided (see Edit).
   Outcome apply(Edit edit);
@@ -58,9 +76,22 @@ class WorkingState {
   Outcome redo();
 
   // Writes each list marked since the last flush, in its present form, and
-  // gives what the user must be told of each refused write (the change stays
-  // in memory). A refused list is not marked again until it next changes.
+  // the site record when it changed, then the commit record of the unit;
+  // gives what the user must be told when the store refused any of it, one
+  // notice for the whole change (the change stays in memory). A refused list
+  // is not marked again until it next changes.
   std::vector<std::string> flush();
+  // The generation of the last flush, and the parts written since the last
+  // write of the whole unit that was seen to succeed (a working copy kept as
+  // a file, written after the flush by the shell).
+  std::uint64_t generation() const { return generation_; }
+  // The file write of generation `g` succeeded, or failed for `reason`: the
+  // notice to tell and the marker to note beside it.
+  void unitWritten(std::uint64_t g);
+  struct UnitFailure {
+    std::string notice, marker;
+  };
+  UnitFailure unitFailed(std::uint64_t g, std::string_view reason);
 
   // Takes another site's lists in place of the present ones (opening a site
   // file, starting a new site): a fresh start, with no history to undo or
@@ -75,7 +106,7 @@ class WorkingState {
   void markSaved();
   bool changedSinceSaved();
   // Whether a list waits to be written.
-  bool unflushed() const { return devicesDue_ || formulasDue_; }
+  bool unflushed() const { return devicesDue_ || formulasDue_ || siteDue_; }
 
   const Lists& lists() const { return lists_; }
   const std::vector<Device>& devices() const { return lists_.devices; }
@@ -111,18 +142,30 @@ class WorkingState {
   std::vector<View> restore(Snapshot s);
   Outcome step(std::deque<Snapshot>& from, std::deque<Snapshot>& to, std::string_view nothing, std::string_view done);
   void markStored(Stored which);
-  std::optional<std::string> store(Stored which);
+  // Writes one part; gives the store's refusal, if any.
+  std::optional<std::string> store(UnitPart which);
   // Reads one stored list, keeping its text aside when it could not be read
   // whole; gives the notice for the user, if any.
   template <class Item>
   std::string loadList(const char* key, StoredListKind kind, StoredList<Item> (*read)(const std::optional<std::string>&),
-                       SharedList<Item>& into, Text& held);
+                       SharedList<Item>& into, Text& held, PartHash& hash);
   // The stored form of the present list, made when not known.
   const Text& devicesText();
   const Text& formulasText();
 
   KeyValueStore* store_;
   Lists lists_;
+  // The site record as last set, and whether it waits to be written.
+  std::optional<std::string> siteRecord_;
+  bool siteDue_ = false;
+  // The hash of each part's text as the unit means it to be stored: as read,
+  // or as last written (a refused write too, so that the commit record
+  // keeps telling the store does not hold it).
+  UnitHashes stored_;
+  std::uint64_t generation_ = 0;
+  bool loadedWhole_ = true;
+  // Parts flushed since the last whole write seen to succeed.
+  std::vector<UnitPart> unconfirmed_;
   Text devicesText_, formulasText_;  // empty while not known
   // The stored form of a list as read from a text that could not be kept
   // aside: while the list still has this form, its key is not written.

@@ -3,22 +3,20 @@
 // unsaved changes are left. Core reads and writes the file and says every
 // text; the page keeps which file the site came from.
 //
-// What the page keeps of the site lives in the store beside the lists, so
-// that after a restart the site is the same one, with the same file.
+// What the page keeps of the site is stored by core with the lists, as one
+// unit, so that after a restart the site is the same one, with the same
+// file, and is shown as saved only when the lists are the ones it saved.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { toast } from '../frame/toast.js';
 import { notice, tell } from '../frame/notices.js';
 import { askSaveChanges } from '../frame/save_question.js';
 import { askYesNo } from '../services/dialogs.js';
-import { storeGet, storeSet } from '../services/store.js';
 import { onFileChosen } from '../services/files.js';
 import * as files from '../services/site_files.js';
-import { applyOutcome, afterChange } from '../state/index.js';
+import { applyOutcome, afterChange, storeSiteRecord } from '../state/index.js';
 import { rememberFolderWith } from '../services/native_folder.js';
 import { initRecent, addRecent, setRecentOpener } from './recent.js';
-
-const SITE_KEY = 'dahua_site';
 
 // name: the name field's text; savedName: the name as last opened or saved;
 // path: the file in the program's window; fileName: the file's name as
@@ -43,23 +41,14 @@ export function rememberDbFolder(name) {
   refresh();
 }
 
-// The site as the store keeps it; written only when it changes.
+// The site as the working copy keeps it; core writes it when it changes,
+// with the lists, and tells a refusal once for both.
 const siteRecord = () => {
   const { handle, ...kept } = site;
   return JSON.stringify({ ...kept, clean: !core.siteChanged() });
 };
-let storedRecord = null;
 
-function persist() {
-  const record = siteRecord();
-  if (record === storedRecord) return;
-  try {
-    storeSet(SITE_KEY, record);
-    storedRecord = record;
-  } catch {
-    // The lists' own store reports a full store; the site's name is not worth a second message.
-  }
-}
+const persist = () => storeSiteRecord(siteRecord());
 
 // Titles, the mark, the window, the store: after every change.
 export function refresh() {
@@ -256,11 +245,12 @@ async function closeAsked() {
   files.invoke('window.close', {}).catch(() => {});
 }
 
-// Reads what the store kept of the site; called once the lists are loaded.
+// Reads what the working copy kept of the site; called once the lists are
+// loaded. Its saved mark holds only for a copy stored whole.
 export function loadSite() {
   let kept = null;
   try {
-    kept = JSON.parse(storeGet(SITE_KEY) ?? 'null');
+    kept = JSON.parse(core.siteRecord() ?? 'null');
   } catch {
     kept = null;
   }
@@ -268,10 +258,10 @@ export function loadSite() {
     for (const key of ['name', 'savedName', 'path', 'fileName', 'unknown', 'dbFolder', 'stamp']) {
       if (typeof kept[key] === 'string') site[key] = kept[key];
     }
-    if (kept.clean === true) core.markSiteSaved();
+    if (kept.clean === true && core.workingCopyWhole()) core.markSiteSaved();
   }
   // A fresh start stores nothing until the site changes.
-  storedRecord = siteRecord();
+  core.adoptSiteRecord(siteRecord());
   $('siteName').value = site.name;
   refresh();
 }

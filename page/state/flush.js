@@ -2,15 +2,29 @@
 // change redraws at once and the store is written right after that frame is
 // painted (a site's list takes the web view tens of milliseconds to store),
 // several changes of one moment are written once, and leaving the page
-// writes whatever waits. A refused write is told in a message box.
+// writes whatever waits. In the program the working copy then goes to the
+// shell as one file. A refused write is told in a message box, once for the
+// change.
 import { core } from '../core.js';
+import { writeWorkingCopy } from '../services/store.js';
 import { reportRefusals } from './report.js';
 
 let scheduled = false;
 
+function writeFile() {
+  const file = core.workingCopyFile();
+  if (file === null) return;
+  const generation = core.unitGeneration();
+  writeWorkingCopy(file).then(
+    () => core.workingCopyWritten(generation),
+    (error) => reportRefusals([core.workingCopyRefused(generation, String(error?.message ?? error))]),
+  );
+}
+
 export function flushNow() {
   scheduled = false;
   reportRefusals(core.flushStore());
+  writeFile();
 }
 
 export function scheduleFlush() {

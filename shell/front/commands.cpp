@@ -8,6 +8,7 @@
 #include "shell/front/paths.h"
 #include "shell/front/folder_access.h"
 #include "shell/front/site_files.h"
+#include "shell/front/working_copy.h"
 
 namespace vostrel {
 
@@ -249,6 +250,25 @@ CommandResult folderCommand(std::string_view cmd, const json& args, WindowHost& 
   return answer(nullptr);
 }
 
+// The working copy as one file in the data folder: read at the page's start
+// ({ text }, text null when there is none; with { error, kept } when a file
+// could not be read, and where it was moved), written whole after each
+// change.
+// Without a data folder both answer null and the page keeps its own store.
+CommandResult workingCopyCommand(std::string_view cmd, const json& args, WindowHost& window) {
+  if (!window.dataFolder) return answer(nullptr);
+  if (cmd == "workcopy.read") {
+    WorkingCopyRead read = readWorkingCopy(*window.dataFolder);
+    if (!read.error.empty()) return answer(json{{"text", nullptr}, {"error", read.error}, {"kept", read.keptAs}});
+    return answer(json{{"text", read.text ? json(*read.text) : json(nullptr)}});
+  }
+  const std::string* text = textArg(args, "text");
+  if (!text) return invalidArgs(cmd, "text");
+  const std::string error = writeWorkingCopy(*window.dataFolder, *text);
+  if (!error.empty()) return fail(error);
+  return answer(nullptr);
+}
+
 }  // namespace
 
 json givenFileMessage(const std::string& path, GrantedPaths& granted) {
@@ -295,6 +315,7 @@ std::string withVisibleDirectionMarks(std::string_view title) {
 
 CommandResult handleCommand(std::string_view cmd, const json& args, Opener& opener, WindowHost& window) {
   if (cmd == "greet") return greet(args);
+  if (cmd == "workcopy.read" || cmd == "workcopy.write") return workingCopyCommand(cmd, args, window);
   if (cmd == "opener.open_url") return openUrl(args, opener);
   if (cmd == "opener.reveal_item_in_dir") return revealItem(args, opener);
   if (cmd == "window.theme") return setTheme(args, window);

@@ -75,6 +75,9 @@ class WindowHost {
   // no other. The commands add what the dialogs answer; the back ends add
   // what is given otherwise (givenFileMessage).
   GrantedPaths granted;
+  // The per-user data folder, where the working copy is kept as a file
+  // (working_copy.h); without one the page keeps it in the web view's store.
+  std::optional<std::filesystem::path> dataFolder;
 };
 
 inline constexpr const char* kFolderDialogTitle = "Выберите папку ControlConfig или её подпапку data";

@@ -269,7 +269,8 @@ const TOO_LARGE = 'Файл слишком большой для базы Contro
 const DAMAGED = /^Файл базы повреждён, SQLite нашёл ошибки: .+\. Ничего не изменено\.$/;
 const countsOf = (matching, ours, panel) => `Совпадает: ${matching} · только у нас: ${ours} · только в панели: ${panel}`;
 const ONLY_OURS = `Только у нас (нет в панели):${F1}${F2}${MARKED_FM}`;
-const QUOTA = (what) => new RegExp(`^${what} не сохранён: QuotaExceededError: .+\nИзменения остаются в программе до её закрытия\\.$`);
+const QUOTA = (what) => new RegExp(`^Рабочая копия не сохранена: хранилище веб-просмотра заполнено \\(QuotaExceededError: .+\\)\\. `
+  + `Не сохранено: ${what.toLowerCase()}\\.\nИзменения остаются в программе до её закрытия\\. Сохраните объект в файл\\.$`);
 // Chromium shows no more than the first 10,240 characters of a dialog's text.
 const LONG_PROMPT = /^В базе несколько приборов — какой\?\n\n1\) Я{10000,}/;
 const TWO_MARKUP_CONTROLS = 'В базе несколько приборов — какой?\n\n1) <img src=x onerror=window.pwned=4>\n2) <script>window.pwned=5</script> &amp; &lt;\n\nНомер:';

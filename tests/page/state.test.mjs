@@ -89,8 +89,9 @@ test('undo restores the snapshot, stores both lists and says so; a refused write
   const dialog = new Promise((resolve) => page.once('dialog', async (d) => { resolve(d.message()); await d.accept(); }));
   await page.click('#btnUndo');
   const message = await dialog;
-  assert.match(message, /^Список устройств не сохранён: QuotaExceededError: The quota has been exceeded\.\nИзменения остаются в программе до её закрытия\./);
-  assert.match(message, /Список формул не сохранён: QuotaExceededError/);
+  assert.equal(message, 'Рабочая копия не сохранена: хранилище веб-просмотра заполнено (QuotaExceededError: The quota has '
+    + 'been exceeded.). Не сохранено: список устройств, список формул.\nИзменения остаются в программе до её закрытия. '
+    + 'Сохраните объект в файл.');
   assert.equal(await toastText(page), 'Отменено');
   assert.deepEqual(await page.evaluate(() => core.devices().map((d) => d.name)), ['a']);
   await page.click('#btnUndo');
@@ -136,7 +137,8 @@ test('the lists are stored after the frame that shows the change, once for the c
   assert.equal(got.before, null, 'nothing is stored inside the change');
   assert.deepEqual(got.after, ['первый', 'второй']);
   assert.deepEqual(got.onLeaving, ['первый', 'второй', 'третий']);
-  assert.deepEqual(got.writes, ['dahua_devices_v1', 'dahua_devices_v1'], 'one write per moment, the formulas untouched');
+  assert.deepEqual(got.writes, ['dahua_devices_v1', 'dahua_commit_v1', 'dahua_devices_v1', 'dahua_commit_v1'],
+    'one write per moment, the formulas untouched, the commit record last');
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -16,11 +16,12 @@ const FORMULA = '01203001010100=01203002050100';
 const storeOf = async (page) => { await afterFrame(page); return page.evaluate(() => Object.fromEntries(
   Object.keys(localStorage).sort().map((k) => [k, localStorage.getItem(k)]))); };
 
-// Answers every message box from now on and keeps its text.
+// Answers every message box from now on and keeps its text (the browser's
+// own question before an unsaved site is left has none).
 function messagesOf(page) {
   const seen = [];
   page.on('dialog', async (dialog) => {
-    seen.push(dialog.message());
+    if (dialog.type() !== 'beforeunload') seen.push(dialog.message());
     await dialog.accept();
   });
   return seen;
@@ -119,7 +120,7 @@ test('a copy the store refuses is told, and the library is not saved over until 
   assert.deepEqual(seen, [
     'Сохранённый список устройств не удалось прочитать: это не JSON. Работа продолжается с пустым списком устройств.\n'
     + 'Копию сохранённого текста не удалось оставить под ключом «dahua_devices_v1_unreadable»: '
-    + 'QuotaExceededError: The quota has been exceeded.\n'
+    + 'хранилище веб-просмотра заполнено (QuotaExceededError: The quota has been exceeded.).\n'
     + 'Текст под ключом «dahua_devices_v1» не будет заменён, пока список устройств не изменится.',
   ]);
   // Deleting a device that is not there stores the library unchanged: the
@@ -143,6 +144,61 @@ test('a stored text with a lone surrogate reads the same at every start and is n
   assert.deepEqual(seen, []);
   assert.deepEqual((await stateOf(page)).devices, [{ name: 'a\uFFFD', id: 'd2' }]);
   assert.deepEqual(Object.keys(await storeOf(page)), [DEVICES_KEY]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The store takes one key of the unit and refuses another, as a full store
+// does with the larger text: the start after it must not show the mix as
+// the site that was saved.
+test('a store refusing part of a change is told once in Russian and never leads to a saved mark after a reload', async () => {
+  const { page, errors } = await openPage(browser);
+  const seen = messagesOf(page);
+  await startOn(page, {});
+  const site = (name, devices, formulas) => ({
+    name: `${name}.vostrel`, mimeType: 'application/json', buffer: Buffer.from(JSON.stringify({
+      format: 'vostrel-site', version: 1, name, devices, formulas, saved: '2026-12-01T09:00:00+03:00' })),
+  });
+  const open = async (file) => {
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#btnSiteOpen')]);
+    await chooser.setFiles(file);
+    await page.waitForFunction((name) => document.title === `${name} — Vostrel · Dahua АПС`, file.name.replace('.vostrel', ''));
+    await afterFrame(page);
+  };
+  const a = [{ name: 'Дым А', zone: '03', id: 'd1' }];
+  const b = [{ name: 'Дым Б', zone: '04', id: 'd1' }, { name: 'Дым Б2', zone: '04', id: 'd2' }];
+  await open(site('Объект А', a, [FORMULA]));
+  assert.deepEqual(seen, []);
+
+  // From now on the store refuses the library.
+  await page.evaluate(() => {
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key === 'dahua_devices_v1') throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      return setItem.call(this, key, value);
+    };
+  });
+  await open(site('Объект Б', b, ['01204001010100=01204002050100']));
+  assert.deepEqual(seen, ['Рабочая копия не сохранена: хранилище веб-просмотра заполнено (QuotaExceededError: The quota '
+    + 'has been exceeded.). Не сохранено: список устройств.\nИзменения остаются в программе до её закрытия. '
+    + 'Сохраните объект в файл.'], 'told once, in Russian');
+  // The store holds Б's formulas and name beside А's library.
+  const store = await storeOf(page);
+  assert.deepEqual(JSON.parse(store[DEVICES_KEY]), a);
+  assert.equal(JSON.parse(store.dahua_site).name, 'Объект Б');
+
+  await restart(page);
+  const torn = 'Рабочая копия не была сохранена полностью: список устройств. Сохраните объект в файл.';
+  assert.equal(seen.length, 2);
+  assert.equal(seen[1], torn);
+  assert.equal(await page.evaluate(() => document.title), '• Объект Б — Vostrel · Dahua АПС');
+  assert.equal(await page.isVisible('#siteMark'), true);
+  await page.click('#btnNotices');
+  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#noticeList .notice-text')].map((n) => n.textContent)), [torn]);
+  // Told at the start after the tear, not at every start after it.
+  await restart(page);
+  assert.equal(seen.length, 2);
+  assert.equal(await page.evaluate(() => document.title), '• Объект Б — Vostrel · Dahua АПС');
   assert.deepEqual(errors, []);
   await page.close();
 });

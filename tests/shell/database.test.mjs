@@ -78,8 +78,8 @@ const dialogWindow = (title, ms = 30000) => until(`the window "${title}"`, async
 // The write started as the button does it, the folder chosen in the
 // dialog, which opens at the folder the site remembers: here the test's.
 async function writeInto(folder) {
-  await app.run(`const site = JSON.parse(localStorage.getItem('dahua_site'));
-                 localStorage.setItem('dahua_site', JSON.stringify({ ...site, dbFolder: arguments[0] })); location.reload()`, folder);
+  await app.editCopy((texts) => { texts.dahua_site = JSON.stringify({ ...JSON.parse(texts.dahua_site ?? '{}'), dbFolder: folder }); });
+  await app.run('location.reload()').catch(() => {});
   await until('the page again', async () => (await app.run(`return document.documentElement.dataset.state`)) === 'ready');
   await app.run(`setTimeout(() => document.getElementById('btnDb').click(), 100)`);
   const id = await dialogWindow(TITLE);
@@ -167,5 +167,5 @@ test('a read-only folder: the failure is told, and data.db is left as it was', a
 });
 
 test('the folder last chosen is remembered with the site', async () => {
-  assert.equal(await app.run(`return JSON.parse(localStorage.getItem('dahua_site')).dbFolder`), readOnly ?? path.join(copy.dir, 'ControlConfig2'));
+  assert.equal(await app.run(`return JSON.parse(core.siteRecord()).dbFolder`), readOnly ?? path.join(copy.dir, 'ControlConfig2'));
 });

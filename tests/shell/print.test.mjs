@@ -25,9 +25,8 @@ before(async () => {
 
 after(() => bus?.stop());
 
-// The working state as stored and as core holds it after a start.
-const STATE = `return JSON.stringify({ devices: core.devices(), formulas: core.formulas(),
-  stored: [localStorage.getItem('dahua_devices_v1'), localStorage.getItem('dahua_formulas_v1')] })`;
+// The working state as core holds it after a start.
+const STATE = `return JSON.stringify({ devices: core.devices(), formulas: core.formulas() })`;
 
 // Where the buttons stand in the window once the page is scrolled to its
 // end: the same for every start with the same stored state.
@@ -55,8 +54,11 @@ function shot(id, name) {
 // Stores the site, starts the page on it, and gives the working state as
 // core holds it and where the buttons stand.
 const seeded = (devices, formulas) => withDriven(async (app) => {
-  await app.reloadAfter(`localStorage.setItem('dahua_devices_v1', arguments[0]);
-    localStorage.setItem('dahua_formulas_v1', arguments[1]); location.reload()`, JSON.stringify(devices), JSON.stringify(formulas));
+  await app.editCopy((texts) => {
+    texts.dahua_devices_v1 = JSON.stringify(devices);
+    texts.dahua_formulas_v1 = JSON.stringify(formulas);
+  });
+  await app.reloadAfter('location.reload()');
   return { before: await app.run(STATE), buttons: await app.run(AT_END) };
 });
 

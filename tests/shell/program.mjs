@@ -110,7 +110,8 @@ export const a11y = (env, what) => JSON.parse(execFileSync(PYTHON, [path.join(HE
 // The program under WebKitWebDriver: each session starts the program anew,
 // and ending one ends the program.
 export class Driven {
-  constructor(copy, env = copy.env) { this.copy = copy; this.env = env; }
+  // `args`: the program's command line at the next start.
+  constructor(copy, env = copy.env) { this.copy = copy; this.env = env; this.args = []; }
 
   async open() {
     const port = await freePort();
@@ -147,11 +148,24 @@ export class Driven {
     });
   }
 
+  // Changes the working copy the shell keeps, as a hand would: `edit` gets
+  // its texts by key to change (the commit record is dropped, as no hand
+  // writes one). The page takes it at its next start or reload.
+  async editCopy(edit) {
+    const got = await this.invoke('workcopy.read', {});
+    if (got.error) throw new Error(got.error);
+    const copy = got.value?.text ? JSON.parse(got.value.text) : { format: 'vostrel-working-copy', version: 1, texts: {} };
+    edit(copy.texts);
+    delete copy.texts.dahua_commit_v1;
+    const put = await this.invoke('workcopy.write', { text: JSON.stringify(copy) });
+    if (put.error) throw new Error(put.error);
+  }
+
   async start() {
     // A loaded machine now and then leaves a new session unanswered: it is
     // asked for once more, after a minute, rather than waited on for good.
     const ask = () => this.wd('POST', '/session', { capabilities: { alwaysMatch: {
-      'webkitgtk:browserOptions': { binary: this.copy.exe, args: [] } } } }, 60000);
+      'webkitgtk:browserOptions': { binary: this.copy.exe, args: this.args } } } }, 60000);
     const session = await ask().catch(async () => {
       await this.end();
       return ask();

@@ -945,6 +945,7 @@ int main(int argc, char** argv) {
   g_set_prgname(std::string(app::kIdentifier).c_str());
   g_set_application_name(std::string(app::kProductName).c_str());
 
+  windowHost.dataFolder = std::filesystem::path(dataDir);
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", dataDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);

@@ -947,6 +947,7 @@ int run(HINSTANCE instance, int show) {
   check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), "не удалось запустить COM");
 
   shell.themeFile = std::filesystem::path(userDataFolder()) / kThemeFileName;
+  windowHost.dataFolder = std::filesystem::path(userDataFolder());
   shell.remembered = readRememberedTheme(shell.themeFile);
   shell.theme = shell.remembered.value_or(Theme::Light);
   shell.given = givenFiles();

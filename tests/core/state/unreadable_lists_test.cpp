@@ -15,13 +15,14 @@
 namespace vostrel {
 namespace {
 
-// The in-memory store, recording every write and refusing the writes of
-// chosen keys.
+// The in-memory store, recording every write of a list or a side key (the
+// commit record written after them is the working copy's, tested there) and
+// refusing the writes of chosen keys.
 class RecordingStore final : public KeyValueStore {
  public:
   std::optional<std::string> get(std::string_view key) override { return memory.get(key); }
   std::string set(std::string_view key, const std::string& value) override {
-    writes.emplace_back(key);
+    if (key != COMMIT_KEY) writes.emplace_back(key);
     if (refused.contains(std::string(key))) return "QuotaExceededError: The quota has been exceeded.";
     return memory.set(key, value);
   }
@@ -205,11 +206,11 @@ TEST(UnreadableLists, ARefusedCopyIsToldAndTheListsKeyKeptUntilTheListChanges) {
   EXPECT_EQ(state.load(),
             "Сохранённый список устройств не удалось прочитать: это не JSON. Работа продолжается с пустым списком "
             "устройств.\nКопию сохранённого текста не удалось оставить под ключом «dahua_devices_v1_unreadable»: "
-            "QuotaExceededError: The quota has been exceeded.\nТекст под ключом «dahua_devices_v1» не будет заменён, "
+            "хранилище веб-просмотра заполнено (QuotaExceededError: The quota has been exceeded.).\nТекст под ключом «dahua_devices_v1» не будет заменён, "
             "пока список устройств не изменится.\n\n"
             "В сохранённом списке формул не удалось прочитать записей: 1 из 2. Загружено записей: 1.\n"
             "Копию сохранённого текста не удалось оставить под ключом «dahua_formulas_v1_unreadable»: "
-            "QuotaExceededError: The quota has been exceeded.\nТекст под ключом «dahua_formulas_v1» не будет заменён, "
+            "хранилище веб-просмотра заполнено (QuotaExceededError: The quota has been exceeded.).\nТекст под ключом «dahua_formulas_v1» не будет заменён, "
             "пока список формул не изменится.");
   store.refused.clear();
   store.writes.clear();

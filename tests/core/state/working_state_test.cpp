@@ -201,26 +201,26 @@ TEST(WorkingState, UndoKeepsMemberOrderOfEveryRecord) {
   EXPECT_EQ(state.devices()[1].members().front().first, "name");
 }
 
-TEST(WorkingState, RefusedWriteIsReportedAndMemoryKept) {
+TEST(WorkingState, RefusedWriteIsReportedOnceForTheChangeAndMemoryKept) {
   MemoryStore store;
   WorkingState state(store);
   store.refusal = "QuotaExceededError: The quota has been exceeded.";
   Lists next = state.lists();
   next.devices.push_back(formDevice("a", next.newId()));
   const Outcome o = state.apply({next, {Stored::devices, Stored::formulas}, {View::renderDevices}, ""});
+  state.setSiteRecord(R"({"name":"Школа"})");
   EXPECT_TRUE(o.changed);
-  const std::vector<std::string> refusals = state.flush();
-  ASSERT_EQ(refusals.size(), 2u);
-  EXPECT_EQ(refusals[0],
-            "Список устройств не сохранён: QuotaExceededError: The quota has been exceeded.\n"
-            "Изменения остаются в программе до её закрытия.");
-  EXPECT_TRUE(refusals[1].starts_with("Список формул не сохранён: QuotaExceededError"));
+  EXPECT_EQ(state.flush(), std::vector<std::string>{
+                               "Рабочая копия не сохранена: хранилище веб-просмотра заполнено (QuotaExceededError: The "
+                               "quota has been exceeded.). Не сохранено: список устройств, список формул, сведения об "
+                               "объекте (имя, файл, отметка о сохранении).\nИзменения остаются в программе до её "
+                               "закрытия. Сохраните объект в файл."});
   EXPECT_EQ(state.devices().size(), 1u) << "memory keeps the change";
   EXPECT_TRUE(state.flush().empty()) << "a refusal is told once";
 
   const Outcome r = state.undo();
   EXPECT_TRUE(r.changed);
-  EXPECT_EQ(state.flush().size(), 2u);
+  EXPECT_EQ(state.flush().size(), 1u);
   EXPECT_TRUE(state.devices().empty()) << "the undo itself still happens";
 }
 

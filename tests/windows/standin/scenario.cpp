@@ -430,6 +430,33 @@ void bridgeSteps() {
   });
 }
 
+// The working copy the page hands the program: one file in the data folder,
+// replaced whole, and read back as it was written.
+void workingCopySteps() {
+  static int none = 0, write = 0, read = 0;
+  static const std::string text = R"({"format":"vostrel-working-copy","version":1,"texts":{"dahua_site":"{\"name\":\"Школа\"}"}})";
+  add("working copy", [] {
+    none = command("workcopy.read");
+    write = command("workcopy.write", {{"text", text}});
+    read = command("workcopy.read");
+    return true;
+  });
+  add("working copy replies", [] {
+    if (!replyTo(read)) return false;
+    const std::wstring file = dataFolder + L"\\working_copy.json";
+    expect("the working copy is none before its first write",
+           replyTo(none) && replyTo(none)->value("value", json()) == json{{"text", nullptr}},
+           replyTo(none) ? replyTo(none)->dump() : "no reply");
+    expect("the working copy is written as one file in the data folder",
+           replyTo(write) && replyTo(write)->value("ok", false) && readFile(file) == text,
+           replyTo(write) ? replyTo(write)->dump() : "no reply");
+    expect("the working copy is read back as written",
+           replyTo(read) && replyTo(read)->value("value", json()) == json{{"text", text}},
+           replyTo(read) ? replyTo(read)->dump() : "no reply");
+    return true;
+  });
+}
+
 void navigationSteps() {
   add("navigations", [] {
     const struct {
@@ -1017,6 +1044,7 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
   }
   servingSteps();
   bridgeSteps();
+  workingCopySteps();
   navigationSteps();
   dialogSteps();
   textMenuSteps();
