@@ -137,45 +137,4 @@ CeMatrix ceMatrix(const std::vector<std::string>& formulas, const std::vector<De
   return out;
 }
 
-TestSheet testSheet(const std::vector<std::string>& formulas, const std::vector<Device>& devices) {
-  TestSheet out;
-  out.title = "Лист проверки";
-  out.columns = {"Следствие", "Код", "Действие", "Задержка, с", "Условие", "Проверено"};
-  out.signLine = "Проверил: ____________ Дата: ____________ Подпись: ____________";
-  if (formulas.empty()) {
-    out.empty = EMPTY_FORMULA_LIST;
-    return out;
-  }
-  const ReadList list = readList(formulas);
-  const DeviceNames names(devices);
-  const std::vector<std::string> codes = deviceCodes(devices);
-  TermCoverage coverage(codes);
-  Axis causes = axisOf(list, true, names, coverage);
-  out.causes.resize(causes.heads.size());
-  for (std::size_t r = 0; r < causes.heads.size(); ++r) {
-    out.causes[r].code = causes.heads[r].code;
-    out.causes[r].name = causes.heads[r].name;
-  }
-  for (const auto& [i, f] : list.formulas) {
-    const bool both = allOf(f);
-    const std::vector<const Term*> triggers = distinctTerms(f.L);
-    const std::vector<const Term*> actions = distinctTerms(f.R);
-    for (const Term* cause : triggers) {
-      std::string condition;
-      if (both)
-        for (const Term* other : triggers) {
-          if (other == cause) continue;
-          if (!condition.empty()) condition += " и ";
-          condition += ceName(other->code, names, coverage);
-        }
-      TestCause& c = out.causes[causes.place.at(cause->code)];
-      for (const Term* effect : actions)
-        c.steps.push_back({ceName(effect->code, names, coverage), effect->code, switchesOff(effect->sfx) ? "выкл" : "вкл",
-                           std::to_string(delaySeconds(effect->sfx)), condition});
-    }
-  }
-  out.malformedNote = malformedNote(list.malformed);
-  return out;
-}
-
 }  // namespace vostrel

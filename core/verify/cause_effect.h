@@ -1,9 +1,8 @@
 // The cause-and-effect matrix of the formula list: which devices (causes,
 // on the trigger sides) make which devices (effects, on the action sides)
 // act, how and after what delay. It is the document an inspector holds at
-// acceptance while tripping devices one by one; the screen, the workbook and
-// the commissioning test sheet are all drawn from it. Reads the list and the
-// library, changes nothing.
+// acceptance while tripping devices one by one; the screen and the workbook
+// are drawn from it. Reads the list and the library, changes nothing.
 #pragma once
 
 #include <cstddef>
@@ -59,31 +58,5 @@ std::string ceName(std::string_view code, const DeviceNames& names, TermCoverage
 // " {N} с" when the delay is above 0, then " (И, ф.{k})" when the trigger
 // side joins its terms with "x"; k is the formula's place in the list, from 1.
 std::string ceEntry(std::string_view actionSuffix, bool allOf, std::size_t place);
-
-// What the commissioning test sheet lists under one cause: for every formula
-// in list order that has it on its trigger side, one step per effect of that
-// formula (in its action side's order, each code once).
-struct TestStep {
-  std::string effect;     // the effect's name (ceName)
-  std::string code;       // the effect's code
-  std::string action;     // "вкл" or "выкл"
-  std::string delay;      // seconds, "0" when at once
-  std::string condition;  // the other trigger terms of an AND, named, joined by " и "; empty for an OR
-};
-struct TestCause {
-  std::string name;
-  std::string code;
-  std::vector<TestStep> steps;
-};
-// The sheet's texts and its causes, in the matrix's row order.
-struct TestSheet {
-  std::string title;  // "Лист проверки"
-  std::vector<std::string> columns;
-  std::string signLine;
-  std::vector<TestCause> causes;
-  std::string empty;  // EMPTY_FORMULA_LIST for an empty list
-  std::string malformedNote;
-};
-TestSheet testSheet(const std::vector<std::string>& formulas, const std::vector<Device>& devices);
 
 }  // namespace vostrel

@@ -17,6 +17,7 @@
 #include "core/verify/design_checks.h"
 #include "core/verify/link_schema.h"
 #include "core/verify/object_report.h"
+#include "core/verify/test_sheet.h"
 #include "page/bindings/expose.h"
 #include "page/bindings/file_bytes.h"
 #include "page/bindings/js_values.h"
@@ -125,26 +126,42 @@ val ceMatrixJs() {
       .toJs();
 }
 
-// { empty, title, columns, signLine, malformedNote, causes: [{ name, code,
-// steps: [[effect, code, action, delay, condition]…] }…] }
+// ---- the test sheet ----------------------------------------------------------
+
+JsList sheetTermsJs(const std::vector<SheetTerm>& terms) {
+  JsList out;
+  for (const SheetTerm& t : terms) out.list(JsList().text(t.name).text(t.code));
+  return out;
+}
+
+// { empty, title, causeLabel, columns, signers, signFields, malformedNote,
+//   rows, pages, question, tables: [{ heading, cause: [[name, code]…],
+//   effects: [[name, code, action, delay, condition, formulas]…] }…] }
 val testSheetJs() {
   const TestSheet s = testSheet(liveState().formulas(), liveState().devices());
-  JsList causes;
-  for (const TestCause& c : s.causes) {
-    JsList steps;
-    for (const TestStep& t : c.steps)
-      steps.list(JsList().text(t.effect).text(t.code).text(t.action).text(t.delay).text(t.condition));
-    causes.record(JsRecord().text("name", c.name).text("code", c.code).list("steps", steps));
+  JsList tables;
+  for (const SheetTable& t : s.tables) {
+    JsList effects;
+    for (const SheetEffect& e : t.effects)
+      effects.list(JsList().text(e.name).text(e.code).text(e.action).text(e.delay).text(e.condition).text(e.formulas));
+    tables.record(JsRecord().text("heading", t.heading).list("cause", sheetTermsJs(t.cause)).list("effects", effects));
   }
   return JsRecord()
       .text("empty", s.empty)
       .text("title", s.title)
+      .text("causeLabel", s.causeLabel)
       .texts("columns", s.columns)
-      .text("signLine", s.signLine)
+      .texts("signers", s.signers)
+      .texts("signFields", s.signFields)
       .text("malformedNote", s.malformedNote)
-      .list("causes", causes)
+      .number("rows", s.rows)
+      .number("pages", s.pages)
+      .text("question", s.question)
+      .list("tables", tables)
       .toJs();
 }
+
+// ---- the workbook -------------------------------------------------------------
 
 // The workbook's rows, sheet by sheet, as plain texts: { matrix: [[…]…],
 // formulas: [[…]…] }; the page hands them to the workbook writer.

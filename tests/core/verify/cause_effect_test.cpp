@@ -88,34 +88,6 @@ TEST(CeMatrix, MalformedAreCountedAndAnEmptyListIsSaid) {
   EXPECT_EQ(ceMatrix({}, LIBRARY).corner, "Причина \\ Следствие") << "the workbook heads its sheet all the same";
 }
 
-TEST(TestSheet, EachCauseListsItsEffectsWithTheOtherTermsOfAnAnd) {
-  const TestSheet s = testSheet({"01203001010100x01203002010100x01203***010100=0120300305011E+01204001050000",
-                                 "01203001010100=01203003050100", "неверная"},
-                                LIBRARY);
-  EXPECT_EQ(s.title, "Лист проверки");
-  EXPECT_EQ(s.columns, (Texts{"Следствие", "Код", "Действие", "Задержка, с", "Условие", "Проверено"}));
-  EXPECT_EQ(s.signLine, "Проверил: ____________ Дата: ____________ Подпись: ____________");
-  EXPECT_EQ(s.malformedNote, "Неверных формул не учтено: 1");
-  ASSERT_EQ(s.causes.size(), 3u);
-  auto steps = [](const TestCause& c) {
-    Texts out;
-    for (const TestStep& t : c.steps)
-      out.push_back(t.effect + "|" + t.code + "|" + t.action + "|" + t.delay + "|" + t.condition);
-    return out;
-  };
-  EXPECT_EQ(s.causes[0].code, "01203***01");
-  EXPECT_EQ(s.causes[0].name, "ППКП 01 ШС 2 зона 03, все адреса, дымовой (3 устр.)");
-  EXPECT_EQ(steps(s.causes[0]), (Texts{"Сирена|0120300305|вкл|30|Дым 1 и Дым 2",
-                                       "оповещатель зона 04 адр 001|0120400105|выкл|0|Дым 1 и Дым 2"}));
-  EXPECT_EQ(s.causes[1].name, "Дым 1");
-  EXPECT_EQ(steps(s.causes[1]),
-            (Texts{"Сирена|0120300305|вкл|30|Дым 2 и ППКП 01 ШС 2 зона 03, все адреса, дымовой (3 устр.)",
-                   "оповещатель зона 04 адр 001|0120400105|выкл|0|Дым 2 и ППКП 01 ШС 2 зона 03, все адреса, дымовой (3 устр.)",
-                   "Сирена|0120300305|вкл|0|"}));
-  EXPECT_EQ(s.causes[2].code, "0120300201");
-  EXPECT_EQ(testSheet({}, LIBRARY).empty, "Список формул пуст.");
-}
-
 }  // namespace
 }  // namespace vostrel
 
