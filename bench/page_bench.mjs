@@ -5,11 +5,17 @@
 // event is dispatched to the end of the layout it causes, so that DOM work
 // counts. The same measures run in headless Chromium and in the real window
 // (WebKit, through its WebDriver) when a display and the built program are
-// there, each with a table of its own. Prints figures, judges nothing.
+// there, each with a table of its own. In Chromium the test sheet is also
+// printed to a PDF once, with its pages, the time that took and the pages
+// the sheet estimated. Prints figures, judges nothing.
 //
 //   node bench/page_bench.mjs [REPETITIONS] [chromium|window]
 //   (from the repository's root; both web views unless one is named; the
 //   real window needs a display, e.g. under xvfb-run)
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { openBrowser, PAGE_URL } from '../tests/page/browser.mjs';
 import { windowMissing, startedWith } from './real_window.mjs';
 import { makeDevices, makeFormulas } from './site.mjs';
@@ -313,6 +319,9 @@ async function measureActions(reps) {
   await run('object report (built for printing)', null, () => $('btnReport').click());
   await run('cause-and-effect matrix', null, () => $('btnCeMatrix').click());
   await run('design checks', null, () => $('btnDesign').click());
+  // A site's sheet runs to hundreds of pages, and the question before it
+  // is answered "yes": its time is the sheet's, taken and drawn.
+  window.confirm = () => true;
   await run('test sheet (built for printing)', null, () => $('btnTestSheet').click());
 
   // In order: a WebDriver answer may not keep an object's keys in theirs.
@@ -376,9 +385,30 @@ async function chromiumSize(context, size) {
 
   const measured = await page.evaluate(measureActions, REPS);
   measured.times.push(['start-up to ready', starts]);
+  const printed = await printedSheet(page);
   await page.close();
+  console.log(`Chromium, ${size.label}: the test sheet printed (Chromium's own layout, to PDF): `
+    + `${printed.pages} pages in ${(printed.ms / 1000).toFixed(1)} s, ${printed.estimated} estimated`);
   if (errors.length) console.log(`${size.label}: the page reported errors:\n  ${errors.join('\n  ')}`);
   return medians(measured);
+}
+
+// The test sheet as Chromium prints it, once: its pages, the time its
+// printing took and the pages the sheet estimated for itself.
+async function printedSheet(page) {
+  const file = path.join(mkdtempSync(path.join(tmpdir(), 'vostrel-bench-')), 'sheet.pdf');
+  const estimated = await page.evaluate(() => {
+    window.confirm = () => true;
+    window.print = () => {};
+    document.getElementById('btnTestSheet').click();
+    return core.testSheet().pages;
+  });
+  const t0 = performance.now();
+  await page.pdf({ path: file, format: 'A4' });
+  const ms = performance.now() - t0;
+  const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [file], { encoding: 'utf8' }))[1]);
+  rmSync(path.dirname(file), { recursive: true, force: true });
+  return { pages, ms, estimated };
 }
 
 async function chromium() {

@@ -11,7 +11,7 @@ import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { html, setListMarkup } from '../frame/list_dom.js';
 import { printPage } from '../services/dialogs.js';
-import { testSheetMarkup } from './test_sheet.js';
+import { printedTestSheet, releaseTestSheet } from './test_sheet.js';
 import { siteName, today } from './site_heading.js';
 
 // Columns of the device table, as parts of the printable width: the names
@@ -33,7 +33,7 @@ const siteLine = () => html`<p class="report-site">Объект: ${siteName()} �
 
 const DOCUMENTS = {
   report: () => reportMarkup(core.objectReport()),
-  testSheet: () => testSheetMarkup(core.testSheet()),
+  testSheet: printedTestSheet,
 };
 
 // What the next printing prints; the report unless a button chose else.
@@ -59,5 +59,8 @@ export function doReport() {
 
 export function initReport() {
   window.addEventListener('beforeprint', build);
-  window.addEventListener('afterprint', () => { chosen = 'report'; });
+  window.addEventListener('afterprint', () => {
+    chosen = 'report';
+    releaseTestSheet();
+  });
 }

@@ -18,6 +18,7 @@ import { addFormulas, revealFormula } from '../compose/formula_list.js';
 import { revealDevice } from '../library/devices.js';
 import { doReport, initReport, printDocument } from './report.js';
 import { exportCeMatrix } from './ce_export.js';
+import { takeTestSheet } from './test_sheet.js';
 
 // The formulas the last comparison found only in the panel, for its import
 // button; gone as soon as anything else is drawn into the area.
@@ -175,7 +176,7 @@ export function initVerify() {
   $('btnReport').addEventListener('click', doReport);
   $('btnCeMatrix').addEventListener('click', renderCeMatrix);
   $('btnCeExport').addEventListener('click', exportCeMatrix);
-  $('btnTestSheet').addEventListener('click', () => printDocument('testSheet'));
+  $('btnTestSheet').addEventListener('click', () => { if (takeTestSheet()) printDocument('testSheet'); });
   $('btnDesign').addEventListener('click', renderDesign);
   initReport();
   // A finding reached by Tab is shown with Enter, as a click shows it.

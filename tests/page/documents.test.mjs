@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openBrowser } from './browser.mjs';
-import { startWith, device, afterFrame } from './helpers.mjs';
+import { startWith, device, afterFrame, answerNext, questionsAsked } from './helpers.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 // Debian's python3, which has openpyxl (python3-openpyxl).
@@ -223,26 +223,84 @@ const today = () => {
   return `${String(d.getDate()).padStart(2, '0')}.${String(d.getMonth() + 1).padStart(2, '0')}.${d.getFullYear()}`;
 };
 
-test('the test sheet prints the site and date, each cause with its effects and boxes, and the lines to sign', async () => {
+test('the test sheet: a table for each trigger side, its cause named, each effect with its formula, a box and room for a remark, the lines to sign', async () => {
   const { page, errors } = await startWith(browser, SITE);
+  const asked = questionsAsked(page);
   const pages = await printed(page, '#btnTestSheet', 'test-sheet');
+  assert.deepEqual(asked, [], 'a short sheet asks nothing');
   assert.equal(pages.length, 1);
-  const lines = pages[0];
-  assert.deepEqual(lines.slice(0, 2), ['Лист проверки', `Без названия · ${today()}`]);
-  const text = lines.join('\n');
-  for (const heading of ['ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.) — 01203***01', 'Дым 1 — 0120300101', 'ИПР 1 — 0120300203'])
-    assert.ok(lines.includes(heading), heading);
-  assert.ok(lines.includes('Следствие Код Действие Задержка, с Условие Проверено'), text);
-  assert.ok(lines.includes('Табло 0120401106 выкл 0'), text);
-  assert.ok(lines.some((l) => l.startsWith('Сирена <3> & Co 0120301005 вкл 30 ИПР 1')), 'the other term of the AND');
-  assert.ok(lines.some((l) => l.startsWith('Сирена <3> & Co 0120301005 вкл 30 Дым 1')), text);
-  assert.ok(lines.includes('Проверил: ____________ Дата: ____________ Подпись: ____________'), text);
-  assert.equal(lines.at(-1), 'стр. 1 из 1');
-  assert.equal(await page.evaluate(() => document.querySelectorAll('#printArea td.tick .box').length), 4);
+  const COLUMNS = 'Следствие Код Действие Задержка, с Условие Формула Проверено Замечание';
+  assert.deepEqual(pages[0], [
+    'Без названия', 'Лист проверки', `Без названия · ${today()}`,
+    'Формула 1', 'Причина: Дым 1 (0120300101)', COLUMNS, 'Сирена <3> & Co 0120301005 вкл 0 1',
+    'Формула 2', 'Причина: Дым 1 (0120300101); ИПР 1 (0120300203)', COLUMNS, 'Сирена <3> & Co 0120301005 вкл 30 все вместе 2',
+    'Формула 3', 'Причина: ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.) (01203***01)', COLUMNS, 'Табло 0120401106 выкл 0 3',
+    'Неверных формул не учтено: 1',
+    'Наладчик подпись фамилия, инициалы дата', 'Представитель заказчика подпись фамилия, инициалы дата',
+    'Надзор подпись фамилия, инициалы дата',
+    'стр. 1 из 1',
+  ].map((l) => l.replace(/\s+/g, ' ')));
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#printArea table.steps td.tick .box').length), 3);
   // The next printing, started any other way, is the report again.
   await page.evaluate(() => dispatchEvent(new Event('afterprint')));
   await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
   assert.equal(await page.evaluate(() => document.querySelector('#printArea h1').textContent), 'Отчёт по объекту — Dahua АПС');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Detectors of zone 05, each the cause of its own formula with a few
+// sounders: some pages of tables.
+const sheetOfPages = (count, effects) => Array.from({ length: count }, (_, i) => `01205${String(i + 1).padStart(3, '0')}010100=`
+  + Array.from({ length: effects }, (_, k) => `01206${String(k + 1).padStart(3, '0')}050100`).join('+'));
+
+test('every page of a long test sheet carries the site at its head and its number at its foot; the signatures end it', async () => {
+  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: sheetOfPages(24, 6) });
+  // Quotes, a backslash and markup in the name stay what they are at the
+  // head of each page.
+  const site = 'Школа "№5" \\ <корпус> 2';
+  await page.fill('#siteName', site);
+  const pages = await printed(page, '#btnTestSheet', 'test-sheet-long');
+  assert.ok(pages.length >= 3, `${pages.length} pages`);
+  const estimated = await page.evaluate(() => core.testSheet().pages);
+  assert.ok(Math.abs(estimated - pages.length) <= 1, `estimated ${estimated}, printed ${pages.length}`);
+  pages.forEach((lines, i) => {
+    assert.equal(lines[0], site, `page ${i + 1} names the site`);
+    assert.equal(lines.at(-1), `стр. ${i + 1} из ${pages.length}`, `page ${i + 1} is numbered`);
+    assert.ok(lines.some((l) => l.endsWith('Проверено Замечание')), `page ${i + 1} has the columns`);
+    assert.equal(lines.some((l) => l.startsWith('Надзор ')), i === pages.length - 1, `page ${i + 1}: the signatures on the last page only`);
+  });
+  assert.ok(['Наладчик', 'Представитель заказчика'].every((who) => pages.at(-1).some((l) => l.startsWith(`${who} подпись`))));
+  // Every formula's table, in order.
+  const headings = pages.flat().filter((l) => /^Формула \d+$/.test(l));
+  assert.deepEqual(headings, Array.from({ length: 24 }, (_, i) => `Формула ${i + 1}`));
+  await page.emulateMedia({ media: 'print' });
+  const widths = await page.evaluate(() => {
+    const area = document.getElementById('printArea');
+    return [...area.querySelectorAll('table')].map((t) => t.getBoundingClientRect().width - area.getBoundingClientRect().width);
+  });
+  assert.ok(widths.every((w) => w <= 0.5), 'the tables keep to the paper\'s width');
+  await page.emulateMedia({ media: null });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a test sheet of more than 500 pages asks first, and is printed only on "yes"', async () => {
+  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: sheetOfPages(400, 40) });
+  await page.evaluate(() => { window.__printed = 0; window.print = () => { window.__printed++; }; });
+  const pages = await page.evaluate(() => core.testSheet().pages);
+  assert.ok(pages > 500, `${pages} pages`);
+  const question = `Лист проверки займёт около ${pages} страниц. Печатать?`;
+  const no = answerNext(page, false);
+  await page.click('#btnTestSheet');
+  assert.equal(await no, question);
+  assert.equal(await page.evaluate(() => window.__printed), 0, 'not printed');
+  const yes = answerNext(page, true);
+  await page.click('#btnTestSheet');
+  assert.equal(await yes, question);
+  assert.equal(await page.evaluate(() => window.__printed), 1, 'printed');
+  await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#printArea table.steps').length), 400);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -169,12 +169,14 @@ test('printing the test sheet from the real window puts each cause and its effec
   const dir = mkdtempSync(path.join(copy.dir, 'sheet-'));
   const { program, id } = await openPrintDialog(buttons, dir, buttons.testSheet);
   try {
-    const lines = await printToFile(id, dir, 'Подпись');
+    const lines = await printToFile(id, dir, 'Надзор');
     assert.equal(lines[0], 'Лист проверки');
     assert.match(lines[1], /^Без названия · \d\d\.\d\d\.\d{4}$/);
-    assert.ok(lines.includes('Дым <1> — 0120300101'), lines.join('\n'));
-    assert.ok(lines.includes('Опов 1 0120300205 вкл 10'), lines.join('\n'));
-    assert.equal(lines.at(-1), 'Проверил: ____________ Дата: ____________ Подпись: ____________');
+    // The columns' names may take two lines in a narrower column.
+    assert.deepEqual(lines.slice(2, 4), ['Формула 1', 'Причина: Дым <1> (0120300101)'], lines.join('\n'));
+    assert.ok(lines.some((l) => /^Следствие Код Действие .*Условие Формула Проверено Замечание$/.test(l)), lines.join('\n'));
+    assert.ok(lines.includes('Опов 1 0120300205 вкл 10 1'), lines.join('\n'));
+    assert.equal(lines.at(-1), 'Надзор подпись фамилия, инициалы дата');
     await until('the dialog to close', async () => a11y(env, 'dialogs').length === 0);
   } finally {
     if (program.exitCode === null) program.kill('SIGKILL');

@@ -166,8 +166,9 @@ TEST(TestSheet, AtASitesSizeItGrowsWithTheTermsNeverWithDevicesTimesDevices) {
   EXPECT_LE(s.tables.size(), formulas.size());
   std::cout << "2,000 devices / 5,000 formulas: " << s.tables.size() << " tables, " << s.rows << " lines of "
             << actionTerms << " action terms, about " << s.pages << " pages\n";
-  EXPECT_GT(s.pages, 500u);
-  EXPECT_LT(s.pages, 1200u);
+  // A page holds some tens of lines.
+  EXPECT_GT(s.pages, s.rows / 40);
+  EXPECT_LT(s.pages, s.rows / 8);
   EXPECT_EQ(s.question, printQuestion(s.pages));
 }
 
