@@ -6,8 +6,9 @@
 // counts. The same measures run in headless Chromium and in the real window
 // (WebKit, through its WebDriver) when a display and the built program are
 // there, each with a table of its own. In Chromium the test sheet is also
-// printed to a PDF once, with its pages, the time that took and the pages
-// the sheet estimated. Prints figures, judges nothing.
+// printed to a PDF once, with its pages, the time that took, the pages the
+// sheet estimated and what the drawn sheet holds. Prints figures, judges
+// nothing.
 //
 //   node bench/page_bench.mjs [REPETITIONS] [chromium|window]
 //   (from the repository's root; both web views unless one is named; the
@@ -388,7 +389,8 @@ async function chromiumSize(context, size) {
   const printed = await printedSheet(page);
   await page.close();
   console.log(`Chromium, ${size.label}: the test sheet printed (Chromium's own layout, to PDF): `
-    + `${printed.pages} pages in ${(printed.ms / 1000).toFixed(1)} s, ${printed.estimated} estimated`);
+    + `${printed.pages} pages in ${(printed.ms / 1000).toFixed(1)} s, ${printed.estimated} estimated; `
+    + `${printed.elements} elements drawn, script heap ${printed.heap.toFixed(0)} MB`);
   if (errors.length) console.log(`${size.label}: the page reported errors:\n  ${errors.join('\n  ')}`);
   return medians(measured);
 }
@@ -408,7 +410,12 @@ async function printedSheet(page) {
   const ms = performance.now() - t0;
   const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [file], { encoding: 'utf8' }))[1]);
   rmSync(path.dirname(file), { recursive: true, force: true });
-  return { pages, ms, estimated };
+  // What the drawn sheet holds: its elements, and the page's script heap.
+  const elements = await page.evaluate(() => document.getElementById('printArea').getElementsByTagName('*').length);
+  const cdp = await page.context().newCDPSession(page);
+  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+  await cdp.detach();
+  return { pages, ms, estimated, elements, heap: usedSize / 2 ** 20 };
 }
 
 async function chromium() {
