@@ -249,13 +249,16 @@ test('the test sheet: a table for each trigger side, its cause named, each effec
   await page.close();
 });
 
-// Detectors of zone 05, each the cause of its own formula with a few
-// sounders: some pages of tables.
+// Detectors of zone 05, each the cause of its own formula, the i-th with
+// `effects(i)` sounders: pages of tables.
 const sheetOfPages = (count, effects) => Array.from({ length: count }, (_, i) => `01205${String(i + 1).padStart(3, '0')}010100=`
-  + Array.from({ length: effects }, (_, k) => `01206${String(k + 1).padStart(3, '0')}050100`).join('+'));
+  + Array.from({ length: effects(i) }, (_, k) => `01206${String(k + 1).padStart(3, '0')}050100`).join('+'));
 
 test('every page of a long test sheet carries the site at its head and its number at its foot; the signatures end it', async () => {
-  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: sheetOfPages(24, 6) });
+  // Tables of one to five lines, so that pages end at every part of one
+  // (without the rules that keep a table's head with its lines, pages 2 to
+  // 8 of these end on one).
+  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: sheetOfPages(40, (i) => 1 + ((i * 3) % 5)) });
   // Quotes, a backslash and markup in the name stay what they are at the
   // head of each page.
   const site = 'Школа "№5" \\ <корпус> 2';
@@ -269,11 +272,12 @@ test('every page of a long test sheet carries the site at its head and its numbe
     assert.equal(lines.at(-1), `стр. ${i + 1} из ${pages.length}`, `page ${i + 1} is numbered`);
     assert.ok(lines.some((l) => l.endsWith('Проверено Замечание')), `page ${i + 1} has the columns`);
     assert.equal(lines.some((l) => l.startsWith('Надзор ')), i === pages.length - 1, `page ${i + 1}: the signatures on the last page only`);
+    assert.ok(!/^(Формулы? \d|Причина:)/.test(lines.at(-2)), `page ${i + 1} ends on a table's head: ${lines.at(-2)}`);
   });
   assert.ok(['Наладчик', 'Представитель заказчика'].every((who) => pages.at(-1).some((l) => l.startsWith(`${who} подпись`))));
   // Every formula's table, in order.
   const headings = pages.flat().filter((l) => /^Формула \d+$/.test(l));
-  assert.deepEqual(headings, Array.from({ length: 24 }, (_, i) => `Формула ${i + 1}`));
+  assert.deepEqual(headings, Array.from({ length: 40 }, (_, i) => `Формула ${i + 1}`));
   await page.emulateMedia({ media: 'print' });
   const widths = await page.evaluate(() => {
     const area = document.getElementById('printArea');
@@ -286,7 +290,7 @@ test('every page of a long test sheet carries the site at its head and its numbe
 });
 
 test('a test sheet of more than 500 pages asks first, and is printed only on "yes"', async () => {
-  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: sheetOfPages(400, 40) });
+  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: sheetOfPages(400, () => 40) });
   await page.evaluate(() => { window.__printed = 0; window.print = () => { window.__printed++; }; });
   const pages = await page.evaluate(() => core.testSheet().pages);
   assert.ok(pages > 500, `${pages} pages`);
