@@ -42,12 +42,13 @@ std::string causeKey(const std::vector<const Term*>& terms) {
 
 // ---- the sheet's length --------------------------------------------------------
 //
-// The print style's boxes in CSS pixels (96 to the inch) on A4 with the
-// page's margins: what the page lays out, summed, over what a page holds.
-// Long texts wrap in their column; a column holds about so many characters
-// on a line. The figures are those of Chromium's printing; a page holds a
-// little less than its height, as no line is cut at its foot and a heading
-// goes to the next page with its table.
+// The boxes of the sheet's print style (page/frame/layout.css) in CSS
+// pixels (96 to the inch) on A4 with the page's margins: what the page lays
+// out, summed, over what a page holds. Long texts wrap in their column; a
+// column holds about so many characters on a line. The figures are those of
+// Chromium's printing, and go with the style's sizes and widths; a page
+// holds a little less than its height, as no line is cut at its foot and a
+// heading goes to the next page with its table.
 constexpr double PAGE_HEIGHT = 960;       // of 297 mm less 14 and 16 mm of margins
 constexpr double SHEET_HEAD = 80;         // title and the site's line
 constexpr double TABLE_HEAD = 34;         // the heading "Формула …", with the space above it
