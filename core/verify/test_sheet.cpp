@@ -67,7 +67,9 @@ std::size_t chars(std::string_view text) {
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::size_t lines(std::size_t length, std::size_t perLine) { return std::max<std::size_t>(1, (length + perLine - 1) / perLine); }
+std::size_t lines(std::size_t length, std::size_t perLine) {
+  return std::max<std::size_t>(1, (length + perLine - 1) / perLine);
+}
 
 double tableHeight(const SheetTable& t) {
   std::size_t cause = chars("Причина: ");
@@ -92,7 +94,8 @@ std::size_t estimatePages(const TestSheet& s) {
 // matrix names it.
 class Names {
  public:
-  explicit Names(const std::vector<Device>& devices) : names_(devices), codes_(deviceCodes(devices)), coverage_(codes_) {}
+  explicit Names(const std::vector<Device>& devices)
+      : names_(devices), codes_(deviceCodes(devices)), coverage_(codes_) {}
   const std::string& of(const std::string& code) {
     auto [it, fresh] = named_.try_emplace(code);
     if (fresh) it->second = ceName(code, names_, coverage_);

@@ -30,7 +30,8 @@ Texts shown(const TestSheet& s) {
     for (const SheetTerm& c : t.cause) head += " " + c.name + " (" + c.code + ")";
     out.push_back(head);
     for (const SheetEffect& e : t.effects)
-      out.push_back("  " + e.name + " " + e.code + " " + e.action + " " + e.delay + " [" + e.condition + "] " + e.formulas);
+      out.push_back("  " + e.name + " " + e.code + " " + e.action + " " + e.delay + " [" + e.condition + "] " +
+                    e.formulas);
   }
   return out;
 }
