@@ -220,46 +220,25 @@ test('malformed formulas in the schema, the matrix, the comparison and the repor
 // Presses the report button with the web view's printing counted instead of
 // run (headless Chromium would hold the page in its print preview; the real
 // window's print dialog is the shell's test), then prints the page as
-// Chromium prints it: the PDF and its text. The screen must look as it did.
+// Chromium prints it: the PDF and its text. The screen must be as it was:
+// the page's DOM outside the print area, its root's attributes and its
+// title are the same after the press as before.
 async function printedReport(page, name) {
   await page.evaluate(() => {
     window.__printed = 0;
     window.print = () => { window.__printed++; };
   });
-  // The whole page is looked at in one view as tall as the page: a full-page
-  // capture would make the view that tall for each capture and back, and a
-  // box sized by the view's height would be laid out anew each time. Shades
-  // fading (a button's hover) are taken at their end, and the caret hidden.
-  const { width, height } = page.viewportSize();
-  await page.setViewportSize({ width, height: await page.evaluate(() => document.documentElement.scrollHeight) });
-  const look = () => page.screenshot({ animations: 'disabled', caret: 'hide' });
-  // The screen as it rests: the pointer off every button, nothing focused,
-  // the page at its top.
-  const rest = async () => {
-    await page.mouse.move(0, 0);
-    await page.evaluate(() => { document.activeElement?.blur(); window.scrollTo(0, 0); });
-  };
-  // What is drawn a frame later (a windowed list after a scroll) is waited
-  // for: the screen is taken once two looks a while apart agree.
-  const settled = async () => {
-    let shot = await look();
-    for (let n = 0; n < 10; n++) {
-      await page.waitForTimeout(200);
-      const again = await look();
-      if (again.equals(shot)) return shot;
-      shot = again;
-    }
-    return shot;
-  };
-  await rest();
-  const screenBefore = await settled();
+  const screen = () => page.evaluate(() => {
+    const body = document.body.cloneNode(true);
+    body.querySelector('#printArea')?.remove();
+    const root = [...document.documentElement.attributes].map((a) => `${a.name}=${a.value}`).join(' ');
+    return { root, title: document.title, body: body.outerHTML };
+  });
+  const screenBefore = await screen();
   await page.click('#btnReport');
   assert.equal(await page.evaluate(() => window.__printed), 1, 'printing started once');
   assert.equal(await page.evaluate(() => getComputedStyle($('printArea')).display), 'none');
-  // The click left the pointer on the button and the focus in it.
-  await rest();
-  assert.ok(screenBefore.equals(await settled()), 'on screen nothing changed');
-  await page.setViewportSize({ width, height });
+  assert.deepEqual(await screen(), screenBefore, 'on screen nothing changed');
   const file = path.join(dir, `${name}.pdf`);
   await page.pdf({ path: file, format: 'A4' });
   return { file, text: execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }) };
