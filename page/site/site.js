@@ -55,7 +55,9 @@ export function refresh() {
   const now = unsaved();
   const titles = core.siteTitles(site.name, hasFile(), now);
   document.title = titles.page;
-  $('siteMark').hidden = !(now && (named() || hasFile()));
+  // A site not yet named nor saved is marked too once it holds lists (filled
+  // from data.db or FLASH.cfg, say): they are in no file yet.
+  $('siteMark').hidden = !hasUnsaved();
   document.documentElement.dataset.unsaved = now ? 'yes' : 'no';
   if (window.__VOSTREL__) {
     window.__VOSTREL__.invoke('window.site', { title: titles.window, unsaved: now && (named() || hasFile()) }).catch(() => {});

@@ -72,8 +72,10 @@ test('the small panel: yes adds devices and formula as one undo step, no only th
   const empty = await stateOf(page);
   const file = asFile(SMALL_PANEL);
   assert.equal(SMALL_PANEL.length, 88);
+  assert.equal(await page.isVisible('#siteMark'), false, 'an empty site is not marked');
 
   assert.equal(await importCfg(page, file), 'Импортировано устройств: 2 · формул: 1');
+  assert.equal(await page.isVisible('#siteMark'), true, 'a site filled from FLASH.cfg is in no file yet');
   assert.deepEqual(asked, [QUESTION]);
   const yes = await stateOf(page);
   const records = [

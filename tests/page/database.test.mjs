@@ -380,6 +380,7 @@ test('reading a database without loop tables still takes its formulas; a folder 
   await settled(page);
   assert.equal(await page.textContent('#verifyOut'), '✔ Из прибора «П»: устройств +0, формул +2');
   assert.deepEqual((await stateOf(page)).formulas, ['A=B', 'A=b']);
+  assert.equal(await page.isVisible('#siteMark'), true, 'a site filled from data.db is in no file yet');
   await page.close();
 });
 
