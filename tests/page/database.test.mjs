@@ -206,7 +206,7 @@ test('a damaged database is refused before anything is done', async () => {
   const { files, seen } = await writeByDownload(page, bytes);
   assert.equal(files.length, 0);
   assert.equal(seen.at(-1)[0], 'alert');
-  assert.match(seen.at(-1)[1], /^Файл базы повреждён, SQLite нашёл ошибки: Tree 3 page 7 cell \d+: Offset 23130 out of range [^\n]*\. Ничего не изменено\.$/);
+  assert.match(seen.at(-1)[1], /^Файл базы повреждён, SQLite нашёл в нём ошибки \(SQLite: Tree 3 page 7 cell \d+: Offset 23130 out of range [^\n]*\)\. Ничего не изменено\.$/);
   assert.deepEqual(await status(page), ['status bad', 'Ошибка базы']);
   await page.close();
 });

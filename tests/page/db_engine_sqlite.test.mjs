@@ -162,7 +162,7 @@ for (const [name, pragmas] of FORMATS) {
 // upsert) or in a table of a module (virtual tables) is left out of the
 // engine's SQLite: such a file is refused as a whole, saying so, and never
 // written.
-const UNPARSED = /^Схема базы не разобрана: malformed database schema \(T\) - near "[^"]+": syntax error\. В ней конструкция SQL, которой движок базы в Vostrel не знает, или запись схемы повреждена\. Ничего не изменено\.$/;
+const UNPARSED = /^Схема базы не разобрана: в ней конструкция SQL, которой движок базы в Vostrel не знает, или запись схемы повреждена \(SQLite: malformed database schema \(T\) - near "[^"]+": syntax error\)\. Ничего не изменено\.$/;
 const LEFT_OUT = [
   ['a window function in a trigger', 'create trigger T after insert on LinkageFormulaListInfo begin insert into Log select row_number() over () from ControlInfo; end;'],
   ['an upsert in a trigger', 'create trigger T after insert on LinkageFormulaListInfo begin insert into Log values (1) on conflict do nothing; end;'],

@@ -7,8 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/exchange/db/control_db.h"
 
@@ -51,5 +54,23 @@ struct Check {
   bool ok() const { return code == SQLITE_OK && firstLine == "ok"; }
 };
 Check runCheck(sqlite3* db, const char* pragma);
+
+// What a database holds: every table's rows (the schema's own included),
+// each row as text telling its values and their types apart, sorted; and
+// the formula texts of one control, sorted. Nothing when a table cannot be
+// read to its end.
+struct Contents {
+  std::map<std::string, std::vector<std::string>> tables;
+  std::vector<std::string> controlFormulas;
+};
+std::optional<Contents> readContents(sqlite3* db, const Value& control);
+// `after` holds what `before` held, with the rows of `inserted` (formula
+// texts of the control) added to the formula table and nothing else: no
+// row of any table changed or gone, no table more or less.
+bool onlyInserted(const Contents& before, const Contents& after, std::vector<std::string> inserted);
+
+// The DeviceUC texts of the devices on the control's loops; none when the
+// loop tables are missing or cannot be read.
+std::vector<std::string> deviceCodesOf(sqlite3* db, const Value& control);
 
 }  // namespace vostrel::db

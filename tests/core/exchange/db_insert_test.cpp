@@ -208,9 +208,9 @@ TEST(DbInsert, NewFileFailingTheWholeCheckIsNotGiven) {
   const auto image = open(bytes);
   const Bytes before = imageBytes(*image);
   const Inserted r = applyInserts(*image, controlsOf(*image)[0], {A});
-  const std::string head = "Новая база не прошла проверку SQLite: ";
+  const std::string head = "Новая база не прошла проверку целостности (SQLite: ";
   EXPECT_EQ(r.failure.substr(0, head.size()), head) << r.failure;
-  EXPECT_TRUE(r.failure.ends_with(". Ничего не записано.")) << r.failure;
+  EXPECT_TRUE(r.failure.ends_with("). Ничего не записано.")) << r.failure;
   EXPECT_TRUE(r.bytes.empty());
   EXPECT_EQ(r.added, 0u);
   EXPECT_EQ(imageBytes(*image), before);

@@ -31,7 +31,8 @@ std::string line(const RoadStep& s) {
 }
 
 // The steps that ask something get their answers from `answers`, in order
-// per kind; the walk stops at "end" (or fails after too many steps).
+// per kind; the walk stops at "end" (or fails after too many steps). A
+// sameFile not scripted finds the file unchanged.
 std::vector<std::string> walk(DbRoad& road, std::map<std::string, std::vector<json>> answers) {
   std::map<std::string, std::size_t> used;
   std::vector<std::string> out;
@@ -45,7 +46,7 @@ std::vector<std::string> walk(DbRoad& road, std::map<std::string, std::vector<js
       return out;
     }
     out.push_back(line(s));
-    answer = nullptr;
+    answer = kind == "sameFile" ? json{{"same", true}} : json(nullptr);
     if (auto it = answers.find(kind); it != answers.end()) {
       std::size_t& n = used[kind];
       if (n < it->second.size()) answer = it->second[n++];
@@ -63,6 +64,7 @@ const json ONE_CONTROL{{"failure", ""}, {"damaged", false}, {"controlCount", 1},
 const json APPLIED{{"controlName", "Прибор 1"}, {"added", 2}, {"skipped", 1}, {"malformed", 3}};
 const json CLOCK{{"year", 2025}, {"month", 3}, {"day", 5}, {"hour", 9}, {"minute", 7}, {"second", 3}};
 const std::string BACKUP = "data.db.backup_20250305_090703";
+const DbWritten APPLIED_COUNTS{2, 1, 3, 0, 0, {}};
 
 std::string status(std::string_view text, std::string_view kind = "") {
   return "status text=" + std::string(text) + " kind=" + std::string(kind);
@@ -78,10 +80,13 @@ std::vector<std::string> downloadStart() {
           status(ENGINE_LOADING),
           "startEngine",
           status(""),
+          "checkFree",
           "readFile",
           "openImage",
           "apply control=0",
           "clock",
+          "checkFree",
+          "sameFile",
           "save name=" + BACKUP + " bytes=old"};
 }
 
@@ -117,10 +122,10 @@ TEST(DbWriteRoad, ByDownloadTheResultComesOnlyAfterBothSaves) {
   const Case cases[] = {
       {"both saved",
        {saved, {{"state", "saved"}, {"path", "/home/u/data.db"}}},
-       {secondSave, status("✔ Готово: +2 (дублей 1)", "ok"), message(downloadDoneMessage(2, 1, 3))}},
+       {secondSave, status("✔ Готово: +2 (дублей 1)", "ok"), message(downloadDoneMessage(APPLIED_COUNTS))}},
       {"a browser that tells no more",
        {{{"state", "started"}}, {{"state", "started"}}},
-       {secondSave, status("✔ Готово: +2 (дублей 1)", "ok"), message(downloadDoneMessage(2, 1, 3))}},
+       {secondSave, status("✔ Готово: +2 (дублей 1)", "ok"), message(downloadDoneMessage(APPLIED_COUNTS))}},
       {"backup cancelled", {{{"state", "cancelled"}}}, {status("Запись отменена", "bad"), message(BACKUP_NOT_SAVED)}},
       {"backup failed",
        {{{"state", "failed"}, {"reason", "Read-only file system"}}},
@@ -156,11 +161,11 @@ TEST(DbWriteRoad, InTheFolderTheBackupTakesTheNextFreeNameAndGoesFirst) {
   EXPECT_EQ(steps, (std::vector<std::string>{
                        status(""), status(ENGINE_LOADING), "startEngine", status(""),
                        "chooseFolder mode=readwrite", "findFile /data.db", "findFile /data /data.db",
-                       status(READING_DB), "readFile", "openImage", "apply control=0", status(WRITING_DB), "clock",
-                       "fileExists name=" + BACKUP, "fileExists name=" + BACKUP + "_2",
+                       status(READING_DB), "checkFree", "readFile", "openImage", "apply control=0",
+                       status(WRITING_DB), "clock", "checkFree", "sameFile", "fileExists name=" + BACKUP, "fileExists name=" + BACKUP + "_2",
                        "fileExists name=" + BACKUP + "_3", "writeFile name=" + BACKUP + "_3 bytes=old",
                        "writeFile name=data.db bytes=new", status("✔ Записано в базу: +2 (дублей 1)", "ok"),
-                       message(dirDoneMessage("Прибор 1", 2, 1, 3, BACKUP + "_3", true))}));
+                       message(dirDoneMessage("Прибор 1", APPLIED_COUNTS, BACKUP + "_3", true))}));
 }
 
 TEST(DbWriteRoad, AFailedBackupStopsBeforeTheNewFile) {
@@ -265,8 +270,8 @@ TEST(DbReadRoad, TheStatusIsClearedAtThePressAndTheFileChosenFirstWithoutFolderA
                         {"readFile", {OK}},
                         {"openImage", {ONE_CONTROL}},
                         {"readControl", {OK}}}),
-            (std::vector<std::string>{status(""), PICK, "startEngine", "readFile", "openImage", "readControl control=0",
-                                      "merge"}));
+            (std::vector<std::string>{status(""), PICK, "startEngine", "checkFree", "readFile", "openImage",
+                                      "readControl control=0", "merge"}));
 }
 
 // Comparing walks the same road and ends by showing, never by merging.
@@ -279,8 +284,8 @@ TEST(DbReadRoad, ComparingReadsTheSameWayAndEndsInTheComparison) {
                         {"openImage", {ONE_CONTROL}},
                         {"readControl", {OK}}}),
             (std::vector<std::string>{status(""), "startEngine", "chooseFolder mode=read", "findFile /data.db",
-                                      "findFile /data /data.db", "readFile", "openImage", "readControl control=0",
-                                      "compare"}));
+                                      "findFile /data /data.db", "checkFree", "readFile", "openImage",
+                                      "readControl control=0", "compare"}));
 }
 
 TEST(DbReadRoad, AFolderWithoutDataDbLeadsToTheFileChooser) {
