@@ -263,6 +263,92 @@ TEST(DbWriteRoad, AFailedFolderChooserOffersTheDownloadWithoutStartingTheEngineA
   EXPECT_EQ(steps.back(), message(BACKUP_NOT_SAVED));
 }
 
+// SQLite at work on the file (its log or journal beside it holding
+// something, a lock on it) stops the road before the read and again before
+// the write; so does a file that is no longer the one read. Nothing is
+// written then.
+TEST(DbWriteRoad, AFileInUseOrChangedIsNeitherReadNorReplaced) {
+  const json folder{{"chosen", true}};
+  const json freeFile{{"wal", 0}, {"journal", 0}, {"locked", false}};
+  const json wal{{"wal", 32992}, {"journal", 0}, {"locked", false}};
+  const json journal{{"wal", 0}, {"journal", 4616}, {"locked", false}};
+  const json locked{{"wal", 0}, {"journal", 0}, {"locked", true}};
+  const std::map<std::string, std::vector<json>> toApply{
+      {"startEngine", {OK}}, {"chooseFolder", {folder}}, {"findFile", {FOUND}}, {"readFile", {OK}},
+      {"openImage", {ONE_CONTROL}}, {"apply", {APPLIED}}, {"clock", {CLOCK}}};
+  struct Case {
+    const char* what;
+    std::vector<json> checks;
+    std::vector<json> same;
+    std::vector<std::string> last;
+  };
+  const Case cases[] = {
+      {"a log before reading", {wal}, {},
+       {"checkFree", status(DB_BUSY, "bad"), message(dbBusy("рядом файл data.db-wal, 32992 байт"))}},
+      {"a hot journal before reading", {journal}, {},
+       {"checkFree", status(DB_BUSY, "bad"), message(dbBusy("рядом файл data.db-journal, 4616 байт"))}},
+      {"a lock taken while the user chose the control", {freeFile, locked}, {},
+       {"clock", "checkFree", status(DB_BUSY, "bad"), message(dbBusy("файл заблокирован другой программой"))}},
+      {"the file changed", {freeFile, freeFile}, {{{"same", false}}},
+       {"sameFile", status(WRITE_CANCELLED, "bad"), message(DB_CHANGED)}},
+      {"the file gone", {freeFile, freeFile}, {{{"error", "NotFoundError: нет"}}},
+       {"sameFile", status(READ_FAILED, "bad"), message(readFailure("NotFoundError: нет"))}},
+  };
+  for (const Case& c : cases) {
+    auto answers = toApply;
+    answers["checkFree"] = c.checks;
+    if (!c.same.empty()) answers["sameFile"] = c.same;
+    // A road stopped before reading leaves the later answers unused.
+    if (c.checks.size() == 1)
+      for (const char* later : {"readFile", "openImage", "apply", "clock"}) answers.erase(later);
+    DbWriteRoad road(3, true);
+    const auto steps = walk(road, answers);
+    ASSERT_GE(steps.size(), c.last.size()) << c.what;
+    EXPECT_EQ(std::vector<std::string>(steps.end() - static_cast<std::ptrdiff_t>(c.last.size()), steps.end()), c.last)
+        << c.what;
+    for (const auto& s : steps) EXPECT_EQ(s.rfind("writeFile", 0), std::string::npos) << c.what;
+  }
+}
+
+// What stands under the name data.db is told as what it is; a full disk
+// is told as a full disk.
+TEST(DbWriteRoad, AFolderALinkAndAFullDiskAreToldAsWhatTheyAre) {
+  const json folder{{"chosen", true}};
+  for (const auto& [kind, text] : {std::pair{"folder", dbIsFolder()}, std::pair{"outside", dbLinksOutside()}}) {
+    DbWriteRoad road(3, true);
+    const auto steps = walk(road, {{"startEngine", {OK}},
+                                   {"chooseFolder", {folder}},
+                                   {"findFile", {MISSING, {{"found", false}, {"kind", kind}}}}});
+    EXPECT_EQ(steps.back(), message(text)) << kind;
+  }
+  DbWriteRoad road(3, true);
+  const auto steps = walk(road, {{"startEngine", {OK}},
+                                 {"chooseFolder", {folder}},
+                                 {"findFile", {FOUND}},
+                                 {"readFile", {OK}},
+                                 {"openImage", {ONE_CONTROL}},
+                                 {"apply", {APPLIED}},
+                                 {"clock", {CLOCK}},
+                                 {"fileExists", {{{"exists", false}}}},
+                                 {"writeFile", {OK, {{"error", "QuotaExceededError: нет места"}, {"full", true}}}}});
+  EXPECT_EQ(steps.back(), message(diskFullMessage("QuotaExceededError: нет места")));
+}
+
+// Where the page cannot look beside the chosen file, the road goes on.
+TEST(DbReadRoad, AFileInUseIsNotRead) {
+  DbReadRoad road(false);
+  EXPECT_EQ(walk(road, {{"pickFile", {CHOSEN}},
+                        {"startEngine", {OK}},
+                        {"checkFree", {{{"wal", 8}, {"journal", 0}}}}}),
+            (std::vector<std::string>{status(""), PICK, "startEngine", "checkFree",
+                                      message(dbBusy("рядом файл data.db-wal, 8 байт"))}));
+  DbReadRoad unseen(false);
+  EXPECT_EQ(walk(unseen, {{"pickFile", {CHOSEN}}, {"startEngine", {OK}}, {"checkFree", {{{"unseen", true}}}},
+                          {"readFile", {OK}}, {"openImage", {ONE_CONTROL}}, {"readControl", {OK}}})
+                .back(),
+            "merge");
+}
+
 TEST(DbReadRoad, TheStatusIsClearedAtThePressAndTheFileChosenFirstWithoutFolderAccess) {
   DbReadRoad road(false);
   EXPECT_EQ(walk(road, {{"pickFile", {CHOSEN}},
