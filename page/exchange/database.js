@@ -130,7 +130,8 @@ async function perform(step, db) {
     }
     case 'compare':
       // Only the list is read: nothing is merged or written.
-      showComparison(core.compareFormulas(db.content.formulas));
+      showComparison(core.compareFormulas(db.content.formulas,
+        db.content.devices.filter((_, i) => i % 2 === 0)));
       return null;
     case 'clock': {
       const now = new Date();
