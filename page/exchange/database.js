@@ -132,9 +132,9 @@ async function perform(step, db) {
       const done = db.image.apply(step.control, core.formulas());
       closeImage(db);
       db.newBytes = done.bytes;
-      return done.failure ? { failure: done.failure } : {
-        controlName: done.controlName, added: done.added, skipped: done.skipped, malformed: done.malformed,
-      };
+      if (done.failure) return { failure: done.failure };
+      const { bytes, ...counts } = done;
+      return counts;
     }
     case 'readControl':
       db.content = db.image.read(step.control);
