@@ -7,8 +7,8 @@
 // checked by SQLite itself.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync as run } from 'node:child_process';
-import { mkdirSync, readFileSync, readdirSync, writeFileSync, copyFileSync } from 'node:fs';
+import { execFileSync as run, spawn } from 'node:child_process';
+import { mkdirSync, readFileSync, readdirSync, writeFileSync, copyFileSync, symlinkSync } from 'node:fs';
 import path from 'node:path';
 import { PYTHON, HERE, isolatedCopy, until, sleep, xdotool, visibleWindows, geometry, Driven } from './program.mjs';
 
@@ -168,4 +168,41 @@ test('a read-only folder: the failure is told, and data.db is left as it was', a
 
 test('the folder last chosen is remembered with the site', async () => {
   assert.equal(await app.run(`return JSON.parse(localStorage.getItem('dahua_site')).dbFolder`), readOnly ?? path.join(copy.dir, 'ControlConfig2'));
+});
+
+// Another program with data.db open in a write transaction, as ControlConfig
+// holds it: the shell sees SQLite's lock and nothing is written; data.db as
+// a link to a file elsewhere is told as such.
+test('data.db locked by another program, or a link to elsewhere: told, and every file left as it was', async () => {
+  const folder = path.join(copy.dir, 'Locked');
+  mkdirSync(folder);
+  const file = path.join(folder, 'data.db');
+  copyFileSync(source, file);
+  const holder = spawn(PYTHON, ['-c', `import sqlite3, sys
+con = sqlite3.connect(sys.argv[1], isolation_level=None)
+con.execute('BEGIN IMMEDIATE')
+print('held', flush=True)
+sys.stdin.read()`, file], { stdio: ['pipe', 'pipe', 'inherit'] });
+  try {
+    await new Promise((resolve, reject) => {
+      holder.stdout.on('data', (d) => { if (String(d).includes('held')) resolve(); });
+      holder.on('exit', (code) => reject(new Error(`the holder ended with ${code}`)));
+    });
+    await writeInto(folder);
+    assert.equal(await closingMessage(), 'База data.db сейчас открыта другой программой или не закрыта после сбоя '
+      + '(файл заблокирован другой программой). Закройте ControlConfig и повторите. Ничего не изменено.');
+  } finally {
+    holder.stdin.end();
+    await new Promise((resolve) => { if (holder.exitCode !== null) resolve(); else holder.on('exit', resolve); });
+  }
+  assert.deepEqual(readdirSync(folder), ['data.db']);
+  assert.ok(readFileSync(file).equals(old));
+
+  const linked = path.join(copy.dir, 'Linked');
+  mkdirSync(linked);
+  symlinkSync(file, path.join(linked, 'data.db'));
+  await writeInto(linked);
+  assert.match(await closingMessage(), /^data\.db в выбранной папке — ссылка на файл в другом месте\./);
+  assert.deepEqual(readdirSync(linked), ['data.db']);
+  assert.ok(readFileSync(file).equals(old));
 });
