@@ -605,3 +605,21 @@ test('reading a data.db with a log beside it is refused, the working state untou
   assert.deepEqual(await stateOf(page), before);
   await page.close();
 });
+
+test('a folder under the backup\'s name is passed over like a backup, and left as it is', async () => {
+  const { page } = await startWith(browser, SITE);
+  const old = makeDb(ONE_CONTROL);
+  await folderWith(page, 'backupfolder', { 'data.db': old, 'data.db.backup_20250305_090703/inside.txt': Buffer.from('x') });
+  await page.evaluate(() => {
+    const fixed = new Date(2025, 2, 5, 9, 7, 3).getTime();
+    const RealDate = Date;
+    window.Date = class extends RealDate { constructor(...a) { super(...(a.length ? a : [fixed])); } static now() { return fixed; } };
+  });
+  const seen = await writeInPlace(page);
+  assert.match(seen[0][1], /^Готово!\n[^]*\nРезервная копия: data\.db\.backup_20250305_090703_2$/);
+  const files = await folderFiles(page, 'backupfolder');
+  assert.deepEqual(Object.keys(files).sort(), ['data.db', 'data.db.backup_20250305_090703/inside.txt',
+    'data.db.backup_20250305_090703_2']);
+  assert.ok(files['data.db.backup_20250305_090703_2'].equals(old));
+  await page.close();
+});
