@@ -623,3 +623,24 @@ test('a folder under the backup\'s name is passed over like a backup, and left a
   assert.ok(files['data.db.backup_20250305_090703_2'].equals(old));
   await page.close();
 });
+
+// A database of 100,000 controls: the question lists the first 50 and the
+// user types the number of any.
+test('a database of 100,000 controls: the question lists 50, any number can be typed', async () => {
+  const { page, errors } = await startWith(browser, SITE);
+  const many = makeDb(`${TABLES}
+    insert into ControlInfo select value, 'Прибор ' || value from
+      (with recursive s(value) as (select 1 union all select value + 1 from s where value < 100000) select value from s);`);
+  const { files, seen } = await writeByDownload(page, many, '100000');
+  const prompt = seen[1][1];
+  assert.equal(seen[1][0], 'prompt');
+  assert.equal(prompt.split('\n').filter((l) => /^\d+\) /.test(l)).length, 50);
+  assert.ok(prompt.endsWith('\n50) Прибор 50\n… и ещё 99950 (номера 51–100000)\n\nНомер:'), prompt.slice(-120));
+  const written = path.join(dir, 'many-written.db');
+  writeFileSync(written, files[1].bytes);
+  assert.equal(execFileSync('python3', ['-c', `import sqlite3, sys
+print(sqlite3.connect(sys.argv[1]).execute('select group_concat(distinct ControlID) from LinkageFormulaListInfo').fetchone()[0])`,
+  written], { encoding: 'utf8' }).trim(), '100000');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
