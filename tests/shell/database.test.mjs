@@ -8,7 +8,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync as run, spawn } from 'node:child_process';
-import { mkdirSync, readFileSync, readdirSync, writeFileSync, copyFileSync, symlinkSync } from 'node:fs';
+import {
+  mkdirSync, readFileSync, readdirSync, writeFileSync, copyFileSync, symlinkSync, openSync, writeSync, closeSync,
+} from 'node:fs';
 import path from 'node:path';
 import { PYTHON, HERE, isolatedCopy, until, sleep, xdotool, visibleWindows, geometry, Driven } from './program.mjs';
 
@@ -205,4 +207,39 @@ sys.stdin.read()`, file], { stdio: ['pipe', 'pipe', 'inherit'] });
   assert.match(await closingMessage(), /^data\.db в выбранной папке — ссылка на файл в другом месте\./);
   assert.deepEqual(readdirSync(linked), ['data.db']);
   assert.ok(readFileSync(file).equals(old));
+});
+
+// A disk with no room left: the backup cannot be written, and the user is
+// told that the disk is full (not that ControlConfig may be open).
+test('a full disk: told as such, and data.db left as it was', async (t) => {
+  if (process.getuid?.() !== 0) {
+    t.skip('a full file system is made by mounting one, which needs root');
+    return;
+  }
+  const full = path.join(copy.dir, 'Full');
+  mkdirSync(full);
+  try {
+    run('mount', ['-t', 'tmpfs', '-o', 'size=256k', 'tmpfs', full], { stdio: 'ignore' });
+  } catch {
+    t.skip('no file system can be mounted here');
+    return;
+  }
+  try {
+    copyFileSync(source, path.join(full, 'data.db'));
+    // Fill what is left, a block at a time, until the file system refuses.
+    const filler = openSync(path.join(full, 'filler'), 'w');
+    try {
+      for (;;) writeSync(filler, Buffer.alloc(4096, 1));
+    } catch (error) {
+      if (error.code !== 'ENOSPC') throw error;
+    } finally {
+      closeSync(filler);
+    }
+    await writeInto(full);
+    assert.match(await closingMessage(), /^Не удалось записать в файл: на диске нет места \(.+\)\.\n\nОсвободите место на диске и повторите\. data\.db не изменён\.$/);
+    assert.deepEqual(readdirSync(full).sort(), ['data.db', 'filler']);
+    assert.ok(readFileSync(path.join(full, 'data.db')).equals(old));
+  } finally {
+    run('umount', [full]);
+  }
 });
