@@ -39,7 +39,8 @@
 //   openImage                   open its bytes in the engine
 //                               -> {failure, damaged, controlCount, prompt}
 //   apply {control}             insert the list's formulas for that control
-//                               -> {controlName, added, skipped, malformed} or {failure}
+//                               -> {controlName, added, skipped, malformed,
+//                               shared, otherPanel, otherPanels} or {failure}
 //   readControl {control}       read that control's formulas and devices
 //                               -> {ok} or {failure}
 //   merge                       merge what was read into the working state
