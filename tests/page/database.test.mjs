@@ -606,8 +606,12 @@ test('reading a data.db with a log beside it is refused, the working state untou
   await page.close();
 });
 
-test('a folder under the backup\'s name is passed over like a backup, and left as it is', async () => {
+test('a folder named data.db is told as one; a folder under the backup\'s name is passed over and left as it is', async () => {
   const { page } = await startWith(browser, SITE);
+  // A folder named data.db is told as a folder, not as no data.db.
+  await folderWith(page, 'dbfolder', { 'data.db/inside.txt': Buffer.from('x') });
+  assert.deepEqual(await writeInPlace(page), [['alert', 'В выбранной папке data.db — это папка, а не файл базы.\n\nВыберите папку ControlConfig (там есть подпапка data) или саму data.']]);
+
   const old = makeDb(ONE_CONTROL);
   await folderWith(page, 'backupfolder', { 'data.db': old, 'data.db.backup_20250305_090703/inside.txt': Buffer.from('x') });
   await page.evaluate(() => {
