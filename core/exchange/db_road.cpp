@@ -90,7 +90,8 @@ bool DbRoad::readIfTaken(double size, bool markStatus) {
 }
 
 bool DbRoad::isFree(const json& answer, bool markStatus) {
-  if (has(answer, "error")) {
+  // An answer that tells nothing of the file is no sign that it is free.
+  if (has(answer, "error") || !(has(answer, "unseen") || has(answer, "wal") || has(answer, "journal"))) {
     readFailed(answer, markStatus);
     return false;
   }

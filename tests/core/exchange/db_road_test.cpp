@@ -32,7 +32,7 @@ std::string line(const RoadStep& s) {
 
 // The steps that ask something get their answers from `answers`, in order
 // per kind; the walk stops at "end" (or fails after too many steps). A
-// sameFile not scripted finds the file unchanged.
+// checkFree not scripted finds the file free, a sameFile unchanged.
 std::vector<std::string> walk(DbRoad& road, std::map<std::string, std::vector<json>> answers) {
   std::map<std::string, std::size_t> used;
   std::vector<std::string> out;
@@ -46,7 +46,9 @@ std::vector<std::string> walk(DbRoad& road, std::map<std::string, std::vector<js
       return out;
     }
     out.push_back(line(s));
-    answer = kind == "sameFile" ? json{{"same", true}} : json(nullptr);
+    answer = kind == "sameFile"    ? json{{"same", true}}
+             : kind == "checkFree" ? json{{"wal", 0}, {"journal", 0}, {"locked", false}}
+                                   : json(nullptr);
     if (auto it = answers.find(kind); it != answers.end()) {
       std::size_t& n = used[kind];
       if (n < it->second.size()) answer = it->second[n++];
@@ -293,6 +295,8 @@ TEST(DbWriteRoad, AFileInUseOrChangedIsNeitherReadNorReplaced) {
        {"sameFile", status(WRITE_CANCELLED, "bad"), message(DB_CHANGED)}},
       {"the file gone", {freeFile, freeFile}, {{{"error", "NotFoundError: нет"}}},
        {"sameFile", status(READ_FAILED, "bad"), message(readFailure("NotFoundError: нет"))}},
+      {"a page that tells nothing", {json(nullptr)}, {},
+       {"checkFree", status(READ_FAILED, "bad"), message(readFailure("Error: неизвестная ошибка"))}},
   };
   for (const Case& c : cases) {
     auto answers = toApply;
