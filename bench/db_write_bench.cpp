@@ -2,7 +2,8 @@
 // iteration writes the same 10,000 new formulas into a database that holds
 // 50,000 already, twice: as the tool does it (open the image with its quick
 // check, list the controls, read the control's formulas, insert in one
-// transaction, serialise, open the new bytes and check them whole), and as
+// transaction, serialise, open the new bytes, check them whole and read
+// every table back against what the old bytes held), and as
 // plain SQLite does it at the least (load the image, one transaction of
 // prepared inserts, serialise). The counter "vs_bulk_insert" is the tool's
 // time over SQLite's (1 would be the tool as fast as the bare insert).

@@ -85,7 +85,34 @@ bool DbRoad::readIfTaken(double size, bool markStatus) {
     end();
     return false;
   }
-  say(step("readFile"));
+  say(step("checkFree"));
+  return true;
+}
+
+bool DbRoad::isFree(const json& answer, bool markStatus) {
+  // An answer that tells nothing of the file is no sign that it is free.
+  if (has(answer, "error") || !(has(answer, "unseen") || has(answer, "wal") || has(answer, "journal"))) {
+    readFailed(answer, markStatus);
+    return false;
+  }
+  if (flag(answer, "unseen")) return true;
+  const auto bytes = [&answer](const char* key) {
+    const double n = number(answer, key);
+    return n > 0 ? static_cast<std::uint64_t>(n < 1.8e19 ? n : 1.8e19) : std::uint64_t{0};
+  };
+  const std::string reason = busyReason(bytes("wal"), bytes("journal"), flag(answer, "locked"));
+  if (reason.empty()) return true;
+  if (markStatus) say(status(DB_BUSY, "bad"));
+  say(message(dbBusy(reason)));
+  end();
+  return false;
+}
+
+bool DbRoad::toldOdd(const json& answer) {
+  const std::string kind = text(answer, "kind");
+  if (kind != "folder" && kind != "outside") return false;
+  say(message(kind == "folder" ? dbIsFolder() : dbLinksOutside()));
+  end();
   return true;
 }
 
@@ -147,7 +174,7 @@ void DbWriteRoad::startEngine_() {
 }
 
 void DbWriteRoad::readTaken(double size) {
-  if (readIfTaken(size, true)) at_ = At::read;
+  if (readIfTaken(size, true)) at_ = At::freeToRead;
 }
 
 void DbWriteRoad::chosen() {
@@ -219,6 +246,7 @@ void DbWriteRoad::advance(const json& a) {
         say(status(READING_DB));
         return readTaken(number(a, "size"));
       }
+      if (toldOdd(a)) return;
       if (at_ == At::foundHere) {
         say(findFile({"data", "data.db"}));
         at_ = At::foundInData;
@@ -226,6 +254,11 @@ void DbWriteRoad::advance(const json& a) {
       }
       say(message(noDbInFolder()));
       return end();
+    case At::freeToRead:
+      if (!isFree(a, true)) return;
+      say(step("readFile"));
+      at_ = At::read;
+      return;
     case At::read:
       if (!flag(a, "ok")) return readFailed(a, true);
       say(step("openImage"));
@@ -243,9 +276,14 @@ void DbWriteRoad::advance(const json& a) {
       const std::string failure = text(a, "failure");
       if (!failure.empty() || !has(a, "added")) return dbFailure(failure.empty() ? std::string(DB_FAILED) : failure);
       controlName_ = text(a, "controlName");
-      added_ = count(a, "added");
-      skipped_ = count(a, "skipped");
-      malformed_ = count(a, "malformed");
+      written_.added = count(a, "added");
+      written_.skipped = count(a, "skipped");
+      written_.malformed = count(a, "malformed");
+      written_.shared = count(a, "shared");
+      written_.otherPanel = count(a, "otherPanel");
+      if (a.contains("otherPanels") && a["otherPanels"].is_array())
+        for (const json& p : a["otherPanels"])
+          if (p.is_string()) written_.otherPanels.push_back(p.get<std::string>());
       if (!byDownload_) say(status(WRITING_DB));
       say(step("clock"));
       at_ = At::clock;
@@ -255,6 +293,23 @@ void DbWriteRoad::advance(const json& a) {
       stamp_ = dbStamp(static_cast<int>(number(a, "year")), static_cast<int>(number(a, "month")),
                        static_cast<int>(number(a, "day")), static_cast<int>(number(a, "hour")),
                        static_cast<int>(number(a, "minute")), static_cast<int>(number(a, "second")));
+      // Nothing is written while SQLite is at work on the file, nor over a
+      // file that is no longer the one read.
+      say(step("checkFree"));
+      at_ = At::freeToWrite;
+      return;
+    case At::freeToWrite:
+      if (!isFree(a, true)) return;
+      say(step("sameFile"));
+      at_ = At::same;
+      return;
+    case At::same:
+      if (has(a, "error")) return readFailed(a, true);
+      if (!flag(a, "same")) {
+        say(status(WRITE_CANCELLED, "bad"));
+        say(message(DB_CHANGED));
+        return end();
+      }
       if (byDownload_) {
         say(withName("save", backupName(stamp_, 1), "old"));
         at_ = At::savedOld;
@@ -281,8 +336,8 @@ void DbWriteRoad::advance(const json& a) {
       return;
     case At::wroteNew:
       if (!flag(a, "ok")) return writeFailed(a);
-      say(status(dirDoneStatus(added_, skipped_), "ok"));
-      say(message(dirDoneMessage(controlName_, added_, skipped_, malformed_, backupName(stamp_, backupTry_), backupTry_ > 1)));
+      say(status(dirDoneStatus(written_.added, written_.skipped), "ok"));
+      say(message(dirDoneMessage(controlName_, written_, backupName(stamp_, backupTry_), backupTry_ > 1)));
       return end();
     case At::savedOld: {
       const std::string state = text(a, "state");
@@ -305,8 +360,8 @@ void DbWriteRoad::advance(const json& a) {
         say(message(newFileNotSaved(reason, backupPath_)));
         return end();
       }
-      say(status(downloadDoneStatus(added_, skipped_), "ok"));
-      say(message(downloadDoneMessage(added_, skipped_, malformed_)));
+      say(status(downloadDoneStatus(written_.added, written_.skipped), "ok"));
+      say(message(downloadDoneMessage(written_)));
       return end();
     }
   }
@@ -314,7 +369,7 @@ void DbWriteRoad::advance(const json& a) {
 
 void DbWriteRoad::writeFailed(const json& a) {
   say(status(WRITE_FAILED, "bad"));
-  say(message(writeFailureMessage(errorOf(a))));
+  say(message(flag(a, "full") ? diskFullMessage(errorOf(a)) : writeFailureMessage(errorOf(a))));
   end();
 }
 
@@ -323,7 +378,7 @@ void DbWriteRoad::writeFailed(const json& a) {
 DbReadRoad::DbReadRoad(bool folderAccess, bool compare) : folderAccess_(folderAccess), compare_(compare) {}
 
 void DbReadRoad::readTaken(double size) {
-  if (readIfTaken(size, false)) at_ = At::read;
+  if (readIfTaken(size, false)) at_ = At::freeToRead;
 }
 
 void DbReadRoad::advance(const json& a) {
@@ -369,6 +424,7 @@ void DbReadRoad::advance(const json& a) {
     case At::foundHere:
     case At::foundInData:
       if (flag(a, "found")) return readTaken(number(a, "size"));
+      if (toldOdd(a)) return;
       if (at_ == At::foundHere) {
         say(findFile({"data", "data.db"}));
         at_ = At::foundInData;
@@ -380,6 +436,11 @@ void DbReadRoad::advance(const json& a) {
     case At::pickedLater:
       if (!flag(a, "chosen")) return end();
       return readTaken(number(a, "size"));
+    case At::freeToRead:
+      if (!isFree(a, false)) return;
+      say(step("readFile"));
+      at_ = At::read;
+      return;
     case At::read:
       if (!flag(a, "ok")) return readFailed(a, false);
       say(step("openImage"));

@@ -23,11 +23,24 @@
 //   findFile {path}             that file under the chosen folder ("data.db",
 //                               or "data" then "data.db") becomes the
 //                               database file             -> {found, size}
+//                               or {found: false, kind} where something
+//                               else has that name: kind "folder", or
+//                               "outside" for a link leading out of the folder
+//   checkFree                   whether SQLite is at work on the database
+//                               file: the sizes of "data.db-wal" and
+//                               "data.db-journal" beside it and whether
+//                               another program holds a lock on it
+//                               -> {wal, journal, locked} or {unseen} where
+//                               the page cannot look beside a chosen file,
+//                               or {error}
 //   readFile                    read the database file    -> {ok} or {error}
+//   sameFile                    read the database file again: is it byte for
+//                               byte what was read?       -> {same} or {error}
 //   openImage                   open its bytes in the engine
 //                               -> {failure, damaged, controlCount, prompt}
 //   apply {control}             insert the list's formulas for that control
-//                               -> {controlName, added, skipped, malformed} or {failure}
+//                               -> {controlName, added, skipped, malformed,
+//                               shared, otherPanel, otherPanels} or {failure}
 //   readControl {control}       read that control's formulas and devices
 //                               -> {ok} or {failure}
 //   merge                       merge what was read into the working state
@@ -37,7 +50,8 @@
 //   clock                       the local time -> {year, month, day, hour, minute, second}
 //   fileExists {name}           beside the database file -> {exists} or {error}
 //   writeFile {name, bytes}     beside the database file; bytes "old" (as
-//                               read) or "new" (as applied) -> {ok} or {error}
+//                               read) or "new" (as applied) -> {ok} or
+//                               {error, full} (full: the disk has no room)
 //   save {name, bytes}          offer the bytes as a file saved where the user
 //                               says -> {state: "saved", path} or
 //                               {state: "cancelled"} or {state: "failed", reason}
@@ -53,6 +67,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/exchange/db_texts.h"
 
 namespace vostrel {
 
@@ -94,6 +110,12 @@ class DbRoad {
   bool readIfTaken(double size, bool status);
   void readFailed(const RoadAnswer& answer, bool status);
   void dbFailure(const std::string& text);
+  // The answer to checkFree: true when nothing is at work on the file;
+  // otherwise the road is ended with what was found told.
+  bool isFree(const RoadAnswer& answer, bool status);
+  // The answer to findFile that found nothing: whether something else
+  // stands under the name, which is then told and the road ended.
+  bool toldOdd(const RoadAnswer& answer);
 
   std::size_t control_ = 0;
   std::size_t controlCount_ = 0;
@@ -113,8 +135,8 @@ class DbWriteRoad final : public DbRoad {
 
  private:
   enum class At {
-    start, asked, picked, engine, folder, askedDownload, pickedLater, foundHere, foundInData, read, opened,
-    prompted, applied, clock, exists, wroteOld, wroteNew, savedOld, savedNew,
+    start, asked, picked, engine, folder, askedDownload, pickedLater, foundHere, foundInData, freeToRead, read,
+    opened, prompted, applied, clock, freeToWrite, same, exists, wroteOld, wroteNew, savedOld, savedNew,
   };
   void advance(const RoadAnswer& answer) override;
   void startEngine_();
@@ -127,7 +149,7 @@ class DbWriteRoad final : public DbRoad {
   At at_ = At::start;
   bool byDownload_ = false;
   std::string controlName_;
-  std::size_t added_ = 0, skipped_ = 0, malformed_ = 0;
+  DbWritten written_;
   double size_ = 0;
   std::string stamp_;
   int backupTry_ = 1;
@@ -144,7 +166,9 @@ class DbReadRoad final : public DbRoad {
   explicit DbReadRoad(bool folderAccess, bool compare = false);
 
  private:
-  enum class At { start, picked, engine, folder, foundHere, foundInData, pickedLater, read, opened, prompted, readOut };
+  enum class At {
+    start, picked, engine, folder, foundHere, foundInData, pickedLater, freeToRead, read, opened, prompted, readOut,
+  };
   void advance(const RoadAnswer& answer) override;
   void readTaken(double size);
 

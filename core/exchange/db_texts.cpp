@@ -50,11 +50,22 @@ std::string dirDoneStatus(std::size_t added, std::size_t skipped) {
   return "✔ Записано в базу: +" + num(added) + skippedNote(skipped);
 }
 
-std::string dirDoneMessage(std::string_view controlName, std::size_t added, std::size_t skipped,
-                           std::size_t malformed, std::string_view backupFileName, bool renamed) {
+std::string writtenLines(const DbWritten& w) {
+  std::string lines;
+  if (w.shared > 0) lines += "\nИз них затрагивают и другие приборы: " + num(w.shared);
+  lines += skippedLine(w.skipped) + malformedLine(w.malformed);
+  if (w.otherPanel > 0) {
+    lines += "\nНе записаны формулы других приборов: " + num(w.otherPanel) + " (ППКП ";
+    for (std::size_t i = 0; i < w.otherPanels.size(); ++i) lines += (i ? ", " : "") + w.otherPanels[i];
+    lines += ")";
+  }
+  return lines;
+}
+
+std::string dirDoneMessage(std::string_view controlName, const DbWritten& w, std::string_view backupFileName,
+                           bool renamed) {
   std::string m =
-      "Готово!\nПрибор: " + str(controlName) + "\nДобавлено формул: " + num(added) + skippedLine(skipped) +
-      malformedLine(malformed) +
+      "Готово!\nПрибор: " + str(controlName) + "\nДобавлено формул: " + num(w.added) + writtenLines(w) +
       "\n\nРядом создана резервная копия базы.\nОткройте ControlConfig и экспортируйте на панель.";
   if (renamed) m += "\nРезервная копия: " + str(backupFileName);
   return m;
@@ -64,8 +75,8 @@ std::string downloadDoneStatus(std::size_t added, std::size_t skipped) {
   return "✔ Готово: +" + num(added) + skippedNote(skipped);
 }
 
-std::string downloadDoneMessage(std::size_t added, std::size_t skipped, std::size_t malformed) {
-  return "Готово! Добавлено: " + num(added) + skippedLine(skipped) + malformedLine(malformed) +
+std::string downloadDoneMessage(const DbWritten& w) {
+  return "Готово! Добавлено: " + num(w.added) + writtenLines(w) +
          "\n\nСкачаны 2 файла:\n• data.db — новый (замените им …\\ControlConfig…\\data\\data.db)\n"
          "• data.db.backup_… — резервная копия.";
 }
@@ -77,6 +88,35 @@ std::string newFileNotSaved(std::string_view reason, std::string_view backupPath
 std::string writeFailureMessage(std::string_view error) {
   return "Не удалось записать в файл: " + str(error) +
          "\n\nВозможно, ControlConfig открыт. Закройте его и повторите.";
+}
+
+std::string dbBusy(std::string_view reason) {
+  return "База data.db сейчас открыта другой программой или не закрыта после сбоя (" + str(reason) +
+         "). Закройте ControlConfig и повторите." + str(NOTHING_CHANGED);
+}
+
+std::string busyReason(std::uint64_t walBytes, std::uint64_t journalBytes, bool locked) {
+  std::string reason;
+  const auto add = [&reason](const std::string& part) { reason += (reason.empty() ? "" : ", ") + part; };
+  if (walBytes > 0) add("рядом файл data.db-wal, " + std::to_string(walBytes) + " байт");
+  if (journalBytes > 0) add("рядом файл data.db-journal, " + std::to_string(journalBytes) + " байт");
+  if (locked) add("файл заблокирован другой программой");
+  return reason;
+}
+
+std::string dbIsFolder() {
+  return "В выбранной папке data.db — это папка, а не файл базы.\n\nВыберите папку ControlConfig (там есть "
+         "подпапка data) или саму data.";
+}
+
+std::string dbLinksOutside() {
+  return "data.db в выбранной папке — ссылка на файл в другом месте. Vostrel читает и пишет только внутри "
+         "выбранной папки.\n\nВыберите папку, в которой лежит сам файл базы.";
+}
+
+std::string diskFullMessage(std::string_view error) {
+  return "Не удалось записать в файл: на диске нет места (" + str(error) +
+         ").\n\nОсвободите место на диске и повторите. data.db не изменён.";
 }
 
 std::string engineFailureMessage(std::string_view error) {
@@ -103,13 +143,13 @@ std::string dbOpenFailure(std::string_view sqliteMessage) {
 }
 
 std::string dbDamaged(std::string_view firstProblem) {
-  return "Файл базы повреждён, SQLite нашёл ошибки: " + str(firstProblem) + "." + str(NOTHING_CHANGED);
+  return withSqlite("Файл базы повреждён, SQLite нашёл в нём ошибки", firstProblem, NOTHING_CHANGED);
 }
 
 std::string dbSchemaNotParsed(std::string_view sqliteMessage) {
-  return "Схема базы не разобрана: " + str(sqliteMessage) +
-         ". В ней конструкция SQL, которой движок базы в Vostrel не знает, или запись схемы повреждена." +
-         str(NOTHING_CHANGED);
+  return withSqlite("Схема базы не разобрана: в ней конструкция SQL, которой движок базы в Vostrel не знает, "
+                    "или запись схемы повреждена",
+                    sqliteMessage, NOTHING_CHANGED);
 }
 
 std::string dbNoFormulaTable(std::string_view sqliteMessage) {
@@ -136,7 +176,11 @@ std::string dbSerializeFailure(std::string_view sqliteMessage) {
 }
 
 std::string dbCheckFailure(std::string_view firstProblem) {
-  return "Новая база не прошла проверку SQLite: " + str(firstProblem) + "." + str(NOTHING_WRITTEN);
+  return withSqlite("Новая база не прошла проверку целостности", firstProblem, NOTHING_WRITTEN);
+}
+
+std::string dbTablesReadFailure(std::string_view sqliteMessage) {
+  return withSqlite("Не удалось прочитать таблицы базы перед записью", sqliteMessage, NOTHING_WRITTEN);
 }
 
 std::string dbNoFormulaTableReading(std::string_view sqliteMessage) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vostrel {
 
@@ -21,18 +22,59 @@ std::string dbStamp(int year, int month, int day, int hour, int minute, int seco
 // in the same second takes the next free name.
 std::string backupName(std::string_view stamp, int n);
 
+// What a write did with the list's formulas.
+struct DbWritten {
+  std::size_t added = 0;
+  std::size_t skipped = 0;    // already there
+  std::size_t malformed = 0;  // not well formed, so not written
+  // Written formulas whose terms name other panels besides the control's.
+  std::size_t shared = 0;
+  // Not written: their terms name only panels of other controls, those
+  // panels in ascending order.
+  std::size_t otherPanel = 0;
+  std::vector<std::string> otherPanels;
+};
+
+// The lines every closing message adds after "Добавлено…": the written
+// formulas that touch other panels too ("\nИз них затрагивают и другие
+// приборы: {n}"), the skipped duplicates, the malformed formulas ("\nНе
+// записаны неверные формулы: {n}") and those of other panels ("\nНе
+// записаны формулы других приборов: {n} (ППКП 02, 03)"), each only when
+// its count is above 0.
+std::string writtenLines(const DbWritten& w);
+
 // Writing in place into the chosen folder: the status line and the closing
 // message box. `renamed` says the backup could not take its first name.
-// `malformed` formulas were not written; the message says so after the
-// skipped duplicates ("\nНе записаны неверные формулы: {n}") when there are any.
 std::string dirDoneStatus(std::size_t added, std::size_t skipped);
-std::string dirDoneMessage(std::string_view controlName, std::size_t added, std::size_t skipped,
-                           std::size_t malformed, std::string_view backupFileName, bool renamed);
+std::string dirDoneMessage(std::string_view controlName, const DbWritten& written, std::string_view backupFileName,
+                           bool renamed);
 
-// Writing by download: the status line and the closing message box, which
-// tells the malformed formulas as above.
+// Writing by download: the status line and the closing message box.
 std::string downloadDoneStatus(std::size_t added, std::size_t skipped);
-std::string downloadDoneMessage(std::size_t added, std::size_t skipped, std::size_t malformed);
+std::string downloadDoneMessage(const DbWritten& written);
+
+// The database file is in use, or was left in the middle of a change: a
+// log or journal of SQLite's beside it that holds something, or a lock on
+// it. Told before reading and again before writing; nothing is read or
+// written then. `reason` is busyReason's.
+std::string dbBusy(std::string_view reason);
+// What was seen: the sizes of "data.db-wal" and "data.db-journal" beside
+// the file (0 where there is none) and whether another program holds a lock
+// on it; the parts joined by ", ".
+std::string busyReason(std::uint64_t walBytes, std::uint64_t journalBytes, bool locked);
+inline constexpr std::string_view DB_BUSY = "База занята";
+// The file read is no longer what it was when the new file is about to
+// replace it.
+inline constexpr std::string_view DB_CHANGED = "data.db изменился, пока шла запись. Ничего не изменено.";
+// The inserts changed more than the rows they added (a trigger of the
+// database's schema, say), or the rows they added are not all there.
+inline constexpr std::string_view DB_CONTENT_CHANGED =
+    "Схема базы изменила данные при вставке (триггер?). Ничего не изменено.";
+// data.db found as something else than a file of the folder.
+std::string dbIsFolder();
+std::string dbLinksOutside();
+// The disk is full: `error` as in writeFailureMessage.
+std::string diskFullMessage(std::string_view error);
 
 // Writing by download where the program learns how each save ended: the
 // backup not saved (cancelled or failed), so the new file is not offered;
@@ -96,6 +138,7 @@ std::string dbTransactionFailure(std::string_view sqliteMessage);
 std::string dbInsertFailure(std::string_view formula, std::string_view sqliteMessage);
 std::string dbSerializeFailure(std::string_view sqliteMessage);
 std::string dbCheckFailure(std::string_view firstProblem);
+std::string dbTablesReadFailure(std::string_view sqliteMessage);
 // Reading: the formula query failed; the working state stays as it was.
 std::string dbNoFormulaTableReading(std::string_view sqliteMessage);
 std::string dbFormulaReadFailureReading(std::string_view sqliteMessage);

@@ -1,6 +1,6 @@
-// The formula list against the formulas a panel's FLASH.cfg holds: which
-// the panel already has, which only the list has, which only the panel has.
-// Reads the list, changes nothing.
+// The formula list against the formulas a panel's FLASH.cfg holds, or a
+// control of data.db: which the other already has, which only the list has,
+// which only the other has. Reads the list, changes nothing.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +42,11 @@ struct CfgComparison {
   std::vector<Ours> oursShown;
   // The import button's text, when there is something to import.
   std::string importLabel;
+  // How the other is named: "только в панели" and "Только у нас (нет в
+  // панели):" for a FLASH.cfg, "только в базе" and "Только у нас (нет в
+  // базе):" for data.db.
+  std::string onlyTheirsLabel;
+  std::string oursHead;
 };
 
 // `compareCfgBytes`: the file's formulas (parseCfgFormulas) against the
@@ -50,9 +55,13 @@ struct CfgComparison {
 // is refused.
 CfgComparison compareCfg(const std::vector<std::string>& formulas, std::string_view bytes);
 
-// The list against another one's formulas (a control's in data.db), as
-// exact texts, counted as above; `theirs` may repeat a text, which counts
-// once. Never refused: an empty `theirs` makes every entry only ours.
-CfgComparison compareFormulas(const std::vector<std::string>& formulas, const std::vector<std::string>& theirs);
+// The list against a control's formulas in data.db, as exact texts,
+// counted as above; `theirs` may repeat a text, which counts once. Only
+// the list's formulas that name the control's panels (db_panels.h, from
+// the DeviceUC texts of its devices) are counted as only ours: another
+// panel's belong to its own control. Never refused: an empty `theirs` makes
+// every such entry only ours.
+CfgComparison compareFormulas(const std::vector<std::string>& formulas, const std::vector<std::string>& theirs,
+                              const std::vector<std::string>& deviceCodes = {});
 
 }  // namespace vostrel

@@ -57,7 +57,8 @@ class DbImage {
   std::size_t controlCount() const { return controls_.size(); }
   val prompt() const { return textToJs(db::controlPrompt(controls_)); }
 
-  // { controlName, added, skipped, malformed, bytes } or { failure }.
+  // { controlName, added, skipped, malformed, shared, otherPanel,
+  // otherPanels: [text…], bytes } or { failure }.
   val apply(std::size_t index, val formulas) {
     if (!image_ || index >= controls_.size()) return failed(NO_IMAGE);
     const db::Inserted done = db::applyInserts(*image_, controls_[index], textsFromJs(formulas));
@@ -67,6 +68,9 @@ class DbImage {
         .number("added", done.added)
         .number("skipped", done.skipped)
         .number("malformed", done.malformed)
+        .number("shared", done.shared)
+        .number("otherPanel", done.otherPanel)
+        .texts("otherPanels", done.otherPanels)
         .value("bytes", bytesToJs(done.bytes))
         .toJs();
   }

@@ -84,6 +84,8 @@ val comparisonJs(const CfgComparison& c) {
       .list("oursShown", oursShown)
       .text("malformedNote", MALFORMED_FORMULA)
       .text("importLabel", c.importLabel)
+      .text("onlyTheirsLabel", c.onlyTheirsLabel)
+      .text("oursHead", c.oursHead)
       .toJs();
 }
 
@@ -98,10 +100,11 @@ val compareCfgJs(val bytes) {
   return comparisonJs(c);
 }
 
-// `theirs`: a control's formulas as read from data.db. The same values as
-// compareCfg, never with a toast.
-val compareFormulasJs(val theirs) {
-  return comparisonJs(compareFormulas(liveState().formulas(), textsFromJs(theirs)));
+// `theirs`: a control's formulas as read from data.db, `deviceCodes` the
+// DeviceUC texts of its devices. The same values as compareCfg, never with a
+// toast.
+val compareFormulasJs(val theirs, val deviceCodes) {
+  return comparisonJs(compareFormulas(liveState().formulas(), textsFromJs(theirs), textsFromJs(deviceCodes)));
 }
 
 JsList headsJs(const std::vector<CeHead>& heads) {

@@ -65,7 +65,7 @@ async function perform(step, db) {
       // A file dropped on the window is the one chosen.
       const file = db.given ?? await pickFile(step.accept);
       db.given = null;
-      if (file) db.file = file;
+      if (file) Object.assign(db, { file, folder: null });
       return { chosen: Boolean(file), size: file ? file.size : 0 };
     }
     case 'startEngine':
@@ -82,16 +82,37 @@ async function perform(step, db) {
       } catch {
         return { failed: true };
       }
-    case 'findFile':
+    case 'findFile': {
+      // What stands under a name that is no file is told as what it is.
+      const odd = (error, kinds) => ({ found: false, ...(kinds[error?.name] ? { kind: kinds[error.name] } : {}) });
+      let folder = db.root;
       try {
-        let folder = db.root;
         for (const name of step.path.slice(0, -1)) folder = await getFolder(folder, name);
+      } catch (error) {
+        return odd(error, { SecurityError: 'outside' });
+      }
+      try {
         const handle = await getFile(folder, step.path[step.path.length - 1]);
         const { size } = await handle.getFile();
         Object.assign(db, { folder, file: handle });
         return { found: true, size };
-      } catch {
-        return { found: false };
+      } catch (error) {
+        return odd(error, { SecurityError: 'outside', TypeMismatchError: 'folder' });
+      }
+    }
+    case 'checkFree':
+      try {
+        return await freeOf(db);
+      } catch (error) {
+        return { error: errorText(error) };
+      }
+    case 'sameFile':
+      try {
+        return { same: sameBytes(await readBytes(await fileOf(db.file)), db.bytes) };
+      } catch (error) {
+        // A chosen file that changed since it was chosen can no longer be read.
+        if (!db.folder && error?.name === 'NotReadableError') return { same: false };
+        return { error: errorText(error) };
       }
     case 'readFile':
       try {
@@ -111,9 +132,9 @@ async function perform(step, db) {
       const done = db.image.apply(step.control, core.formulas());
       closeImage(db);
       db.newBytes = done.bytes;
-      return done.failure ? { failure: done.failure } : {
-        controlName: done.controlName, added: done.added, skipped: done.skipped, malformed: done.malformed,
-      };
+      if (done.failure) return { failure: done.failure };
+      const { bytes, ...counts } = done;
+      return counts;
     }
     case 'readControl':
       db.content = db.image.read(step.control);
@@ -130,7 +151,8 @@ async function perform(step, db) {
     }
     case 'compare':
       // Only the list is read: nothing is merged or written.
-      showComparison(core.compareFormulas(db.content.formulas));
+      showComparison(core.compareFormulas(db.content.formulas,
+        db.content.devices.filter((_, i) => i % 2 === 0)));
       return null;
     case 'clock': {
       const now = new Date();
@@ -154,13 +176,36 @@ async function perform(step, db) {
         await writeFileBytes(handle, step.bytes === 'new' ? db.newBytes : db.bytes);
         return { ok: true };
       } catch (error) {
-        return { error: errorText(error) };
+        return { error: errorText(error), full: error?.name === 'QuotaExceededError' };
       }
     case 'save':
       return dlBytes(step.bytes === 'new' ? db.newBytes : db.bytes, step.name);
     default:
       throw new Error(`unknown database step ${step.do}`);
   }
+}
+
+// What is at work on the database file: the shell tells it of a file in
+// its folder, log, journal and lock; of a folder of the web view's own the
+// page sees the log and the journal beside the file, not a lock; of a file
+// chosen alone, nothing.
+async function freeOf(db) {
+  if (typeof db.file?.busy === 'function') return db.file.busy();
+  if (!db.folder) return { unseen: true };
+  const sizeOf = async (name) => {
+    try {
+      return (await (await getFile(db.folder, name)).getFile()).size;
+    } catch {
+      return 0;
+    }
+  };
+  return { wal: await sizeOf('data.db-wal'), journal: await sizeOf('data.db-journal') };
+}
+
+function sameBytes(a, b) {
+  if (!a || !b || a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i += 1) if (a[i] !== b[i]) return false;
+  return true;
 }
 
 function closeImage(db) {

@@ -3,9 +3,13 @@
 // files inside the chosen folder read and written by the shell, offered to
 // the page as the same kind of handles the web view's own folder access
 // gives (getDirectoryHandle, getFileHandle, getFile, createWritable). The
-// shell reaches nothing outside the chosen folder; a file that did not exist
-// when its handle was made is written as a new file, never over one that
-// has come since (a backup is never replaced).
+// shell reaches nothing outside the chosen folder (a name that leads out of
+// it through a link is refused as a SecurityError); a file that did not
+// exist when its handle was made is written as a new file, never over one
+// that has come since (a backup is never replaced). A file's handle also
+// tells what is at work on it as a database (busy()), and a write that
+// failed for want of room on the disk is a QuotaExceededError, as the web
+// view's own folder access tells it.
 const invoke = (cmd, args) => window.__VOSTREL__.invoke(cmd, args);
 let offered = false;
 let memory = { get: () => '', set: () => {} };
@@ -27,6 +31,7 @@ export function rememberFolderWith(get, set) {
 
 const notFound = (name) => new DOMException(`${name} не найден`, 'NotFoundError');
 const mismatch = (name) => new DOMException(`${name}: не тот вид`, 'TypeMismatchError');
+const outside = (name) => new DOMException(`${name} ведёт за пределы выбранной папки`, 'SecurityError');
 
 function toBase64(bytes) {
   let text = '';
@@ -54,6 +59,12 @@ class NativeFile {
     return new File([fromBase64(data)], this.name);
   }
 
+  // SQLite at work on the file: { wal, journal } (the sizes of its log and
+  // journal beside it) and { locked } (a lock of another program's).
+  busy() {
+    return invoke('folder.busy', { path: this.path });
+  }
+
   async createWritable() {
     const parts = [];
     return {
@@ -64,7 +75,13 @@ class NativeFile {
         const all = new Uint8Array(size);
         let at = 0;
         for (const p of parts) { all.set(p, at); at += p.length; }
-        await invoke('folder.write', { path: this.path, data: toBase64(all), fresh: this.fresh });
+        try {
+          await invoke('folder.write', { path: this.path, data: toBase64(all), fresh: this.fresh });
+        } catch (error) {
+          const full = /^ENOSPC: (.*)$/s.exec(error?.message ?? '');
+          if (full) throw new DOMException(full[1], 'QuotaExceededError');
+          throw error;
+        }
       },
     };
   }
@@ -80,6 +97,7 @@ class NativeFolder {
   async getDirectoryHandle(name) {
     const { kind } = await invoke('folder.stat', { path: [...this.path, name] });
     if (kind === 'none') throw notFound(name);
+    if (kind === 'outside') throw outside(name);
     if (kind !== 'folder') throw mismatch(name);
     return new NativeFolder([...this.path, name], name);
   }
@@ -87,6 +105,7 @@ class NativeFolder {
   async getFileHandle(name, { create = false } = {}) {
     const { kind } = await invoke('folder.stat', { path: [...this.path, name] });
     if (kind === 'none' && !create) throw notFound(name);
+    if (kind === 'outside') throw outside(name);
     if (kind !== 'none' && kind !== 'file') throw mismatch(name);
     return new NativeFile([...this.path, name], kind === 'none');
   }

@@ -140,11 +140,11 @@ export function showComparison(c) {
     ? html`<div class="toolbar"><button class="ghost small" id="cmpImport">${c.importLabel}</button></div>`
     : '';
   const ours = c.onlyOurs > 0
-    ? html`<div class="muted cmp-head">Только у нас (нет в панели):</div><ul class="plain cmp-list mono">${c.oursShown.map((f) => (f.malformed
+    ? html`<div class="muted cmp-head">${c.oursHead}</div><ul class="plain cmp-list mono">${c.oursShown.map((f) => (f.malformed
       ? html`<li class="bad">${f.text}<span class="fnote">${c.malformedNote}</span></li>`
       : html`<li>${f.text}</li>`))}</ul>`
     : '';
-  show(html`<div><b>Совпадает:</b> ${c.matching} · <b>только у нас:</b> ${c.onlyOurs} · <b>только в панели:</b> ${c.onlyPanel.length}</div>${button}${ours}`,
+  show(html`<div><b>Совпадает:</b> ${c.matching} · <b>только у нас:</b> ${c.onlyOurs} · <b>${c.onlyTheirsLabel}:</b> ${c.onlyPanel.length}</div>${button}${ours}`,
     c.onlyPanel);
 }
 

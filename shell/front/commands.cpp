@@ -8,6 +8,7 @@
 #include "shell/front/paths.h"
 #include "shell/front/folder_access.h"
 #include "shell/front/site_files.h"
+#include "shell/front/sqlite_lock.h"
 #include "shell/front/working_copy.h"
 
 namespace vostrel {
@@ -210,6 +211,20 @@ std::optional<std::filesystem::path> folderPlace(const json& args, WindowHost& w
   return place;
 }
 
+// The path argument names, all plain, something that exists where they
+// lead inside the folder as written, yet outside it as resolved.
+bool leadsOutside(const std::filesystem::path& root, const json& args) {
+  const auto it = args.is_object() ? args.find("path") : args.end();
+  if (it == args.end() || !it->is_array()) return false;
+  std::filesystem::path place = root;
+  for (const json& n : *it) {
+    if (!n.is_string() || !isPlainName(n.get<std::string>())) return false;
+    place /= pathFromUtf8(n.get<std::string>());
+  }
+  std::error_code ec;
+  return std::filesystem::symlink_status(place, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
 CommandResult chooseFolder(const json& args, WindowHost& window) {
   if (!window.hasFolderDialog()) return fail("no folder dialog");
   const std::string* start = textArg(args, "start");
@@ -219,11 +234,42 @@ CommandResult chooseFolder(const json& args, WindowHost& window) {
   return answer(json{{"path", *chosen}, {"name", pathToUtf8(window.chosenFolder->filename())}});
 }
 
+// What is at work on a database file beside it: SQLite's log and journal
+// (their sizes, 0 for none) and a lock of another program's.
+CommandResult databaseBusy(const std::filesystem::path& place) {
+  const auto sizeOf = [&place](const char* suffix) -> std::uintmax_t {
+    std::filesystem::path side = place;
+    side += suffix;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(side, ec)) return 0;
+    const std::uintmax_t size = std::filesystem::file_size(side, ec);
+    return ec ? 0 : size;
+  };
+  const LockTest lock = sqliteLockHeld(place);
+  if (!lock.error.empty()) return fail(lock.error);
+  return answer(json{{"wal", sizeOf("-wal")}, {"journal", sizeOf("-journal")}, {"locked", lock.held}});
+}
+
+// A write that failed where the disk has no room left for it says so first.
+std::string writeError(const std::filesystem::path& place, std::size_t size, std::string error) {
+  std::error_code ec;
+  const auto space = std::filesystem::space(place.parent_path(), ec);
+  if (!ec && space.available < size + 4096) return "ENOSPC: " + error;
+  return error;
+}
+
 CommandResult folderCommand(std::string_view cmd, const json& args, WindowHost& window) {
   CommandResult refusal;
   const auto place = folderPlace(args, window, cmd, refusal);
-  if (!place) return refusal;
+  if (!place) {
+    // A name in the folder that leads out of it (a link to elsewhere) is
+    // told as such to the stat, and reached by nothing.
+    if (cmd == "folder.stat" && window.chosenFolder && leadsOutside(*window.chosenFolder, args))
+      return answer(json{{"kind", "outside"}});
+    return refusal;
+  }
   std::error_code ec;
+  if (cmd == "folder.busy") return databaseBusy(*place);
   if (cmd == "folder.stat") {
     const auto status = std::filesystem::status(*place, ec);
     if (status.type() == std::filesystem::file_type::directory) return answer(json{{"kind", "folder"}});
@@ -246,7 +292,7 @@ CommandResult folderCommand(std::string_view cmd, const json& args, WindowHost& 
   const std::optional<std::string> bytes = fromBase64(*data);
   if (!bytes) return invalidArgs(cmd, "data", "base64");
   const std::string error = *fresh ? writeNewFile(*place, *bytes) : writeFileAtomically(*place, *bytes);
-  if (!error.empty()) return fail(error);
+  if (!error.empty()) return fail(writeError(*place, bytes->size(), error));
   return answer(nullptr);
 }
 
@@ -339,7 +385,8 @@ CommandResult handleCommand(std::string_view cmd, const json& args, Opener& open
   if (cmd == "site.exists") return sitesExist(args, window);
   if (cmd == "folder.offered") return answer(window.hasFolderDialog());
   if (cmd == "folder.choose") return chooseFolder(args, window);
-  if (cmd == "folder.stat" || cmd == "folder.read" || cmd == "folder.write") return folderCommand(cmd, args, window);
+  if (cmd == "folder.stat" || cmd == "folder.read" || cmd == "folder.write" || cmd == "folder.busy")
+    return folderCommand(cmd, args, window);
   if (cmd == "window.given_files") {
     json files = json::array();
     for (const std::string& path : window.takeGivenFiles()) files.push_back(givenFileMessage(path, window.granted));

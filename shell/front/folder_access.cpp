@@ -46,10 +46,12 @@ std::optional<fs::path> insideFolder(const fs::path& root, const std::vector<std
 std::string writeNewFile(const fs::path& path, std::string_view bytes) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(path, ec))) return std::generic_category().message(EEXIST);
+  // The temporary name is of the pattern of writeFileAtomically's own, so
+  // that one an interrupted write leaves is removed as those are.
 #ifdef _WIN32
   // Windows: a rename does not replace a file that exists.
   fs::path temp = path;
-  temp += ".tmp-new";
+  temp += ".vostrel-tmp-" + std::to_string(GetCurrentProcessId());
   if (std::string error = writeFileAtomically(temp, bytes); !error.empty()) return error;
   if (!MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
     fs::remove(temp, ec);
@@ -58,7 +60,7 @@ std::string writeNewFile(const fs::path& path, std::string_view bytes) {
   return {};
 #else
   fs::path temp = path;
-  temp += ".tmp-new-" + std::to_string(::getpid());
+  temp += ".vostrel-tmp-" + std::to_string(::getpid());
   if (std::string error = writeFileAtomically(temp, bytes); !error.empty()) return error;
   const int linked = ::link(temp.c_str(), path.c_str());
   const int error = errno;

@@ -45,13 +45,15 @@ create table LinkageFormulaListInfo (ID integer primary key, ControlID, LinkageF
 create table LoopInfo (LoopID integer, ControlID);
 create table LoopListInfo (LoopID integer, DeviceUC text, DeviceCC text);
 `;
-// Two controls: 7 (an integer) and 'B-2' (a text), each with formulas.
+// Two controls: 7 (an integer) and 'B-2' (a text), each with formulas; 7
+// has panel 01's devices, 'B-2' none (so it takes every formula), and a
+// device of another control's loop stands beside them.
 const TWO_CONTROLS = `${TABLES}
 insert into ControlInfo values (7, 'Прибор <1> & Co'), ('B-2', 'Второй');
 insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) values
   (7, '01203001010100=01203002050100', 0), ('B-2', '01203001010100=01203003050100', 0);
-insert into LoopInfo values (1, 7), (2, 'B-2');
-insert into LoopListInfo values (1, '0120300101', 'Датчик <b>'), (1, '0120300205', ''), (2, '0220300101', 'Чужой');
+insert into LoopInfo values (1, 7), (3, 'Z');
+insert into LoopListInfo values (1, '0120300101', 'Датчик <b>'), (1, '0120300205', ''), (3, '0220300101', 'Чужой');
 `;
 const F0 = '01203009010100=01203009050100';
 const ONE_CONTROL = `${TABLES}
@@ -206,7 +208,7 @@ test('a damaged database is refused before anything is done', async () => {
   const { files, seen } = await writeByDownload(page, bytes);
   assert.equal(files.length, 0);
   assert.equal(seen.at(-1)[0], 'alert');
-  assert.match(seen.at(-1)[1], /^Файл базы повреждён, SQLite нашёл ошибки: Tree 3 page 7 cell \d+: Offset 23130 out of range [^\n]*\. Ничего не изменено\.$/);
+  assert.match(seen.at(-1)[1], /^Файл базы повреждён, SQLite нашёл в нём ошибки \(SQLite: Tree 3 page 7 cell \d+: Offset 23130 out of range [^\n]*\)\. Ничего не изменено\.$/);
   assert.deepEqual(await status(page), ['status bad', 'Ошибка базы']);
   await page.close();
 });
@@ -332,7 +334,7 @@ test('in place: a folder without data.db, and a write that fails part-way, leave
     };
   });
   const failed = await writeInPlace(page);
-  assert.deepEqual(failed, [['alert', 'Не удалось записать в файл: QuotaExceededError: Диск переполнен\n\nВозможно, ControlConfig открыт. Закройте его и повторите.']]);
+  assert.deepEqual(failed, [['alert', 'Не удалось записать в файл: на диске нет места (QuotaExceededError: Диск переполнен).\n\nОсвободите место на диске и повторите. data.db не изменён.']]);
   assert.deepEqual(await status(page), ['status bad', 'Ошибка записи']);
   const files = await folderFiles(page, 'failing');
   assert.ok(files['data.db'].equals(old), 'data.db is whole and unchanged');
@@ -407,8 +409,8 @@ test('comparing with data.db: counts against the chosen control, the import butt
   }));
   // F2 and both copies of F3 are in control B-2; F0 stands there twice.
   assert.deepEqual(await shown(), {
-    counts: 'Совпадает: 3 · только у нас: 1 · только в панели: 1',
-    button: 'Добавить недостающие из панели (1)',
+    counts: 'Совпадает: 3 · только у нас: 1 · только в базе: 1',
+    button: 'Добавить недостающие из базы (1)',
     ours: [F1],
   });
   const after = await stateOf(page);
@@ -499,5 +501,151 @@ test('the status line is cleared at each button and never says the engine is loa
   await chooser.setFiles([]);
   await settled(page);
   assert.deepEqual(await status(page), ['status', '']);
+  await page.close();
+});
+
+// ---- a control is one panel
+
+const P01 = '01203001010100=0120300205011E';
+const P02 = '02203001010100=0220300205011E';
+const BOTH = '01203001010100=0220300205011E';
+const P03 = '03203001010100=0320300205011E';
+const TWO_PANELS = `${TABLES}
+insert into ControlInfo values (1, 'ППКП 01'), (2, 'ППКП 02');
+insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) values (2, '${P02}', 0);
+insert into LoopInfo values (11, 1), (12, 1), (21, 2);
+insert into LoopListInfo values (11, '0110300101', 'Датчик'), (12, '0120300205', ''), (21, '0220300101', 'Датчик 2');
+`;
+
+test('each control takes the formulas of its own panel, and the message tells what stayed out', async () => {
+  const { page, errors } = await startWith(browser, { devices: SITE.devices, formulas: [P01, P02, BOTH, P03] });
+  await folderWith(page, 'panels', { 'data.db': makeDb(TWO_PANELS) });
+  const first = await writeInPlace(page, (type) => (type === 'prompt' ? '1' : true));
+  assert.equal(first.at(-1)[1], 'Готово!\nПрибор: ППКП 01\nДобавлено формул: 2\nИз них затрагивают и другие приборы: 1'
+    + '\nНе записаны формулы других приборов: 2 (ППКП 02, 03)'
+    + '\n\nРядом создана резервная копия базы.\nОткройте ControlConfig и экспортируйте на панель.');
+  const written = lookDb((await folderFiles(page, 'panels'))['data.db']);
+  assert.deepEqual(written.formulas.map((r) => [r[0], r[2]]), [[2, P02], [1, P01], [1, BOTH]]);
+
+  // Compared with control 2: the formulas of panels 01 and 03 are no
+  // difference of its; the one naming 01 and 02 is.
+  const d = dialogs(page, (type) => (type === 'prompt' ? '2' : true));
+  await page.click('#btnCmpDb');
+  await settled(page);
+  d.stop();
+  assert.equal(await page.textContent('#verifyOut > div'), 'Совпадает: 1 · только у нас: 1 · только в базе: 0');
+  assert.deepEqual(await page.$$eval('#verifyOut ul.cmp-list > li', (li) => li.map((l) => l.textContent)), [BOTH]);
+  assert.equal(await page.textContent('#verifyOut .cmp-head'), 'Только у нас (нет в базе):');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// ---- SQLite at work on the file, a file changed, a schema that does more
+
+test('a log or a hot journal beside data.db, a file changed before the write, a trigger: nothing is written', async () => {
+  const { page, errors } = await startWith(browser, SITE);
+  const old = makeDb(ONE_CONTROL);
+  const busy = (what) => `База data.db сейчас открыта другой программой или не закрыта после сбоя (${what}). Закройте ControlConfig и повторите. Ничего не изменено.`;
+  for (const [side, what] of [['data.db-wal', 'рядом файл data.db-wal, 4 байт'],
+    ['data.db-journal', 'рядом файл data.db-journal, 4 байт']]) {
+    const files = { 'data/data.db': old, [`data/${side}`]: Buffer.from('SQLi') };
+    await folderWith(page, 'busy', files);
+    assert.deepEqual(await writeInPlace(page), [['alert', busy(what)]], side);
+    assert.deepEqual(await status(page), ['status bad', 'База занята']);
+    assert.deepEqual(await folderFiles(page, 'busy'), files, `${side}: every file as it was`);
+  }
+  // An empty log, as SQLite leaves one, is no sign of work.
+  await folderWith(page, 'emptylog', { 'data.db': old, 'data.db-wal': Buffer.alloc(0) });
+  assert.match((await writeInPlace(page))[0][1], /^Готово!/);
+
+  // The file changed between its reading and the write: the change is made
+  // as the page looks beside the file before writing (its second look).
+  await folderWith(page, 'changed', { 'data.db': old });
+  await page.evaluate(() => {
+    const proto = FileSystemDirectoryHandle.prototype;
+    const real = proto.getFileHandle;
+    let looks = 0;
+    proto.getFileHandle = async function (name, options) {
+      if (name === 'data.db-wal' && (looks += 1) === 2) {
+        const w = await (await real.call(this, 'data.db')).createWritable({ keepExistingData: true });
+        await w.write({ type: 'write', position: 200, data: new Uint8Array([1]) });
+        await w.close();
+        proto.getFileHandle = real;
+      }
+      return real.call(this, name, options);
+    };
+  });
+  const changed = await folderFiles(page, 'changed');
+  assert.deepEqual(await writeInPlace(page), [['alert', 'data.db изменился, пока шла запись. Ничего не изменено.']]);
+  const after = await folderFiles(page, 'changed');
+  assert.deepEqual(Object.keys(after), ['data.db'], 'no backup either');
+  assert.ok(!after['data.db'].equals(changed['data.db']) && after['data.db'][200] === 1, 'the other program\'s change kept');
+
+  // A trigger that deletes the control's formulas at every insert.
+  const trigger = makeDb(`${ONE_CONTROL}
+    create trigger wipe after insert on LinkageFormulaListInfo begin
+      delete from LinkageFormulaListInfo where ControlID = new.ControlID and ID <> new.ID; end;`);
+  await folderWith(page, 'trigger', { 'data.db': trigger });
+  assert.deepEqual(await writeInPlace(page),
+    [['alert', 'Схема базы изменила данные при вставке (триггер?). Ничего не изменено.']]);
+  assert.deepEqual(await status(page), ['status bad', 'Ошибка базы']);
+  assert.deepEqual(await folderFiles(page, 'trigger'), { 'data.db': trigger });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('reading a data.db with a log beside it is refused, the working state untouched', async () => {
+  const { page } = await startWith(browser, { devices: [], formulas: [] });
+  await folderWith(page, 'readbusy', { 'data.db': makeDb(ONE_CONTROL), 'data.db-wal': Buffer.from('WAL!') });
+  const before = await stateOf(page);
+  const seen = dialogs(page, () => true);
+  await page.click('#btnReadDb');
+  await settled(page);
+  seen.stop();
+  assert.deepEqual(seen.seen, [['alert', 'База data.db сейчас открыта другой программой или не закрыта после сбоя (рядом файл data.db-wal, 4 байт). Закройте ControlConfig и повторите. Ничего не изменено.']]);
+  assert.deepEqual(await stateOf(page), before);
+  await page.close();
+});
+
+test('a folder named data.db is told as one; a folder under the backup\'s name is passed over and left as it is', async () => {
+  const { page } = await startWith(browser, SITE);
+  // A folder named data.db is told as a folder, not as no data.db.
+  await folderWith(page, 'dbfolder', { 'data.db/inside.txt': Buffer.from('x') });
+  assert.deepEqual(await writeInPlace(page), [['alert', 'В выбранной папке data.db — это папка, а не файл базы.\n\nВыберите папку ControlConfig (там есть подпапка data) или саму data.']]);
+
+  const old = makeDb(ONE_CONTROL);
+  await folderWith(page, 'backupfolder', { 'data.db': old, 'data.db.backup_20250305_090703/inside.txt': Buffer.from('x') });
+  await page.evaluate(() => {
+    const fixed = new Date(2025, 2, 5, 9, 7, 3).getTime();
+    const RealDate = Date;
+    window.Date = class extends RealDate { constructor(...a) { super(...(a.length ? a : [fixed])); } static now() { return fixed; } };
+  });
+  const seen = await writeInPlace(page);
+  assert.match(seen[0][1], /^Готово!\n[^]*\nРезервная копия: data\.db\.backup_20250305_090703_2$/);
+  const files = await folderFiles(page, 'backupfolder');
+  assert.deepEqual(Object.keys(files).sort(), ['data.db', 'data.db.backup_20250305_090703/inside.txt',
+    'data.db.backup_20250305_090703_2']);
+  assert.ok(files['data.db.backup_20250305_090703_2'].equals(old));
+  await page.close();
+});
+
+// A database of 100,000 controls: the question lists the first 50 and the
+// user types the number of any.
+test('a database of 100,000 controls: the question lists 50, any number can be typed', async () => {
+  const { page, errors } = await startWith(browser, SITE);
+  const many = makeDb(`${TABLES}
+    insert into ControlInfo select value, 'Прибор ' || value from
+      (with recursive s(value) as (select 1 union all select value + 1 from s where value < 100000) select value from s);`);
+  const { files, seen } = await writeByDownload(page, many, '100000');
+  const prompt = seen[1][1];
+  assert.equal(seen[1][0], 'prompt');
+  assert.equal(prompt.split('\n').filter((l) => /^\d+\) /.test(l)).length, 50);
+  assert.ok(prompt.endsWith('\n50) Прибор 50\n… и ещё 99950 (номера 51–100000)\n\nНомер:'), prompt.slice(-120));
+  const written = path.join(dir, 'many-written.db');
+  writeFileSync(written, files[1].bytes);
+  assert.equal(execFileSync('python3', ['-c', `import sqlite3, sys
+print(sqlite3.connect(sys.argv[1]).execute('select group_concat(distinct ControlID) from LinkageFormulaListInfo').fetchone()[0])`,
+  written], { encoding: 'utf8' }).trim(), '100000');
+  assert.deepEqual(errors, []);
   await page.close();
 });

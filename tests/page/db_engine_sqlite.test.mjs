@@ -72,41 +72,51 @@ insert into ControlInfo values (7, 'Прибор');
 const F = ['01203001010100=01203002050100', '01203001010100=01203003050100'];
 const E = '01203009010100x0120300902#100=012**###0501FF';
 
+// A trigger may fill in the new row's own columns; one that changes
+// another table (a log, the control's name) is refused, nothing written.
 test('a schema with triggers, defaults, checks, collations, foreign keys and indexes', () => {
-  const bytes = makeDb(`${CONTROLS}
+  const schema = (trigger) => `${CONTROLS}
     create table LinkageFormulaListInfo (
       ID integer primary key autoincrement,
       ControlID integer not null references ControlInfo(ControlID) on delete cascade,
       LinkageFormula text not null collate nocase check (length(LinkageFormula) between 3 and 200 and LinkageFormula glob '*=*'),
       GasLinkage integer not null default 0 check (GasLinkage in (0, 1)),
       Added text default (strftime('%Y', 'now', 'localtime')),
+      Note text,
       Kind text generated always as (substr(LinkageFormula, 1, 2)) virtual);
     create unique index ByFormula on LinkageFormulaListInfo(ControlID, LinkageFormula collate nocase);
     create index ByLength on LinkageFormulaListInfo(length(LinkageFormula)) where GasLinkage = 0;
-    create table Log (N integer primary key, What text, Upper text, Hex text, At text, Count integer);
-    create trigger Logged after insert on LinkageFormulaListInfo
+    create table Log (N integer primary key, What text);
+    insert into LinkageFormulaListInfo (ControlID, LinkageFormula) values (7, 'A=B');
+    ${trigger}
+    analyze;`;
+  const written = writeFormulas(makeDb(schema(`create trigger Noted after insert on LinkageFormulaListInfo
     when new.LinkageFormula like '%=%' escape '\\'
     begin
-      insert into Log (What, Upper, Hex, At, Count)
-      select new.LinkageFormula, upper(replace(new.LinkageFormula, '=', ' is ')), hex(zeroblob(2)),
-             date('2024-02-29', '+1 year'), (select count(*) from LinkageFormulaListInfo where ControlID = new.ControlID);
-      update ControlInfo set ControlName = printf('%s (%d)', 'Прибор', (select count(*) from Log)) where ControlID = new.ControlID;
-    end;
-    insert into LinkageFormulaListInfo (ControlID, LinkageFormula) values (7, 'A=B');
-    analyze;`);
-  const written = writeFormulas(bytes, F);
-  assert.deepEqual(look(written, `select ID, LinkageFormula, GasLinkage, Added = strftime('%Y', 'now', 'localtime'), Kind
+      update LinkageFormulaListInfo set Note = printf('%s|%s|%s|%d', upper(replace(new.LinkageFormula, '=', ' is ')),
+        hex(zeroblob(2)), date('2024-02-29', '+1 year'),
+        (select count(*) from LinkageFormulaListInfo where ControlID = new.ControlID))
+      where ID = new.ID;
+    end;`)), F);
+  assert.deepEqual(look(written, `select ID, LinkageFormula, GasLinkage, Added = strftime('%Y', 'now', 'localtime'), Kind, Note
     from LinkageFormulaListInfo order by ID`), {
     integrity: 'ok',
-    rows: [[1, 'A=B', 0, 1, 'A='], [2, F[0], 0, 1, '01'], [3, F[1], 0, 1, '01']],
+    rows: [[1, 'A=B', 0, 1, 'A=', null],
+      [2, F[0], 0, 1, '01', `${F[0].replace('=', ' IS ')}|0000|2025-03-01|2`],
+      [3, F[1], 0, 1, '01', `${F[1].replace('=', ' IS ')}|0000|2025-03-01|3`]],
   });
-  assert.deepEqual(look(written, 'select What, Upper, Hex, At, Count from Log order by N').rows, [
-    ['A=B', 'A IS B', '0000', '2025-03-01', 1],
-    [F[0], F[0].replace('=', ' IS '), '0000', '2025-03-01', 2],
-    [F[1], F[1].replace('=', ' IS '), '0000', '2025-03-01', 3],
-  ]);
-  assert.deepEqual(look(written, `select (select ControlName from ControlInfo), (select seq from sqlite_sequence)`).rows,
-    [['Прибор (3)', 3]]);
+  assert.deepEqual(look(written, 'select (select seq from sqlite_sequence), (select count(*) from Log)').rows, [[3, 0]]);
+
+  for (const change of ['insert into Log (What) values (new.LinkageFormula);',
+    "update ControlInfo set ControlName = 'Прибор (1)' where ControlID = new.ControlID;"]) {
+    const image = new engine.DbImage(new Uint8Array(makeDb(schema(
+      `create trigger Logged after insert on LinkageFormulaListInfo begin ${change} end;`))));
+    try {
+      assert.equal(image.apply(0, F).failure, 'Схема базы изменила данные при вставке (триггер?). Ничего не изменено.', change);
+    } finally {
+      image.delete();
+    }
+  }
 });
 
 test('a trigger or a check that refuses a row stops the whole write, and the image is left as it was', () => {
@@ -162,7 +172,7 @@ for (const [name, pragmas] of FORMATS) {
 // upsert) or in a table of a module (virtual tables) is left out of the
 // engine's SQLite: such a file is refused as a whole, saying so, and never
 // written.
-const UNPARSED = /^Схема базы не разобрана: malformed database schema \(T\) - near "[^"]+": syntax error\. В ней конструкция SQL, которой движок базы в Vostrel не знает, или запись схемы повреждена\. Ничего не изменено\.$/;
+const UNPARSED = /^Схема базы не разобрана: в ней конструкция SQL, которой движок базы в Vostrel не знает, или запись схемы повреждена \(SQLite: malformed database schema \(T\) - near "[^"]+": syntax error\)\. Ничего не изменено\.$/;
 const LEFT_OUT = [
   ['a window function in a trigger', 'create trigger T after insert on LinkageFormulaListInfo begin insert into Log select row_number() over () from ControlInfo; end;'],
   ['an upsert in a trigger', 'create trigger T after insert on LinkageFormulaListInfo begin insert into Log values (1) on conflict do nothing; end;'],

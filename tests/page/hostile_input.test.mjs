@@ -266,7 +266,7 @@ const NOTHING_FOUND = 'В файле не найдено ни устройств
 const NOT_CONTROLCONFIG = 'Это не похоже на базу ControlConfig (нет таблицы ControlInfo).';
 const DOWNLOAD_QUESTION = 'Этот браузер не умеет писать прямо в папку.\nСкачать обновлённый data.db файлом?\n\nСовет: откройте страницу в Microsoft Edge.';
 const TOO_LARGE = 'Файл слишком большой для базы ControlConfig: 257 МБ (допускается до 256 МБ). Ничего не изменено.';
-const DAMAGED = /^Файл базы повреждён, SQLite нашёл ошибки: .+\. Ничего не изменено\.$/;
+const DAMAGED = /^Файл базы повреждён, SQLite нашёл в нём ошибки \(SQLite: .+\)\. Ничего не изменено\.$/;
 const countsOf = (matching, ours, panel) => `Совпадает: ${matching} · только у нас: ${ours} · только в панели: ${panel}`;
 const ONLY_OURS = `Только у нас (нет в панели):${F1}${F2}${MARKED_FM}`;
 const QUOTA = (what) => new RegExp(`^Рабочая копия не сохранена: хранилище веб-просмотра заполнено \\(QuotaExceededError: .+\\)\\. `

@@ -7,8 +7,10 @@
 // checked by SQLite itself.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync as run } from 'node:child_process';
-import { mkdirSync, readFileSync, readdirSync, writeFileSync, copyFileSync } from 'node:fs';
+import { execFileSync as run, spawn } from 'node:child_process';
+import {
+  mkdirSync, readFileSync, readdirSync, writeFileSync, copyFileSync, symlinkSync, openSync, writeSync, closeSync,
+} from 'node:fs';
 import path from 'node:path';
 import { PYTHON, HERE, isolatedCopy, until, sleep, xdotool, visibleWindows, geometry, Driven } from './program.mjs';
 
@@ -168,4 +170,76 @@ test('a read-only folder: the failure is told, and data.db is left as it was', a
 
 test('the folder last chosen is remembered with the site', async () => {
   assert.equal(await app.run(`return JSON.parse(core.siteRecord()).dbFolder`), readOnly ?? path.join(copy.dir, 'ControlConfig2'));
+});
+
+// Another program with data.db open in a write transaction, as ControlConfig
+// holds it: the shell sees SQLite's lock and nothing is written; data.db as
+// a link to a file elsewhere is told as such.
+test('data.db locked by another program, or a link to elsewhere: told, and every file left as it was', async () => {
+  const folder = path.join(copy.dir, 'Locked');
+  mkdirSync(folder);
+  const file = path.join(folder, 'data.db');
+  copyFileSync(source, file);
+  const holder = spawn(PYTHON, ['-c', `import sqlite3, sys
+con = sqlite3.connect(sys.argv[1], isolation_level=None)
+con.execute('BEGIN IMMEDIATE')
+print('held', flush=True)
+sys.stdin.read()`, file], { stdio: ['pipe', 'pipe', 'inherit'] });
+  try {
+    await new Promise((resolve, reject) => {
+      holder.stdout.on('data', (d) => { if (String(d).includes('held')) resolve(); });
+      holder.on('exit', (code) => reject(new Error(`the holder ended with ${code}`)));
+    });
+    await writeInto(folder);
+    assert.equal(await closingMessage(), 'База data.db сейчас открыта другой программой или не закрыта после сбоя '
+      + '(файл заблокирован другой программой). Закройте ControlConfig и повторите. Ничего не изменено.');
+  } finally {
+    holder.stdin.end();
+    await new Promise((resolve) => { if (holder.exitCode !== null) resolve(); else holder.on('exit', resolve); });
+  }
+  assert.deepEqual(readdirSync(folder), ['data.db']);
+  assert.ok(readFileSync(file).equals(old));
+
+  const linked = path.join(copy.dir, 'Linked');
+  mkdirSync(linked);
+  symlinkSync(file, path.join(linked, 'data.db'));
+  await writeInto(linked);
+  assert.match(await closingMessage(), /^data\.db в выбранной папке — ссылка на файл в другом месте\./);
+  assert.deepEqual(readdirSync(linked), ['data.db']);
+  assert.ok(readFileSync(file).equals(old));
+});
+
+// A disk with no room left: the backup cannot be written, and the user is
+// told that the disk is full (not that ControlConfig may be open).
+test('a full disk: told as such, and data.db left as it was', async (t) => {
+  if (process.getuid?.() !== 0) {
+    t.skip('a full file system is made by mounting one, which needs root');
+    return;
+  }
+  const full = path.join(copy.dir, 'Full');
+  mkdirSync(full);
+  try {
+    run('mount', ['-t', 'tmpfs', '-o', 'size=256k', 'tmpfs', full], { stdio: 'ignore' });
+  } catch {
+    t.skip('no file system can be mounted here');
+    return;
+  }
+  try {
+    copyFileSync(source, path.join(full, 'data.db'));
+    // Fill what is left, a block at a time, until the file system refuses.
+    const filler = openSync(path.join(full, 'filler'), 'w');
+    try {
+      for (;;) writeSync(filler, Buffer.alloc(4096, 1));
+    } catch (error) {
+      if (error.code !== 'ENOSPC') throw error;
+    } finally {
+      closeSync(filler);
+    }
+    await writeInto(full);
+    assert.match(await closingMessage(), /^Не удалось записать в файл: на диске нет места \(.+\)\.\n\nОсвободите место на диске и повторите\. data\.db не изменён\.$/);
+    assert.deepEqual(readdirSync(full).sort(), ['data.db', 'filler']);
+    assert.ok(readFileSync(path.join(full, 'data.db')).equals(old));
+  } finally {
+    run('umount', [full]);
+  }
 });

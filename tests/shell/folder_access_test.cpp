@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -53,6 +54,22 @@ TEST(FolderAccess, ANewFileNeverReplacesOne) {
   EXPECT_NE(writeNewFile(backup, "second"), "");
   EXPECT_EQ(contentOf(backup), "first");
   EXPECT_EQ(std::distance(fs::directory_iterator(f.root), fs::directory_iterator()), 2);  // and the folder
+}
+
+// A temporary file an interrupted write left in the folder goes at the
+// next write there, once it is an hour old; a younger one may be a write
+// under way and stays.
+TEST(FolderAccess, TemporaryFilesOfAnInterruptedWriteGoAtTheNext) {
+  Folder f;
+  const fs::path old = f.root / "data.db.backup_1.vostrel-tmp-4242";
+  const fs::path young = f.root / "data.db.backup_2.vostrel-tmp-4243";
+  put(old, "half");
+  put(young, "half");
+  fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  EXPECT_EQ(writeNewFile(f.root / "data.db.backup_3", "whole"), "");
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(young));
+  EXPECT_EQ(contentOf(f.root / "data.db.backup_3"), "whole");
 }
 
 TEST(FolderAccess, Base64BothWays) {

@@ -1,11 +1,13 @@
 // Writing formulas for a control: one transaction, one prepared insert, and
 // the new file checked whole before it is given.
+#include <set>
 #include <unordered_set>
 #include <utility>
 
 #include "core/exchange/db/control_db.h"
 #include "core/exchange/db/image_access.h"
 #include "core/exchange/db/statement.h"
+#include "core/exchange/db_panels.h"
 #include "core/exchange/db_texts.h"
 #include "core/model/formula_key.h"
 #include "core/model/well_formed.h"
@@ -38,15 +40,22 @@ std::span<const std::uint8_t> liveBytes(sqlite3* db) {
   return {data, static_cast<std::size_t>(size)};
 }
 
-// `PRAGMA integrity_check` of the bytes opened as a database of their own,
-// read in place.
-Check checkBytes(std::span<const std::uint8_t> bytes) {
+// The bytes opened as a database of their own, read in place: `PRAGMA
+// integrity_check`, then `kept` tells whether they hold what `before` held
+// with only the `inserted` formulas of the control added.
+Check checkBytes(std::span<const std::uint8_t> bytes, const Contents& before, const Value& control,
+                 const std::vector<std::string>& inserted, bool& kept) {
+  kept = false;
   sqlite3* db = openConnection();
   if (db == nullptr) return {SQLITE_NOMEM, sqlite3_errstr(SQLITE_NOMEM)};
   const auto size = static_cast<sqlite3_int64>(bytes.size());
   const int rc = sqlite3_deserialize(db, "main", const_cast<std::uint8_t*>(bytes.data()), size, size,
                                      SQLITE_DESERIALIZE_READONLY);
   Check check = rc == SQLITE_OK ? runCheck(db, "PRAGMA integrity_check") : Check{rc, sqlite3_errstr(rc)};
+  if (check.ok()) {
+    const std::optional<Contents> after = readContents(db, control);
+    kept = after && onlyInserted(before, *after, inserted);
+  }
   sqlite3_close(db);
   return check;
 }
@@ -68,10 +77,13 @@ std::optional<std::string> presentFormulas(sqlite3* db, const Value& id,
   return std::nullopt;
 }
 
-// Inserts the formulas not yet present inside the open transaction; the
-// failure's message, or nothing.
+// Inserts the formulas not yet present inside the open transaction, of
+// those that name the control's `panels`; `inserted` receives the texts
+// inserted. The failure's message, or nothing.
 std::optional<std::string> insertNew(sqlite3* db, const Value& id, const std::vector<std::string>& formulas,
-                                     std::unordered_set<std::string>& present, Inserted& r) {
+                                     const std::set<std::string>& panels, std::unordered_set<std::string>& present,
+                                     std::vector<std::string>& inserted, Inserted& r) {
+  std::set<std::string> otherPanels;
   Statement insert(db,
                    "insert into LinkageFormulaListInfo (ControlID,LinkageFormula,GasLinkage) values (?,?,0)");
   if (!insert.ok()) return dbTransactionFailure(sqliteMessage(db));
@@ -84,6 +96,14 @@ std::optional<std::string> insertNew(sqlite3* db, const Value& id, const std::ve
       ++r.malformed;
       continue;
     }
+    // Another panel's formula belongs to its own control.
+    std::set<std::string> others;
+    const PanelFit fit = panelFit(formula, panels, &others);
+    if (fit == PanelFit::other) {
+      ++r.otherPanel;
+      otherPanels.merge(others);
+      continue;
+    }
     if (present.contains(formula) || present.contains(formulaKey(formula))) {
       ++r.skipped;
       continue;
@@ -92,8 +112,11 @@ std::optional<std::string> insertNew(sqlite3* db, const Value& id, const std::ve
       return dbInsertFailure(formula, sqliteMessage(db));
     insert.reset();
     present.insert(formula);
+    inserted.push_back(formula);
     ++r.added;
+    if (fit == PanelFit::shared) ++r.shared;
   }
+  r.otherPanels.assign(otherPanels.begin(), otherPanels.end());
   return std::nullopt;
 }
 
@@ -103,6 +126,11 @@ Inserted applyInserts(Image& image, const Control& control, const std::vector<st
   sqlite3* db = image.handle();
   std::unordered_set<std::string> present;
   if (auto failure = presentFormulas(db, control.id, present)) return failed(std::move(*failure));
+  const std::set<std::string> panels = panelsOfDevices(deviceCodesOf(db, control.id));
+  // What every table holds now, to find afterwards that the inserts added
+  // their rows and nothing else.
+  const std::optional<Contents> contents = readContents(db, control.id);
+  if (!contents) return failed(dbTablesReadFailure(sqliteMessage(db)));
 
   // The image as it is, to put back should the new bytes fail their check
   // after the commit: a failed call leaves the image as it found it.
@@ -113,7 +141,8 @@ Inserted applyInserts(Image& image, const Control& control, const std::vector<st
   Inserted r;
   r.controlName = control.name;
   if (!execute(db, "BEGIN")) return failed(dbTransactionFailure(sqliteMessage(db)));
-  std::optional<std::string> failure = insertNew(db, control.id, formulas, present, r);
+  std::vector<std::string> inserted;
+  std::optional<std::string> failure = insertNew(db, control.id, formulas, panels, present, inserted, r);
   if (!failure && !execute(db, "COMMIT")) failure = dbTransactionFailure(sqliteMessage(db));
   if (failure) {
     execute(db, "ROLLBACK");
@@ -121,10 +150,13 @@ Inserted applyInserts(Image& image, const Control& control, const std::vector<st
   }
 
   const std::span<const std::uint8_t> now = liveBytes(db);
-  const Check check = now.empty() ? Check{SQLITE_NOMEM, sqlite3_errstr(SQLITE_NOMEM)} : checkBytes(now);
-  if (!check.ok()) {
+  bool kept = false;
+  const Check check = now.empty() ? Check{SQLITE_NOMEM, sqlite3_errstr(SQLITE_NOMEM)}
+                                  : checkBytes(now, *contents, control.id, inserted, kept);
+  if (!check.ok() || !kept) {
     const auto size = static_cast<std::size_t>(before.size);
     adoptImage(db, before.release(), size, size);
+    if (check.ok()) return failed(std::string(DB_CONTENT_CHANGED));
     return failed(now.empty() ? dbSerializeFailure(check.firstLine) : dbCheckFailure(check.firstLine));
   }
   r.bytes.assign(now.begin(), now.end());

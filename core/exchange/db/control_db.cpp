@@ -1,6 +1,8 @@
 // The controls of a database image and the user's choice among them.
 #include "core/exchange/db/control_db.h"
 
+#include <algorithm>
+
 #include "core/exchange/db/statement.h"
 #include "core/exchange/db_texts.h"
 
@@ -21,8 +23,11 @@ Controls listControls(const Image& image) {
 
 std::string controlPrompt(const std::vector<Control>& controls) {
   std::string prompt(PROMPT_HEAD);
-  for (std::size_t i = 0; i < controls.size(); ++i)
-    prompt += std::to_string(i + 1) + ") " + controls[i].name + "\n";
+  const std::size_t shown = std::min(controls.size(), PROMPT_SHOWN);
+  for (std::size_t i = 0; i < shown; ++i) prompt += std::to_string(i + 1) + ") " + controls[i].name + "\n";
+  if (shown < controls.size())
+    prompt += "… и ещё " + std::to_string(controls.size() - shown) + " (номера " + std::to_string(shown + 1) + "–" +
+              std::to_string(controls.size()) + ")\n";
   prompt += PROMPT_TAIL;
   return prompt;
 }

@@ -87,6 +87,9 @@ Controls listControls(const Image& image);
 
 // The question asked when there are several controls:
 // "В базе несколько приборов — какой?\n\n1) {name}\n2) {name}\n\nНомер:".
+// Only the first PROMPT_SHOWN are listed, then "… и ещё {n} (номера
+// {first}–{last})\n": the user types the number of any.
+inline constexpr std::size_t PROMPT_SHOWN = 50;
 std::string controlPrompt(const std::vector<Control>& controls);
 
 // The formulas written for one control.
@@ -95,6 +98,11 @@ struct Inserted {
   std::size_t added = 0;
   std::size_t skipped = 0;
   std::size_t malformed = 0;  // not well formed, so not written
+  // Written, and naming other panels besides the control's own.
+  std::size_t shared = 0;
+  // Not written: naming only panels other than the control's; those panels.
+  std::size_t otherPanel = 0;
+  std::vector<std::string> otherPanels;
   std::vector<std::uint8_t> bytes;  // the new database file, checked whole
   std::string failure;              // set instead of everything above
 };
@@ -103,8 +111,13 @@ struct Inserted {
 // have, in one transaction with one prepared statement; a formula standing
 // twice counts once as added and then as skipped. A malformed formula
 // (well_formed.h) is never written: each entry of one counts as malformed,
-// whether the control has its text or not. Then serialises the image
-// and checks the new bytes with `PRAGMA integrity_check` before giving them.
+// whether the control has its text or not. A control is its devices'
+// panels (db_panels.h): a formula whose terms name none of them is not
+// written either, and counted with those panels; one that names them and
+// another is written and counted as shared. A control without devices
+// takes every formula. Then serialises the image and reads the new bytes
+// back on their own: `PRAGMA integrity_check`, and every table as it was
+// but for the inserted rows (a trigger that changed more is refused).
 // Any failure (no table LinkageFormulaListInfo, a failed insert, a failed
 // check) rolls back and gives only the message.
 Inserted applyInserts(Image& image, const Control& control, const std::vector<std::string>& formulas);

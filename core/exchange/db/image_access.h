@@ -7,8 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/exchange/db/control_db.h"
 
@@ -51,5 +55,24 @@ struct Check {
   bool ok() const { return code == SQLITE_OK && firstLine == "ok"; }
 };
 Check runCheck(sqlite3* db, const char* pragma);
+
+// What a database holds: every table's rows (the schema's own included),
+// each row as a hash of its values with their types, sorted; and the
+// formula texts of one control, each as a hash, sorted. Nothing when a table cannot be
+// read to its end.
+using Row = std::pair<std::uint64_t, std::uint64_t>;
+struct Contents {
+  std::map<std::string, std::vector<Row>> tables;
+  std::vector<Row> controlFormulas;
+};
+std::optional<Contents> readContents(sqlite3* db, const Value& control);
+// `after` holds what `before` held, with the rows of `inserted` (formula
+// texts of the control) added to the formula table and nothing else: no
+// row of any table changed or gone, no table more or less.
+bool onlyInserted(const Contents& before, const Contents& after, const std::vector<std::string>& inserted);
+
+// The DeviceUC texts of the devices on the control's loops; none when the
+// loop tables are missing or cannot be read.
+std::vector<std::string> deviceCodesOf(sqlite3* db, const Value& control);
 
 }  // namespace vostrel::db

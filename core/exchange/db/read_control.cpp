@@ -1,5 +1,6 @@
 // Reading a control's formulas and devices out of the image.
 #include "core/exchange/db/control_db.h"
+#include "core/exchange/db/image_access.h"
 #include "core/exchange/db/statement.h"
 #include "core/exchange/db_texts.h"
 
@@ -7,6 +8,16 @@
 #include <string>
 
 namespace vostrel::db {
+
+std::vector<std::string> deviceCodesOf(sqlite3* db, const Value& control) {
+  Statement st(db, "select l.DeviceUC from LoopListInfo l join LoopInfo li on l.LoopID=li.LoopID where li.ControlID=?");
+  std::vector<std::string> codes;
+  if (!st.ok() || bindValue(st.get(), 1, control) != SQLITE_OK) return codes;
+  int rc;
+  while ((rc = st.step()) == SQLITE_ROW) codes.push_back(columnText(st.get(), 0));
+  if (rc != SQLITE_DONE) codes.clear();
+  return codes;
+}
 
 ControlContent readControl(const Image& image, const Control& control) {
   sqlite3* db = image.handle();

@@ -13,6 +13,22 @@ TEST(DbControlChoice, PromptNumbersTheNamesInOrder) {
             "В базе несколько приборов — какой?\n\n1) Корпус А\n2) <b>Б & В</b>\n\nНомер:");
 }
 
+// A database of many controls lists the first 50; the number of any is
+// typed. 50 are listed whole, 51 with one more told.
+TEST(DbControlChoice, ALongListShowsItsStartAndTellsTheRest) {
+  const auto many = [](std::size_t n) {
+    std::vector<Control> controls;
+    for (std::size_t i = 1; i <= n; ++i) controls.push_back({static_cast<std::int64_t>(i), "П" + std::to_string(i)});
+    return controls;
+  };
+  EXPECT_TRUE(controlPrompt(many(50)).ends_with("\n50) П50\n\nНомер:"));
+  EXPECT_TRUE(controlPrompt(many(51)).ends_with("\n50) П50\n… и ещё 1 (номера 51–51)\n\nНомер:"));
+  const std::string prompt = controlPrompt(many(100000));
+  EXPECT_TRUE(prompt.ends_with("\n50) П50\n… и ещё 99950 (номера 51–100000)\n\nНомер:")) << prompt.substr(prompt.size() - 80);
+  EXPECT_EQ(std::count(prompt.begin(), prompt.end(), '\n'), 2 + 50 + 2);
+  EXPECT_EQ(vostrel::pickControl("100000", 100000), 99999u);
+}
+
 TEST(DbControlChoice, AnswersReadAsANumberFromTheirStart) {
   struct Case {
     const char* answer;

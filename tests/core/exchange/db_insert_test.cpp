@@ -208,9 +208,9 @@ TEST(DbInsert, NewFileFailingTheWholeCheckIsNotGiven) {
   const auto image = open(bytes);
   const Bytes before = imageBytes(*image);
   const Inserted r = applyInserts(*image, controlsOf(*image)[0], {A});
-  const std::string head = "Новая база не прошла проверку SQLite: ";
+  const std::string head = "Новая база не прошла проверку целостности (SQLite: ";
   EXPECT_EQ(r.failure.substr(0, head.size()), head) << r.failure;
-  EXPECT_TRUE(r.failure.ends_with(". Ничего не записано.")) << r.failure;
+  EXPECT_TRUE(r.failure.ends_with("). Ничего не записано.")) << r.failure;
   EXPECT_TRUE(r.bytes.empty());
   EXPECT_EQ(r.added, 0u);
   EXPECT_EQ(imageBytes(*image), before);
@@ -231,6 +231,114 @@ TEST(DbInsert, WriteAheadLogFileKeepsItsMode) {
   Bytes legacy = r.bytes;
   legacy[18] = legacy[19] = 1;
   EXPECT_EQ(formulaRows(legacy), (Rows{{"1", "integer", "1", A, "integer", "0", "нет"}}));
+}
+
+}  // namespace
+}  // namespace vostrel::db
+
+namespace vostrel::db {
+namespace {
+
+using namespace test;
+
+// Two controls, each one panel: control 1 has panel 01's devices, control
+// 2 panel 02's. The list holds formulas of each panel, one naming both, and
+// one of panel 03, which no control has.
+constexpr const char* P01 = "01203001010100=0120300205011E";
+constexpr const char* P02 = "02203001010100=0220300205011E";
+constexpr const char* P02B = "02103001010100=0210300305011E";
+constexpr const char* BOTH = "01203001010100=0220300205011E";
+constexpr const char* P03 = "03203001010100=0320300205011E";
+
+Bytes twoPanels(const std::string& more = "") {
+  return makeDb(std::string(SCHEMA) + R"(
+    insert into ControlInfo values (1, 'ППКП 01'), (2, 'ППКП 02'), (3, 'Новый');
+    insert into LoopInfo values (11, 1), (12, 1), (21, 2);
+    insert into LoopListInfo values (11, '0110300101', 'Датчик'), (12, '0120300205', ''),
+                                    (21, '0220300101', 'Датчик 2');
+  )" + more);
+}
+
+TEST(DbInsertPanels, EachControlTakesTheFormulasOfItsPanel) {
+  const std::vector<std::string> list{P01, P02, BOTH, P03, P02B, P02};
+  const auto image = open(twoPanels());
+  const std::vector<Control> controls = controlsOf(*image);
+  struct Case {
+    std::size_t control;
+    std::vector<std::string> written;
+    std::size_t shared, other;
+    std::vector<std::string> otherPanels;
+  };
+  const Case cases[] = {
+      {0, {P01, BOTH}, 1, 4, {"02", "03"}},
+      {1, {P02, BOTH, P02B}, 1, 2, {"01", "03"}},
+      // A control without devices (a new project) takes every formula.
+      {2, {P01, P02, BOTH, P03, P02B}, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    const auto fresh = open(twoPanels());
+    const Inserted r = applyInserts(*fresh, controlsOf(*fresh).at(c.control), list);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(r.added, c.written.size());
+    EXPECT_EQ(r.shared, c.shared);
+    EXPECT_EQ(r.otherPanel, c.other);
+    EXPECT_EQ(r.otherPanels, c.otherPanels);
+    EXPECT_EQ(readControl(*open(r.bytes), controls.at(c.control)).formulas, c.written);
+  }
+}
+
+// Whatever the schema does at an insert beyond the insert itself is found
+// before the new file is given: the image stays as it was.
+TEST(DbInsertPanels, ATriggerThatChangesMoreIsRefused) {
+  struct Case {
+    const char* what;
+    const char* trigger;
+  };
+  const Case cases[] = {
+      {"deletes the control's own formulas",
+       "create trigger t after insert on LinkageFormulaListInfo begin "
+       "delete from LinkageFormulaListInfo where ControlID = new.ControlID and ID <> new.ID; end;"},
+      {"deletes the new row",
+       "create trigger t after insert on LinkageFormulaListInfo begin "
+       "delete from LinkageFormulaListInfo where ID = new.ID; end;"},
+      {"moves the new row to another control",
+       "create trigger t after insert on LinkageFormulaListInfo begin "
+       "update LinkageFormulaListInfo set ControlID = 2 where ID = new.ID; end;"},
+      {"changes another table",
+       "create trigger t after insert on LinkageFormulaListInfo begin "
+       "update ControlInfo set ControlName = 'x'; end;"},
+      {"adds a row to another control",
+       "create trigger t after insert on LinkageFormulaListInfo when new.ControlID = 1 begin "
+       "insert into LinkageFormulaListInfo (ControlID, LinkageFormula) values (2, new.LinkageFormula); end;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes bytes = twoPanels(
+        std::string("insert into LinkageFormulaListInfo (ID, ControlID, LinkageFormula) values (1, 1, '") + P01 +
+        "');" + c.trigger);
+    const auto image = open(bytes);
+    const Bytes before = imageBytes(*image);
+    const Inserted r = applyInserts(*image, controlsOf(*image).at(0), {BOTH});
+    EXPECT_EQ(r.failure, "Схема базы изменила данные при вставке (триггер?). Ничего не изменено.");
+    EXPECT_TRUE(r.bytes.empty());
+    EXPECT_EQ(imageBytes(*image), before);
+  }
+  // A trigger that only fills in the new row's own columns, and a counter
+  // of AUTOINCREMENT, change nothing else.
+  const auto image = open(makeDb(R"(
+    create table ControlInfo(ControlID, ControlName);
+    insert into ControlInfo values (1, 'П');
+    create table LinkageFormulaListInfo(ID integer primary key autoincrement, ControlID, LinkageFormula text,
+                                        GasLinkage integer, Remark text);
+    insert into LinkageFormulaListInfo (ControlID, LinkageFormula) values (1, 'старая');
+    create trigger fill after insert on LinkageFormulaListInfo begin
+      update LinkageFormulaListInfo set Remark = 'новая' where ID = new.ID; end;
+  )"));
+  const Inserted r = applyInserts(*image, controlsOf(*image).at(0), {P01});
+  ASSERT_EQ(r.failure, "");
+  EXPECT_EQ(Look(r.bytes)("select LinkageFormula, Remark from LinkageFormulaListInfo order by ID"),
+            (Rows{{"старая", "NULL"}, {P01, "новая"}}));
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ TEST(DbOpen, DamagedDatabaseIsRefusedNamingTheDamage) {
 
   const Opened o = openImage(bytes);
   EXPECT_FALSE(o.image);
-  const std::string head = "Файл базы повреждён, SQLite нашёл ошибки: ";
+  const std::string head = "Файл базы повреждён, SQLite нашёл в нём ошибки (SQLite: ";
   ASSERT_EQ(o.failure.substr(0, head.size()), head) << o.failure;
-  EXPECT_GT(o.failure.size(), head.size() + std::string(". Ничего не изменено.").size());
-  EXPECT_TRUE(o.failure.ends_with(". Ничего не изменено.")) << o.failure;
+  EXPECT_GT(o.failure.size(), head.size() + std::string("). Ничего не изменено.").size());
+  EXPECT_TRUE(o.failure.ends_with("). Ничего не изменено.")) << o.failure;
   EXPECT_EQ(o.failure.find('\n'), std::string::npos) << "only the first line of the report";
 }
 
@@ -76,7 +76,8 @@ TEST(DbOpen, CutShortDatabaseIsDamaged) {
   EXPECT_FALSE(o.image);
   EXPECT_EQ(
       o.failure,
-      "Файл базы повреждён, SQLite нашёл ошибки: database disk image is malformed. Ничего не изменено.");
+      "Файл базы повреждён, SQLite нашёл в нём ошибки (SQLite: database disk image is malformed). Ничего не "
+      "изменено.");
 }
 
 // A schema record whose SQL does not parse: SQLite calls the schema
@@ -90,8 +91,8 @@ TEST(DbOpen, SchemaThatDoesNotParseIsToldAsSuch) {
   )"));
   EXPECT_FALSE(o.image);
   EXPECT_EQ(o.failure,
-            "Схема базы не разобрана: malformed database schema (Extra) - near \")\": syntax error. В ней "
-            "конструкция SQL, которой движок базы в Vostrel не знает, или запись схемы повреждена. Ничего не "
+            "Схема базы не разобрана: в ней конструкция SQL, которой движок базы в Vostrel не знает, или запись "
+            "схемы повреждена (SQLite: malformed database schema (Extra) - near \")\": syntax error). Ничего не "
             "изменено.");
 }
 

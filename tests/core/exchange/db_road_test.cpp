@@ -31,7 +31,8 @@ std::string line(const RoadStep& s) {
 }
 
 // The steps that ask something get their answers from `answers`, in order
-// per kind; the walk stops at "end" (or fails after too many steps).
+// per kind; the walk stops at "end" (or fails after too many steps). A
+// checkFree not scripted finds the file free, a sameFile unchanged.
 std::vector<std::string> walk(DbRoad& road, std::map<std::string, std::vector<json>> answers) {
   std::map<std::string, std::size_t> used;
   std::vector<std::string> out;
@@ -45,7 +46,9 @@ std::vector<std::string> walk(DbRoad& road, std::map<std::string, std::vector<js
       return out;
     }
     out.push_back(line(s));
-    answer = nullptr;
+    answer = kind == "sameFile"    ? json{{"same", true}}
+             : kind == "checkFree" ? json{{"wal", 0}, {"journal", 0}, {"locked", false}}
+                                   : json(nullptr);
     if (auto it = answers.find(kind); it != answers.end()) {
       std::size_t& n = used[kind];
       if (n < it->second.size()) answer = it->second[n++];
@@ -63,6 +66,7 @@ const json ONE_CONTROL{{"failure", ""}, {"damaged", false}, {"controlCount", 1},
 const json APPLIED{{"controlName", "Прибор 1"}, {"added", 2}, {"skipped", 1}, {"malformed", 3}};
 const json CLOCK{{"year", 2025}, {"month", 3}, {"day", 5}, {"hour", 9}, {"minute", 7}, {"second", 3}};
 const std::string BACKUP = "data.db.backup_20250305_090703";
+const DbWritten APPLIED_COUNTS{2, 1, 3, 0, 0, {}};
 
 std::string status(std::string_view text, std::string_view kind = "") {
   return "status text=" + std::string(text) + " kind=" + std::string(kind);
@@ -78,10 +82,13 @@ std::vector<std::string> downloadStart() {
           status(ENGINE_LOADING),
           "startEngine",
           status(""),
+          "checkFree",
           "readFile",
           "openImage",
           "apply control=0",
           "clock",
+          "checkFree",
+          "sameFile",
           "save name=" + BACKUP + " bytes=old"};
 }
 
@@ -117,10 +124,10 @@ TEST(DbWriteRoad, ByDownloadTheResultComesOnlyAfterBothSaves) {
   const Case cases[] = {
       {"both saved",
        {saved, {{"state", "saved"}, {"path", "/home/u/data.db"}}},
-       {secondSave, status("✔ Готово: +2 (дублей 1)", "ok"), message(downloadDoneMessage(2, 1, 3))}},
+       {secondSave, status("✔ Готово: +2 (дублей 1)", "ok"), message(downloadDoneMessage(APPLIED_COUNTS))}},
       {"a browser that tells no more",
        {{{"state", "started"}}, {{"state", "started"}}},
-       {secondSave, status("✔ Готово: +2 (дублей 1)", "ok"), message(downloadDoneMessage(2, 1, 3))}},
+       {secondSave, status("✔ Готово: +2 (дублей 1)", "ok"), message(downloadDoneMessage(APPLIED_COUNTS))}},
       {"backup cancelled", {{{"state", "cancelled"}}}, {status("Запись отменена", "bad"), message(BACKUP_NOT_SAVED)}},
       {"backup failed",
        {{{"state", "failed"}, {"reason", "Read-only file system"}}},
@@ -156,11 +163,11 @@ TEST(DbWriteRoad, InTheFolderTheBackupTakesTheNextFreeNameAndGoesFirst) {
   EXPECT_EQ(steps, (std::vector<std::string>{
                        status(""), status(ENGINE_LOADING), "startEngine", status(""),
                        "chooseFolder mode=readwrite", "findFile /data.db", "findFile /data /data.db",
-                       status(READING_DB), "readFile", "openImage", "apply control=0", status(WRITING_DB), "clock",
-                       "fileExists name=" + BACKUP, "fileExists name=" + BACKUP + "_2",
+                       status(READING_DB), "checkFree", "readFile", "openImage", "apply control=0",
+                       status(WRITING_DB), "clock", "checkFree", "sameFile", "fileExists name=" + BACKUP, "fileExists name=" + BACKUP + "_2",
                        "fileExists name=" + BACKUP + "_3", "writeFile name=" + BACKUP + "_3 bytes=old",
                        "writeFile name=data.db bytes=new", status("✔ Записано в базу: +2 (дублей 1)", "ok"),
-                       message(dirDoneMessage("Прибор 1", 2, 1, 3, BACKUP + "_3", true))}));
+                       message(dirDoneMessage("Прибор 1", APPLIED_COUNTS, BACKUP + "_3", true))}));
 }
 
 TEST(DbWriteRoad, AFailedBackupStopsBeforeTheNewFile) {
@@ -258,6 +265,94 @@ TEST(DbWriteRoad, AFailedFolderChooserOffersTheDownloadWithoutStartingTheEngineA
   EXPECT_EQ(steps.back(), message(BACKUP_NOT_SAVED));
 }
 
+// SQLite at work on the file (its log or journal beside it holding
+// something, a lock on it) stops the road before the read and again before
+// the write; so does a file that is no longer the one read. Nothing is
+// written then.
+TEST(DbWriteRoad, AFileInUseOrChangedIsNeitherReadNorReplaced) {
+  const json folder{{"chosen", true}};
+  const json freeFile{{"wal", 0}, {"journal", 0}, {"locked", false}};
+  const json wal{{"wal", 32992}, {"journal", 0}, {"locked", false}};
+  const json journal{{"wal", 0}, {"journal", 4616}, {"locked", false}};
+  const json locked{{"wal", 0}, {"journal", 0}, {"locked", true}};
+  const std::map<std::string, std::vector<json>> toApply{
+      {"startEngine", {OK}}, {"chooseFolder", {folder}}, {"findFile", {FOUND}}, {"readFile", {OK}},
+      {"openImage", {ONE_CONTROL}}, {"apply", {APPLIED}}, {"clock", {CLOCK}}};
+  struct Case {
+    const char* what;
+    std::vector<json> checks;
+    std::vector<json> same;
+    std::vector<std::string> last;
+  };
+  const Case cases[] = {
+      {"a log before reading", {wal}, {},
+       {"checkFree", status(DB_BUSY, "bad"), message(dbBusy("рядом файл data.db-wal, 32992 байт"))}},
+      {"a hot journal before reading", {journal}, {},
+       {"checkFree", status(DB_BUSY, "bad"), message(dbBusy("рядом файл data.db-journal, 4616 байт"))}},
+      {"a lock taken while the user chose the control", {freeFile, locked}, {},
+       {"clock", "checkFree", status(DB_BUSY, "bad"), message(dbBusy("файл заблокирован другой программой"))}},
+      {"the file changed", {freeFile, freeFile}, {{{"same", false}}},
+       {"sameFile", status(WRITE_CANCELLED, "bad"), message(DB_CHANGED)}},
+      {"the file gone", {freeFile, freeFile}, {{{"error", "NotFoundError: нет"}}},
+       {"sameFile", status(READ_FAILED, "bad"), message(readFailure("NotFoundError: нет"))}},
+      {"a page that tells nothing", {json(nullptr)}, {},
+       {"checkFree", status(READ_FAILED, "bad"), message(readFailure("Error: неизвестная ошибка"))}},
+  };
+  for (const Case& c : cases) {
+    auto answers = toApply;
+    answers["checkFree"] = c.checks;
+    if (!c.same.empty()) answers["sameFile"] = c.same;
+    // A road stopped before reading leaves the later answers unused.
+    if (c.checks.size() == 1)
+      for (const char* later : {"readFile", "openImage", "apply", "clock"}) answers.erase(later);
+    DbWriteRoad road(3, true);
+    const auto steps = walk(road, answers);
+    ASSERT_GE(steps.size(), c.last.size()) << c.what;
+    EXPECT_EQ(std::vector<std::string>(steps.end() - static_cast<std::ptrdiff_t>(c.last.size()), steps.end()), c.last)
+        << c.what;
+    for (const auto& s : steps) EXPECT_EQ(s.rfind("writeFile", 0), std::string::npos) << c.what;
+  }
+}
+
+// What stands under the name data.db is told as what it is; a full disk
+// is told as a full disk.
+TEST(DbWriteRoad, AFolderALinkAndAFullDiskAreToldAsWhatTheyAre) {
+  const json folder{{"chosen", true}};
+  for (const auto& [kind, text] : {std::pair{"folder", dbIsFolder()}, std::pair{"outside", dbLinksOutside()}}) {
+    DbWriteRoad road(3, true);
+    const auto steps = walk(road, {{"startEngine", {OK}},
+                                   {"chooseFolder", {folder}},
+                                   {"findFile", {MISSING, {{"found", false}, {"kind", kind}}}}});
+    EXPECT_EQ(steps.back(), message(text)) << kind;
+  }
+  DbWriteRoad road(3, true);
+  const auto steps = walk(road, {{"startEngine", {OK}},
+                                 {"chooseFolder", {folder}},
+                                 {"findFile", {FOUND}},
+                                 {"readFile", {OK}},
+                                 {"openImage", {ONE_CONTROL}},
+                                 {"apply", {APPLIED}},
+                                 {"clock", {CLOCK}},
+                                 {"fileExists", {{{"exists", false}}}},
+                                 {"writeFile", {OK, {{"error", "QuotaExceededError: нет места"}, {"full", true}}}}});
+  EXPECT_EQ(steps.back(), message(diskFullMessage("QuotaExceededError: нет места")));
+}
+
+// Where the page cannot look beside the chosen file, the road goes on.
+TEST(DbReadRoad, AFileInUseIsNotRead) {
+  DbReadRoad road(false);
+  EXPECT_EQ(walk(road, {{"pickFile", {CHOSEN}},
+                        {"startEngine", {OK}},
+                        {"checkFree", {{{"wal", 8}, {"journal", 0}}}}}),
+            (std::vector<std::string>{status(""), PICK, "startEngine", "checkFree",
+                                      message(dbBusy("рядом файл data.db-wal, 8 байт"))}));
+  DbReadRoad unseen(false);
+  EXPECT_EQ(walk(unseen, {{"pickFile", {CHOSEN}}, {"startEngine", {OK}}, {"checkFree", {{{"unseen", true}}}},
+                          {"readFile", {OK}}, {"openImage", {ONE_CONTROL}}, {"readControl", {OK}}})
+                .back(),
+            "merge");
+}
+
 TEST(DbReadRoad, TheStatusIsClearedAtThePressAndTheFileChosenFirstWithoutFolderAccess) {
   DbReadRoad road(false);
   EXPECT_EQ(walk(road, {{"pickFile", {CHOSEN}},
@@ -265,8 +360,8 @@ TEST(DbReadRoad, TheStatusIsClearedAtThePressAndTheFileChosenFirstWithoutFolderA
                         {"readFile", {OK}},
                         {"openImage", {ONE_CONTROL}},
                         {"readControl", {OK}}}),
-            (std::vector<std::string>{status(""), PICK, "startEngine", "readFile", "openImage", "readControl control=0",
-                                      "merge"}));
+            (std::vector<std::string>{status(""), PICK, "startEngine", "checkFree", "readFile", "openImage",
+                                      "readControl control=0", "merge"}));
 }
 
 // Comparing walks the same road and ends by showing, never by merging.
@@ -279,8 +374,8 @@ TEST(DbReadRoad, ComparingReadsTheSameWayAndEndsInTheComparison) {
                         {"openImage", {ONE_CONTROL}},
                         {"readControl", {OK}}}),
             (std::vector<std::string>{status(""), "startEngine", "chooseFolder mode=read", "findFile /data.db",
-                                      "findFile /data /data.db", "readFile", "openImage", "readControl control=0",
-                                      "compare"}));
+                                      "findFile /data /data.db", "checkFree", "readFile", "openImage",
+                                      "readControl control=0", "compare"}));
 }
 
 TEST(DbReadRoad, AFolderWithoutDataDbLeadsToTheFileChooser) {

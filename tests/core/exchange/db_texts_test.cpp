@@ -6,6 +6,12 @@
 namespace vostrel {
 namespace {
 
+DbWritten W(std::size_t added, std::size_t skipped, std::size_t malformed) {
+  DbWritten w;
+  w.added = added, w.skipped = skipped, w.malformed = malformed;
+  return w;
+}
+
 TEST(DbTexts, StampAndBackupNames) {
   EXPECT_EQ(dbStamp(2025, 3, 5, 9, 7, 3), "20250305_090703");
   EXPECT_EQ(dbStamp(2026, 12, 31, 23, 59, 59), "20261231_235959");
@@ -21,17 +27,48 @@ TEST(DbTexts, WritingIntoTheFolder) {
   EXPECT_EQ(dirDoneStatus(0, 4), "✔ Записано в базу: +0 (дублей 4)");
   const std::string tail =
       "\n\nРядом создана резервная копия базы.\nОткройте ControlConfig и экспортируйте на панель.";
-  EXPECT_EQ(dirDoneMessage("Корпус <1> & 2", 5, 0, 0, "data.db.backup_20250305_090703", false),
+  EXPECT_EQ(dirDoneMessage("Корпус <1> & 2", W(5, 0, 0), "data.db.backup_20250305_090703", false),
             "Готово!\nПрибор: Корпус <1> & 2\nДобавлено формул: 5" + tail);
-  EXPECT_EQ(dirDoneMessage("П", 5, 2, 0, "data.db.backup_20250305_090703", false),
+  EXPECT_EQ(dirDoneMessage("П", W(5, 2, 0), "data.db.backup_20250305_090703", false),
             "Готово!\nПрибор: П\nДобавлено формул: 5\nПропущено дублей: 2" + tail);
-  EXPECT_EQ(dirDoneMessage("П", 0, 2, 0, "data.db.backup_20250305_090703_2", true),
+  EXPECT_EQ(dirDoneMessage("П", W(0, 2, 0), "data.db.backup_20250305_090703_2", true),
             "Готово!\nПрибор: П\nДобавлено формул: 0\nПропущено дублей: 2" + tail +
                 "\nРезервная копия: data.db.backup_20250305_090703_2");
-  EXPECT_EQ(dirDoneMessage("П", 5, 2, 3, "data.db.backup_20250305_090703", false),
+  EXPECT_EQ(dirDoneMessage("П", W(5, 2, 3), "data.db.backup_20250305_090703", false),
             "Готово!\nПрибор: П\nДобавлено формул: 5\nПропущено дублей: 2\nНе записаны неверные формулы: 3" + tail);
-  EXPECT_EQ(dirDoneMessage("П", 5, 0, 1, "data.db.backup_20250305_090703", false),
+  EXPECT_EQ(dirDoneMessage("П", W(5, 0, 1), "data.db.backup_20250305_090703", false),
             "Готово!\nПрибор: П\nДобавлено формул: 5\nНе записаны неверные формулы: 1" + tail);
+}
+
+// The lines of the other panels' formulas: those written though they
+// touch other panels too come right after the count of the added, those
+// left out last, with their panels.
+TEST(DbTexts, FormulasOfOtherPanels) {
+  DbWritten w = W(5, 2, 1);
+  w.shared = 2;
+  w.otherPanel = 3;
+  w.otherPanels = {"02", "03"};
+  EXPECT_EQ(writtenLines(w),
+            "\nИз них затрагивают и другие приборы: 2\nПропущено дублей: 2\nНе записаны неверные формулы: 1"
+            "\nНе записаны формулы других приборов: 3 (ППКП 02, 03)");
+  EXPECT_TRUE(downloadDoneMessage(w).starts_with("Готово! Добавлено: 5\nИз них затрагивают и другие приборы: 2\n"));
+  DbWritten one = W(0, 0, 0);
+  one.otherPanel = 1;
+  one.otherPanels = {"02"};
+  EXPECT_EQ(writtenLines(one), "\nНе записаны формулы других приборов: 1 (ППКП 02)");
+  EXPECT_EQ(writtenLines(W(4, 0, 0)), "");
+}
+
+TEST(DbTexts, BusyAndChanged) {
+  EXPECT_EQ(busyReason(0, 0, false), "");
+  EXPECT_EQ(dbBusy(busyReason(32992, 0, false)),
+            "База data.db сейчас открыта другой программой или не закрыта после сбоя (рядом файл data.db-wal, "
+            "32992 байт). Закройте ControlConfig и повторите. Ничего не изменено.");
+  EXPECT_EQ(busyReason(0, 512, true),
+            "рядом файл data.db-journal, 512 байт, файл заблокирован другой программой");
+  EXPECT_EQ(diskFullMessage("QuotaExceededError: x"),
+            "Не удалось записать в файл: на диске нет места (QuotaExceededError: x).\n\n"
+            "Освободите место на диске и повторите. data.db не изменён.");
 }
 
 TEST(DbTexts, WritingByDownload) {
@@ -40,10 +77,10 @@ TEST(DbTexts, WritingByDownload) {
   const std::string tail =
       "\n\nСкачаны 2 файла:\n• data.db — новый (замените им …\\ControlConfig…\\data\\data.db)\n"
       "• data.db.backup_… — резервная копия.";
-  EXPECT_EQ(downloadDoneMessage(7, 0, 0), "Готово! Добавлено: 7" + tail);
-  EXPECT_EQ(downloadDoneMessage(0, 3, 0), "Готово! Добавлено: 0\nПропущено дублей: 3" + tail);
-  EXPECT_EQ(downloadDoneMessage(0, 3, 2), "Готово! Добавлено: 0\nПропущено дублей: 3\nНе записаны неверные формулы: 2" + tail);
-  EXPECT_EQ(downloadDoneMessage(1, 0, 4), "Готово! Добавлено: 1\nНе записаны неверные формулы: 4" + tail);
+  EXPECT_EQ(downloadDoneMessage(W(7, 0, 0)), "Готово! Добавлено: 7" + tail);
+  EXPECT_EQ(downloadDoneMessage(W(0, 3, 0)), "Готово! Добавлено: 0\nПропущено дублей: 3" + tail);
+  EXPECT_EQ(downloadDoneMessage(W(0, 3, 2)), "Готово! Добавлено: 0\nПропущено дублей: 3\nНе записаны неверные формулы: 2" + tail);
+  EXPECT_EQ(downloadDoneMessage(W(1, 0, 4)), "Готово! Добавлено: 1\nНе записаны неверные формулы: 4" + tail);
   EXPECT_EQ(std::count(tail.begin(), tail.end(), '\\'), 3) << "one backslash each";
 }
 

@@ -129,13 +129,34 @@ TEST(CfgCompare, AgainstAnotherListOfFormulas) {
   EXPECT_EQ(c.matching, 2u);
   EXPECT_EQ(c.onlyOurs, 2u);
   EXPECT_EQ(c.onlyPanel, (Texts{D, C}));
-  EXPECT_EQ(c.importLabel, "Добавить недостающие из панели (2)");
+  EXPECT_EQ(c.importLabel, "Добавить недостающие из базы (2)");
+  EXPECT_EQ(c.onlyTheirsLabel, "только в базе");
+  EXPECT_EQ(c.oursHead, "Только у нас (нет в базе):");
   ASSERT_EQ(c.oursShown.size(), 2u);
   EXPECT_TRUE(c.oursShown[1].malformed);
   const CfgComparison none = compareFormulas({A}, {});
   EXPECT_EQ(none.onlyOurs, 1u);
   EXPECT_TRUE(none.onlyPanel.empty());
   EXPECT_EQ(none.importLabel, "");
+}
+
+// A control with panel 01's devices: the list's formulas of panel 02 are
+// another control's and not "only ours"; one naming both panels is. A
+// formula of panel 02 that the control does hold still matches.
+TEST(CfgCompare, AgainstAControlOnlyItsPanelsFormulasAreOurs) {
+  const std::string p02 = "02203001010100=02203002050100";
+  const std::string both = "01203001010100=02203002050100";
+  const std::string p02held = "02103001010100=02103002050100";
+  const Texts list{A, p02, both, p02held, C};
+  const CfgComparison c = compareFormulas(list, {A, p02held, D}, {"0120300101", "0110300205"});
+  EXPECT_EQ(c.matching, 2u);
+  EXPECT_EQ(c.onlyOurs, 2u);
+  ASSERT_EQ(c.oursShown.size(), 2u);
+  EXPECT_EQ(c.oursShown[0].text, both);
+  EXPECT_EQ(c.oursShown[1].text, C);
+  EXPECT_EQ(c.onlyPanel, Texts{D});
+  // A control without devices: every formula counts.
+  EXPECT_EQ(compareFormulas(list, {A, p02held, D}).onlyOurs, 3u);
 }
 
 }  // namespace
