@@ -60,8 +60,9 @@ Check checkBytes(std::span<const std::uint8_t> bytes, const Contents& before, co
   return check;
 }
 
-// The formula texts the control already has; values that are not text are
-// no formula and match none.
+// The keys (formula_key.h) of the formulas the control already has, so that
+// one it holds with its terms in another order counts as present; values
+// that are not text are no formula and match none.
 std::optional<std::string> presentFormulas(sqlite3* db, const Value& id,
                                            std::unordered_set<std::string>& out) {
   Statement st(db, "select LinkageFormula from LinkageFormulaListInfo where ControlID=?");
@@ -72,7 +73,7 @@ std::optional<std::string> presentFormulas(sqlite3* db, const Value& id,
   if (bindValue(st.get(), 1, id) != SQLITE_OK) return dbFormulaReadFailure(sqliteMessage(db));
   int rc;
   while ((rc = st.step()) == SQLITE_ROW)
-    if (sqlite3_column_type(st.get(), 0) == SQLITE_TEXT) out.insert(columnText(st.get(), 0));
+    if (sqlite3_column_type(st.get(), 0) == SQLITE_TEXT) out.insert(formulaKey(columnText(st.get(), 0)));
   if (rc != SQLITE_DONE) return dbFormulaReadFailure(sqliteMessage(db));
   return std::nullopt;
 }
@@ -104,14 +105,15 @@ std::optional<std::string> insertNew(sqlite3* db, const Value& id, const std::ve
       otherPanels.merge(others);
       continue;
     }
-    if (present.contains(formula) || present.contains(formulaKey(formula))) {
+    std::string key = formulaKey(formula);
+    if (present.contains(key)) {
       ++r.skipped;
       continue;
     }
     if (bindText(insert.get(), 2, formula) != SQLITE_OK || insert.step() != SQLITE_DONE)
       return dbInsertFailure(formula, sqliteMessage(db));
     insert.reset();
-    present.insert(formula);
+    present.insert(std::move(key));
     inserted.push_back(formula);
     ++r.added;
     if (fit == PanelFit::shared) ++r.shared;

@@ -67,6 +67,24 @@ TEST(DbInsert, NewFormulasForTheChosenControlOnly) {
   EXPECT_EQ(again.skipped, 3u);
 }
 
+// The same formula with its terms in another order on a side is the same
+// for the panel: held in the database in one order, written from the list
+// in another (or standing twice so in the list), it is counted as present.
+TEST(DbInsert, ReorderedTermsAreAlreadyPresent) {
+  constexpr const char* C_REORDERED = "01203004010100+01203003010100=0120300305011E";
+  constexpr const char* D = "01203005010100+01203006010100=0120300305011E+0120300405011E";
+  constexpr const char* D_REORDERED = "01203006010100+01203005010100=0120300405011E+0120300305011E";
+  const auto image = open(makeDb(std::string(SCHEMA) + "insert into ControlInfo values (1, 'П');" +
+                                 "insert into LinkageFormulaListInfo (ControlID, LinkageFormula) values (1, '" +
+                                 C_REORDERED + "');"));
+  const Inserted r = applyInserts(*image, controlsOf(*image).at(0), {C, D, D_REORDERED});
+  ASSERT_EQ(r.failure, "");
+  EXPECT_EQ(r.added, 1u);
+  EXPECT_EQ(r.skipped, 2u);
+  const Look look(r.bytes);
+  EXPECT_EQ(look("select LinkageFormula from LinkageFormulaListInfo order by ID"), (Rows{{C_REORDERED}, {D}}));
+}
+
 // A malformed formula never goes into the database, not even when the
 // control already holds its text; each entry of one is counted.
 TEST(DbInsert, MalformedFormulasAreNotWritten) {
