@@ -13,6 +13,7 @@
 #include "core/model/well_formed.h"
 #include "core/verify/cause_effect.h"
 #include "core/verify/design_checks.h"
+#include "core/verify/test_sheet.h"
 #include "fuzz/require.h"
 
 namespace {
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(m.malformed == (whole ? 0u : 1u));
   require(whole == !m.cells.empty());
   for (const auto& c : m.cells) require(c.cause < m.causes.size() && c.effect < m.effects.size() && !c.text.empty());
-  (void)vostrel::testSheet(list, {});
+  // The test sheet leaves a malformed one out and says so.
+  require(vostrel::testSheet(list, {}).malformedNote.empty() == whole);
   const vostrel::DesignReport d = vostrel::designChecks(list, {});
   require(d.clean == d.findings.empty());
   return 0;
