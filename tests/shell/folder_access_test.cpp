@@ -8,17 +8,17 @@
 #include <fstream>
 
 #include "shell/front/commands.h"
+#include "tests/shell/front_fakes.h"
 
 namespace vostrel {
 namespace {
 
+using test::contentOf;
+using test::NoOpener;
+using test::QuietWindow;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string contentOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -83,17 +83,9 @@ TEST(FolderAccess, Base64BothWays) {
   EXPECT_FALSE(fromBase64("YWJj*A=="));
 }
 
-struct NoOpener final : Opener {
-  bool openUrl(const std::string&) override { return false; }
-  bool revealItem(const std::string&) override { return false; }
-};
-
-struct FolderWindow final : WindowHost {
+struct FolderWindow final : QuietWindow {
   std::optional<std::string> answer;
   std::string title, start;
-  void themeChanged(Theme) override {}
-  bool showTextMenu(const TextFieldState&) override { return false; }
-  bool copyText(const std::string&) override { return false; }
   bool hasFolderDialog() const override { return true; }
   std::optional<std::string> chooseFolder(const std::string& t, const std::string& s) override {
     title = t, start = s;

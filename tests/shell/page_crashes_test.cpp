@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "shell/front/commands.h"
+#include "tests/shell/front_fakes.h"
 
 namespace vostrel {
 namespace {
+
+using test::contentOf;
+using test::NoOpener;
+using test::QuietWindow;
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
@@ -57,16 +62,7 @@ TEST(PageCrashes, TheCloseAsksOnlyAPageThatIsThere) {
   EXPECT_FALSE(pageStarted(crashes)) << "told once";
 }
 
-struct PlainWindow final : WindowHost {
-  void themeChanged(Theme) override {}
-  bool showTextMenu(const TextFieldState&) override { return false; }
-  bool copyText(const std::string&) override { return false; }
-};
-
-struct NoOpener final : Opener {
-  bool openUrl(const std::string&) override { return false; }
-  bool revealItem(const std::string&) override { return false; }
-};
+using PlainWindow = QuietWindow;
 
 TEST(PageCrashes, ThePageLearnsAtItsStartWhetherItFollowsACrash) {
   PlainWindow window;

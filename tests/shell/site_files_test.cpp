@@ -13,30 +13,21 @@
 #include "shell/front/commands.h"
 #include "shell/front/folder_access.h"
 #include "shell/front/granted_paths.h"
+#include "tests/shell/front_fakes.h"
 
 namespace vostrel {
 namespace {
 
+using test::contentOf;
+using test::NoOpener;
+using test::QuietWindow;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string contentOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("vostrel-site-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(path);
-  }
+// A folder of the test's own (front_fakes.h).
+struct TempDir : test::TempDir {
+  TempDir() : test::TempDir("site") {}
 };
 
 TEST(SiteFiles, WriteReplacesTheFileAndLeavesNoTemporaryBehind) {
@@ -101,19 +92,11 @@ TEST(SiteFiles, OnlySiteFilesAtLocalPathsMayBeNamed) {
   EXPECT_EQ(withSiteExtension("/a/b.Vostrel"), "/a/b.Vostrel");
 }
 
-struct NoOpener final : Opener {
-  bool openUrl(const std::string&) override { return false; }
-  bool revealItem(const std::string&) override { return false; }
-};
-
 // The system's dialogs, answered as the test says.
-struct DialogWindow final : WindowHost {
+struct DialogWindow final : QuietWindow {
   std::optional<std::string> answer;
   std::string suggested, title;
   bool unsaved = false, closed = false;
-  void themeChanged(Theme) override {}
-  bool showTextMenu(const TextFieldState&) override { return false; }
-  bool copyText(const std::string&) override { return false; }
   void siteChanged(const std::string& t, bool u) override { title = t, unsaved = u; }
   void closeWindow() override { closed = true; }
   bool hasSiteDialogs() const override { return true; }

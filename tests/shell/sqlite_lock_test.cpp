@@ -14,9 +14,14 @@
 #include <string>
 
 #include "shell/front/commands.h"
+#include "tests/shell/front_fakes.h"
 
 namespace vostrel {
 namespace {
+
+using test::contentOf;
+using test::NoOpener;
+using test::QuietWindow;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -76,15 +81,7 @@ class OtherProgram {
   int release_ = -1;
 };
 
-struct NoOpener final : Opener {
-  bool openUrl(const std::string&) override { return false; }
-  bool revealItem(const std::string&) override { return false; }
-};
-
-struct Window final : WindowHost {
-  void themeChanged(Theme) override {}
-  bool showTextMenu(const TextFieldState&) override { return false; }
-  bool copyText(const std::string&) override { return false; }
+struct Window final : QuietWindow {
   bool hasFolderDialog() const override { return true; }
 };
 

@@ -9,39 +9,24 @@
 #include <fstream>
 
 #include "shell/front/commands.h"
+#include "tests/shell/front_fakes.h"
 
 namespace vostrel {
 namespace {
 
+using test::contentOf;
+using test::NoOpener;
+using test::QuietWindow;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string contentOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("vostrel-copy-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
+// A folder of the test's own (front_fakes.h).
+struct TempDir : test::TempDir {
+  TempDir() : test::TempDir("copy") {}
 };
 
-struct NoOpener final : Opener {
-  bool openUrl(const std::string&) override { return false; }
-  bool revealItem(const std::string&) override { return false; }
-};
-
-struct Window final : WindowHost {
-  void themeChanged(Theme) override {}
-  bool showTextMenu(const TextFieldState&) override { return false; }
-  bool copyText(const std::string&) override { return false; }
-};
+using Window = QuietWindow;
 
 CommandResult run(Window& window, std::string_view cmd, const json& args = json::object()) {
   NoOpener opener;
