@@ -44,6 +44,16 @@ const shown = () => app.run(`return { devices: core.deviceCount(), formulas: cor
   mark: !document.getElementById('siteMark').hidden, unread: document.getElementById('noticeCount').textContent,
   notices: [...document.querySelectorAll('#noticeList .notice-text')].map((n) => n.textContent) }`);
 
+// The program's message box at a start (smaller than the window), answered
+// as a user does, once it shows.
+const answerStartBox = () => until('the message box at the start', async () => {
+  const box = visibleWindows('^Vostrel$').find((w) => Number(geometry(w).WIDTH) < 900);
+  if (!box) return null;
+  xdotool('windowfocus', '--sync', box);
+  xdotool('key', 'Return');
+  return true;
+}, 120000);
+
 test(`a site of ${DEVICES} devices and ${FORMULAS} formulas is stored as one file and comes back whole and unmarked`, async () => {
   const site = bigSite(DEVICES, FORMULAS);
   const file = path.join(copy.dir, 'Большой объект.vostrel');
@@ -104,15 +114,8 @@ test('a write the shell could not make is told and the next start marks the site
   rmdirSync(copyFile);
   renameSync(`${copyFile}.aside`, copyFile);
   assert.equal(readFileSync(copyFile, 'utf8'), before);
-  // The start tells it in the program's message box (smaller than the
-  // window), answered as a user does.
-  const answered = until('the message box at the start', async () => {
-    const box = visibleWindows('^Vostrel$').find((w) => Number(geometry(w).WIDTH) < 900);
-    if (!box) return null;
-    xdotool('windowfocus', '--sync', box);
-    xdotool('key', 'Return');
-    return true;
-  }, 120000);
+  // The start tells it in the program's message box.
+  const answered = answerStartBox();
   await app.start();
   await answered;
   const again = await shown();
@@ -131,13 +134,7 @@ test('a working-copy file that is no working copy is told and its text kept', as
   const copyFile = path.join(copy.env.XDG_DATA_HOME, 'com.kelvar.vostrel', 'working_copy.json');
   await app.end();
   writeFileSync(copyFile, 'не рабочая копия');
-  const answered = until('the message box at the start', async () => {
-    const box = visibleWindows('^Vostrel$').find((w) => Number(geometry(w).WIDTH) < 900);
-    if (!box) return null;
-    xdotool('windowfocus', '--sync', box);
-    xdotool('key', 'Return');
-    return true;
-  }, 120000);
+  const answered = answerStartBox();
   await app.start();
   await answered;
   assert.deepEqual(await app.run('return [core.deviceCount(), core.formulas().length]'), [0, 0]);
