@@ -8,6 +8,7 @@
 #include "core/library/device_file_text.h"
 #include "core/library/js_text_form.h"
 #include "core/model/pad.h"
+#include "core/state/json_text.h"
 
 namespace vostrel {
 namespace {
@@ -51,6 +52,20 @@ namespace {
 
 constexpr const char* NOT_READ = "Не удалось прочитать файл";
 
+}  // namespace
+
+std::string importToast(std::size_t taken, std::size_t passed, bool utf8) {
+  std::string toast(NOTHING_IMPORTED);
+  if (taken > 0) {
+    toast = "Импортировано: " + std::to_string(taken);
+    if (passed > 0) toast += " · пропущено записей: " + std::to_string(passed) + " (нужны name, ppkp и type)";
+  }
+  if (!utf8) toast += " · файл не в кодировке UTF-8: буквы, записанные иначе, показаны знаком «\uFFFD»";
+  return toast;
+}
+
+namespace {
+
 Edit appendRecords(const Lists& now, std::string_view bytes) {
   const std::optional<std::string> text = deviceFileText(bytes);
   if (!text) return refuse(NOT_READ);
@@ -60,9 +75,12 @@ Edit appendRecords(const Lists& now, std::string_view bytes) {
 
   Edit e;
   Lists next = now;
-  std::size_t taken = 0;
+  std::size_t taken = 0, passed = 0;
   for (const Json& el : file) {
-    if (!usable(el)) continue;
+    if (!usable(el)) {
+      ++passed;
+      continue;
+    }
     Device d;
     d.set("id", next.newId());
     d.set("name", jsTextForm(*member(el, "name")));
@@ -79,7 +97,7 @@ Edit appendRecords(const Lists& now, std::string_view bytes) {
   e.next = std::move(next);
   e.store = {Stored::devices};
   e.redraw = {View::renderDevices, View::refreshSelects};
-  e.toast = taken == 0 ? std::string(NOTHING_IMPORTED) : "Импортировано: " + std::to_string(taken);
+  e.toast = importToast(taken, passed, isValidUtf8(bytes));
   return e;
 }
 

@@ -2,6 +2,7 @@
 // by appending every usable record of a file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,6 +24,14 @@ inline constexpr std::string_view NOTHING_IMPORTED =
 // gives nothing (the page says "Список пуст").
 std::optional<std::string> exportDevices(const std::vector<Device>& devices);
 
+// What the import tells of a file: "Импортировано: {taken}", with
+// " · пропущено записей: {passed} (нужны name, ppkp и type)" when elements
+// were passed over; NOTHING_IMPORTED when none was taken; and, for a file
+// that is not UTF-8, " · файл не в кодировке UTF-8: буквы, записанные иначе, показаны
+// знаком «\uFFFD»" after either, as its names then hold U+FFFD where it had
+// other letters.
+std::string importToast(std::size_t taken, std::size_t passed, bool utf8);
+
 // `importDevices`: the file's bytes, read as the web view reads a file
 // (device_file_text.h). Text
 // that is no JSON, or JSON that is no array, is refused with "Не удалось
@@ -30,7 +39,7 @@ std::optional<std::string> exportDevices(const std::vector<Device>& devices);
 // and a `type` that are not empty and a `ppkp` that is not null becomes a
 // new record (members `id`, `name`, `ppkp`, `shs`, `zone`, `addr`, `type`);
 // other elements are passed over. One undo step, also when nothing was
-// taken; "Импортировано: {n}" (NOTHING_IMPORTED for none). A file that takes more memory to read than
+// taken; told by `importToast`. A file that takes more memory to read than
 // the module can have is refused as unreadable too.
 Edit importDevices(const Lists& now, std::string_view bytes);
 

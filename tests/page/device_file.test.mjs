@@ -190,7 +190,8 @@ test('the import takes the elements it can use, brought to width, and passes ove
   ];
   const taken = elements.filter(([, record]) => record).map(([, record]) => record);
   const before = await stateOf(page);
-  assert.equal(await importFile(page, asFile(JSON.stringify(elements.map(([e]) => e)))), `Импортировано: ${taken.length}`);
+  assert.equal(await importFile(page, asFile(JSON.stringify(elements.map(([e]) => e)))),
+    `Импортировано: ${taken.length} · пропущено записей: ${elements.length - taken.length} (нужны name, ppkp и type)`);
   const now = await stateOf(page);
   assert.deepEqual(now.devices, taken.map((r, i) => ({ id: `d${i + 1}`, ...r })));
   assert.equal(now.steps, before.steps + 1);
@@ -282,8 +283,10 @@ test('the file is read as UTF-8 decoding reads it, and any JSON list is read who
     const now = await stateOf(page);
     seen.push([what, message, now.devices.slice(before.devices.length).map((d) => [d.name, d.ppkp]), now.steps - before.steps]);
   }
-  const told = (n) => (n ? `Импортировано: ${n}` : 'Импортировано: 0 — в файле нет записей устройств: нужны name, ppkp и type');
-  assert.deepEqual(seen, read.map(([what, , records]) => [what, told(records.length), records, 1]));
+  const NOT_UTF8 = ' · файл не в кодировке UTF-8: буквы, записанные иначе, показаны знаком «\ufffd»';
+  const told = (n, what) => (n ? `Импортировано: ${n}` : 'Импортировано: 0 — в файле нет записей устройств: нужны name, ppkp и type')
+    + (what === 'invalid UTF-8 inside a name' ? NOT_UTF8 : '');
+  assert.deepEqual(seen, read.map(([what, , records]) => [what, told(records.length, what), records, 1]));
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -311,7 +311,7 @@ const ROWS = [
   // Files the reader takes: what cannot be a text becomes U+FFFD, as the
   // web view's decoder makes it, and markup stays text.
   ['json', 'windows-1251 where UTF-8 is expected', corpus('device_list_windows1251.json'), {
-    toasts: ['Импортировано: 1'], dialogs: [],
+    toasts: ['Импортировано: 1 · файл не в кодировке UTF-8: буквы, записанные иначе, показаны знаком «\ufffd»'], dialogs: [],
     stored: devicesAppended([{ id: 'd3', name: asUtf8('device_list_windows1251.json')[0].name, ppkp: '01', shs: '2', zone: '04', addr: '007', type: '01' }]),
   }],
   ['json', 'escaped lone surrogates and markup', corpus('device_list_lone_surrogates.json'), {

@@ -37,7 +37,7 @@ TEST(DeviceJson, ImportTakesUsableRecordsPaddedWithNewIdentifiers) {
     {"name":["a",null,["b"]],"ppkp":true,"type":1e21,"zone":{"z":1}}
   ])");
   ASSERT_TRUE(e.next);
-  EXPECT_EQ(e.toast, "Импортировано: 4");
+  EXPECT_EQ(e.toast, "Импортировано: 4 · пропущено записей: 10 (нужны name, ppkp и type)");
   EXPECT_EQ(e.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects}));
   const auto& d = e.next->devices;
   ASSERT_EQ(d.size(), 5u);
@@ -51,6 +51,26 @@ TEST(DeviceJson, ImportTakesUsableRecordsPaddedWithNewIdentifiers) {
   EXPECT_EQ(d[4].get("ppkp"), "00") << "String(true) has no digit";
   EXPECT_EQ(d[4].get("type"), "21") << "1e21 is written 1e+21";
   EXPECT_EQ(e.next->seq, 6u);
+}
+
+// What the import tells: how many records it took, how many it passed over
+// and why, and that a file not in UTF-8 had letters it could not read.
+TEST(DeviceJson, TheCountSaysWhatWasPassedOverAndWhy) {
+  const std::string rec = R"({"name":"Дым","ppkp":"01","type":"01"})";
+  const std::string bad = R"({"name":"Дым","type":"01"})";
+  const std::string cp1251 = "[{\"name\":\"\xC4\xFB\xEC\",\"ppkp\":\"01\",\"type\":\"01\"}]";
+  const std::string NOT_UTF8 = " · файл не в кодировке UTF-8: буквы, записанные иначе, показаны знаком «\uFFFD»";
+  const struct {
+    std::string file, toast;
+  } rows[] = {
+      {"[" + rec + "]", "Импортировано: 1"},
+      {"[" + rec + "," + bad + "]", "Импортировано: 1 · пропущено записей: 1 (нужны name, ppkp и type)"},
+      {"[" + bad + "," + bad + "]", std::string(NOTHING_IMPORTED)},
+      {"[]", std::string(NOTHING_IMPORTED)},
+      {cp1251, "Импортировано: 1" + NOT_UTF8},
+      {"[\"\xFF\"]", std::string(NOTHING_IMPORTED) + NOT_UTF8},
+  };
+  for (const auto& row : rows) EXPECT_EQ(importDevices(Lists{}, row.file).toast, row.toast) << row.file;
 }
 
 TEST(DeviceJson, UnreadableFilesChangeNothing) {
