@@ -42,6 +42,11 @@ async function findings(page, context = null) {
   }, context);
 }
 
+const showVerify = async (page, button) => {
+  await page.click(button);
+  await page.evaluate(() => $('verifyOut').scrollIntoView());
+};
+
 // Every view of the page, one after another, in the verification area
 // each of its own: the whole page with the sections that open (the help,
 // the device form with its range row, the notices, the wizard's matrix),
@@ -52,14 +57,28 @@ const VIEWS = [
     document.querySelector('details.help').open = true;
     $('addWrap').open = true;
     $('btnRange').click();
-    $('btnMatrix').click();
     toast('Проверка');
   })],
+  // A large table draws the cells on screen only: each is brought into view.
+  ['the wizard\'s zone matrix', '#matrixBox', async (page) => {
+    await page.click('#btnMatrix');
+    await page.evaluate(() => $('matrixBox').scrollIntoView());
+    // At a site's size the matrix is there, its boxes drawn.
+    if (await page.evaluate(() => !$('matrixBox').hidden)) await page.waitForSelector('#matrixBox td input');
+  }],
   ['the notices', '#noticePanel', (page) => page.click('#btnNotices')],
-  ['the link schema', '#verifyOut', (page) => page.click('#btnSchema')],
-  ['the zone link matrix', '#verifyOut', (page) => page.click('#btnZoneMx')],
-  ['the cause-and-effect matrix', '#verifyOut', (page) => page.click('#btnCeMatrix')],
-  ['the design checks', '#verifyOut', (page) => page.click('#btnDesign')],
+  ['the recent files', '#recentPanel', async (page) => {
+    await page.keyboard.press('Escape');
+    await page.evaluate(() => localStorage.setItem('dahua_recent', JSON.stringify(['/home/наладчик/объекты/Склад.vostrel', 'Офис.vostrel'])));
+    await page.click('#btnSiteRecent');
+    await page.waitForSelector('#recentList li');
+    // Greyed as the program shows a file no longer found.
+    await page.evaluate(() => document.querySelector('#recentList li').classList.add('missing'));
+  }],
+  ['the link schema', '#verifyOut', (page) => showVerify(page, '#btnSchema')],
+  ['the zone link matrix', '#verifyOut', (page) => showVerify(page, '#btnZoneMx')],
+  ['the cause-and-effect matrix', '#verifyOut', (page) => showVerify(page, '#btnCeMatrix')],
+  ['the design checks', '#verifyOut', (page) => showVerify(page, '#btnDesign')],
 ];
 
 for (const [size, site] of Object.entries(SITES)) {
@@ -216,6 +235,15 @@ test('a long drawn list is one Tab stop, moved inside with the arrows, Home, End
   // Tab leaves the list for the toolbar under it.
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'btnDb');
+  // The item that holds the stop scrolled out of what is drawn: Shift+Tab
+  // comes back to it all the same, drawn again and in view.
+  await page.evaluate(() => { const box = $('listBox'); box.scrollTop = box.scrollHeight / 2; });
+  await frames(page, 3);
+  assert.ok(await page.evaluate(() => $('list')._window.start > 100), 'the window moved on');
+  await page.keyboard.press('Shift+Tab');
+  await frames(page, 2);
+  at = await focusedItem(page);
+  assert.deepEqual([at?.index, at?.text, at?.inView, at?.stops], [last, formulas[last + 1], true, 1]);
   assert.deepEqual(errors, []);
   await page.close();
 });
