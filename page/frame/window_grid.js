@@ -298,9 +298,7 @@ function focusCell(table, r, c) {
   f.r = Math.max(0, Math.min(r, f.grid.rows - 1));
   f.c = Math.max(0, Math.min(c, f.grid.cols - 1));
   const box = table.parentElement;
-  const heads = table.rows[0];
-  box.style.scrollPaddingTop = `${heads.getBoundingClientRect().height}px`;
-  box.style.scrollPaddingLeft = `${heads.cells[0].getBoundingClientRect().width}px`;
+  clearOfHeads(table);
   const s = table._grid;
   if (s && !cellAt(table, f.r, f.c)) {
     // Not drawn: the box is scrolled to it, and what is then on screen drawn.
@@ -312,6 +310,15 @@ function focusCell(table, r, c) {
   f.stop?.focus();
 }
 
+// The box brings what takes the focus into view below the heads' row and
+// right of their column, which stay in view over the cells.
+function clearOfHeads(table) {
+  const heads = table.rows[0];
+  if (!heads) return;
+  table.parentElement.style.scrollPaddingTop = `${heads.getBoundingClientRect().height}px`;
+  table.parentElement.style.scrollPaddingLeft = `${heads.cells[0].getBoundingClientRect().width}px`;
+}
+
 function takeFocusKeys(table, grid) {
   if (table._focus) {
     table._focus.grid = grid;
@@ -320,6 +327,8 @@ function takeFocusKeys(table, grid) {
   const f = { grid, r: 0, c: 0, stop: null, restoring: false };
   table._focus = f;
   table.addEventListener('focusin', (e) => {
+    // Heard before the web view scrolls what took the focus into view.
+    clearOfHeads(table);
     if (e.target === table) {
       if (!f.restoring && !table.contains(e.relatedTarget)) focusCell(table, f.r, f.c);
       return;
