@@ -36,9 +36,9 @@ export function drawWindowed(list, count, items) {
     list._window = s;
     list.style.overflowAnchor = 'none';
     listenOnce();
-    // A list that scrolls inside a box of its own (the box holds the list
-    // alone, and the list's padding stands in for the items not drawn).
-    s.box = list.parentElement?.classList.contains('scroll-box') ? list.parentElement : null;
+    // A list that scrolls inside a box of its own (the list's padding stands
+    // in for the items not drawn; the box may hold a heading above it).
+    s.box = list.parentElement?.closest('.scroll-box') ?? null;
     if (s.box) {
       s.box.addEventListener('scroll', schedule, { passive: true });
       takeJumpKeys(list, s.box);
@@ -348,11 +348,11 @@ function takeJumpKeys(list, box) {
   box.addEventListener('keydown', (e) => {
     const to = JUMPS[e.key];
     const field = e.target instanceof Element && e.target.closest('input, select, textarea, [contenteditable]');
-    if (!to || field || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || e.defaultPrevented) return;
+    // The box may show another view than this list (the verification area).
+    if (!to || field || !list.contains(e.target) || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || e.defaultPrevented) return;
     e.preventDefault();
-    const fromList = list.contains(e.target);
     jumpTo(list, box, to(box), e.key === 'End');
-    if (fromList) focusAfterJump(list, list._window, e.key);
+    focusAfterJump(list, list._window, e.key);
   });
 }
 

@@ -339,3 +339,27 @@ test('a field the focus comes to under the sticky header is brought clear of it'
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('the design findings, a long list under a heading in the verification area, move with the keys too', async () => {
+  const { page, errors } = await startWith(browser, { devices, formulas });
+  await page.click('#btnDesign');
+  await frames(page, 2);
+  await page.focus('#btnDesign');
+  await page.keyboard.press('Tab');
+  const at = () => page.evaluate(() => {
+    const li = document.activeElement.closest('ul.design > li');
+    const r = li?.getBoundingClientRect();
+    const box = document.getElementById('verifyOut').getBoundingClientRect();
+    return li && { finding: Number(li.dataset.finding), count: li.parentElement._window.count,
+      inView: r.top >= box.top - 1 && r.bottom <= box.bottom + 1 };
+  });
+  const first = await at();
+  assert.ok(first && first.finding === 0 && first.count > 300, JSON.stringify(first));
+  for (const [key, finding] of [['ArrowDown', 1], ['End', first.count - 1], ['ArrowUp', first.count - 2], ['Home', 0]]) {
+    await page.keyboard.press(key);
+    await frames(page, 2);
+    assert.deepEqual(await at(), { finding, count: first.count, inView: true }, key);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
