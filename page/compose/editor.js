@@ -11,11 +11,11 @@ import { applyOutcome, registerView } from '../state/index.js';
 import { matchingDeviceIds } from '../library/devices.js';
 
 function rowHTML(isAction) {
-  return html`<div class="f op"><label>Оператор</label><select class="opsel"><option value="+">+ ИЛИ</option><option value="x">x И</option></select></div>`
-    + html`<div class="f grow"><label>Устройство</label><div class="picker"><input type="text" class="devFilter" placeholder="фильтр: имя / код / зона" autocomplete="off"><select class="dev"></select></div></div>`
+  return html`<div class="f op"><label>Оператор</label><select class="opsel" aria-label="Оператор"><option value="+">+ ИЛИ</option><option value="x">x И</option></select></div>`
+    + html`<div class="f grow"><label>Устройство</label><div class="picker"><input type="text" class="devFilter" placeholder="фильтр: имя / код / зона" autocomplete="off"><select class="dev" aria-label="Устройство"></select></div></div>`
     + (isAction
-      ? html`<div class="f act"><label>Действие</label><select class="zz"><option value="01">01 активировать</option><option value="00">00 деактивировать</option></select></div>`
-        + html`<div class="f del"><label>Задержка, сек</label><input type="number" class="del" min="0" max="255" value="0" list="delays"></div>`
+      ? html`<div class="f act"><label>Действие</label><select class="zz" aria-label="Действие"><option value="01">01 активировать</option><option value="00">00 деактивировать</option></select></div>`
+        + html`<div class="f del"><label>Задержка, сек</label><input type="number" class="del" aria-label="Задержка, сек" min="0" max="255" value="0" list="delays"></div>`
       : '')
     + html`<button class="rm small btnRm" data-act="rm">✕</button>`;
 }
@@ -277,8 +277,9 @@ export function initEditor() {
   registerView('update', update);
   wireSide($('triggers'));
   wireSide($('actions'));
-  $('btnAddTrig').addEventListener('click', () => addRow($('triggers'), false));
-  $('btnAddAct').addEventListener('click', () => addRow($('actions'), true));
+  // A row added by its button takes the focus, at its device filter.
+  $('btnAddTrig').addEventListener('click', () => addRow($('triggers'), false).querySelector('.devFilter').focus());
+  $('btnAddAct').addEventListener('click', () => addRow($('actions'), true).querySelector('.devFilter').focus());
   $('btnCopyF').addEventListener('click', copyFormula);
   $('btnAddF').addEventListener('click', addToList);
 }

@@ -66,7 +66,7 @@ export function openMatrix() {
     corner: '<th>дат.\\опов.</th>',
     colHead: (c) => heads[c],
     rowHead: (r) => heads[r],
-    cell: (r, c) => `<td><input type="checkbox" data-at="${r * n + c}"${ticked[r * n + c] ? ' checked' : ''}></td>`,
+    cell: (r, c) => String(html`<td><input type="checkbox" data-at="${r * n + c}" aria-label="${`Датчики зоны ${matrixZones[r]} → оповещатели зоны ${matrixZones[c]}`}"${ticked[r * n + c] ? html` checked` : ''}></td>`),
   });
 }
 

@@ -63,12 +63,14 @@ export function changedRun(prev, next) {
 // that are new are made, each run of them in one step. Adding, editing or
 // deleting one entry of a list of thousands so costs about as much as in a
 // list of ten, also where only a window of the list is drawn and the
-// change shifts the window's items by one.
+// change shifts the window's items by one. `list._prepare`, where a list
+// has one, is given each run of new items before they are shown.
 export function patchList(list, items) {
   const next = items.map(String);
   const prev = list._drawn;
   if (!prev || prev.length !== list.children.length) {
     list.innerHTML = next.join('');
+    list._prepare?.(list.children);
     list._drawn = next;
     return;
   }
@@ -89,6 +91,7 @@ export function patchList(list, items) {
     if (made.length === 0) return;
     const t = document.createElement('template');
     t.innerHTML = made.join('');
+    list._prepare?.(t.content.children);
     list.insertBefore(t.content, i < old.length ? old[i] : after);
     made = [];
   };

@@ -16,6 +16,17 @@
 // both ways; the rows of a table are alike in height and its columns alike
 // in width, so the sizes measured of those drawn stand for the others.
 
+//
+// A table is one stop of the Tab key (roving.js): the arrow keys move the
+// focus from cell to cell, Home and End to the row's first and last cell
+// (with Ctrl, the table's), Page Up and Page Down by a screen of rows; a
+// cell's control takes the focus where it has one (a tick box), the cell
+// itself otherwise. Cells not drawn are drawn as the focus comes to them;
+// the table itself stands in as the stop while the cell that holds it is
+// not drawn. The box keeps the focused cell clear of the heads that stay in
+// view.
+import { listKey, moveStop } from './roving.js';
+
 export const WHOLE = 1000;
 // Sizes of a row and a column not yet drawn in a table none of whose rows or
 // columns has been measured (a matrix cell in 12 px text).
@@ -29,10 +40,12 @@ let scheduled = false;
 // `grid`: { rows, cols, corner, colHead(c), rowHead(r), cell(r, c) }, the
 // markup of one cell each (a th or td element). Draws the table anew.
 export function drawGrid(table, grid) {
+  takeFocusKeys(table, grid);
   if (grid.rows * grid.cols <= WHOLE) {
     drawn.delete(table);
     table._grid = null;
     table.innerHTML = headerRow(grid, 0, grid.cols, false) + rowsMarkup(grid, 0, grid.rows, 0, grid.cols, false);
+    placeStop(table);
     return;
   }
   const box = table.parentElement;
@@ -171,6 +184,14 @@ function setWindow(table, s, r0, r1, c0, c1) {
   }
   Object.assign(s, { r0, r1, c0, c1 });
   pad(table, s);
+  const focused = table.contains(document.activeElement);
+  placeStop(table);
+  if (focused && !table.contains(document.activeElement)) {
+    const f = table._focus;
+    f.restoring = true;
+    (f.stop ?? table).focus({ preventScroll: true });
+    f.restoring = false;
+  }
 }
 
 // The cells of one row (r -1 for the header row) for columns c0…c1-1, where
@@ -237,6 +258,102 @@ function measured(a, start, edges) {
   const estimate = total / n;
   for (let i = 0; i < a.sizes.length; i++) if (i < start || i >= start + n) a.sizes[i] = estimate;
   return true;
+}
+
+// ---- the Tab stop ------------------------------------------------------------
+
+// The cell at row r, column c of the table's body when it is drawn (the
+// first row and column are the heads; a windowed table has a padding row
+// and column before its drawn ones).
+function cellAt(table, r, c) {
+  const s = table._grid;
+  if (!s) return table.rows[1 + r]?.cells[1 + c] ?? null;
+  if (r < s.r0 || r >= s.r1 || c < s.c0 || c >= s.c1) return null;
+  return table.tBodies[0].rows[2 + r - s.r0]?.cells[2 + c - s.c0] ?? null;
+}
+
+function placeOf(table, cell) {
+  const s = table._grid;
+  const row = cell.parentElement;
+  if (!s) return [row.rowIndex - 1, cell.cellIndex - 1];
+  return [row.rowIndex - 2 + s.r0, cell.cellIndex - 2 + s.c0];
+}
+
+// What in a cell takes the focus: its control, or the cell.
+const target = (cell) => cell && (cell.querySelector('input, button, select') ?? cell);
+
+function placeStop(table) {
+  const f = table._focus;
+  // Controls drawn in cells are out of the order of the Tab key.
+  for (const el of table.querySelectorAll('td input:not([tabindex]), td button:not([tabindex]), td select:not([tabindex])')) el.tabIndex = -1;
+  f.r = Math.max(0, Math.min(f.r, f.grid.rows - 1));
+  f.c = Math.max(0, Math.min(f.c, f.grid.cols - 1));
+  const next = target(cellAt(table, f.r, f.c));
+  f.stop = moveStop(table, f.stop, next, f.grid.rows === 0 || f.grid.cols === 0);
+}
+
+// Gives the cell at r, c the focus, drawn and clear of the heads.
+function focusCell(table, r, c) {
+  const f = table._focus;
+  f.r = Math.max(0, Math.min(r, f.grid.rows - 1));
+  f.c = Math.max(0, Math.min(c, f.grid.cols - 1));
+  const box = table.parentElement;
+  clearOfHeads(table);
+  const s = table._grid;
+  if (s && !cellAt(table, f.r, f.c)) {
+    // Not drawn: the box is scrolled to it, and what is then on screen drawn.
+    box.scrollTop = sum(s.rows.sizes, 0, f.r) - box.clientHeight / 3;
+    box.scrollLeft = sum(s.cols.sizes, 0, f.c) - box.clientWidth / 3;
+    place(table, s, 0, 0.5);
+  }
+  placeStop(table);
+  f.stop?.focus();
+}
+
+// The box brings what takes the focus into view below the heads' row and
+// right of their column, which stay in view over the cells.
+function clearOfHeads(table) {
+  const heads = table.rows[0];
+  if (!heads) return;
+  table.parentElement.style.scrollPaddingTop = `${heads.getBoundingClientRect().height}px`;
+  table.parentElement.style.scrollPaddingLeft = `${heads.cells[0].getBoundingClientRect().width}px`;
+}
+
+function takeFocusKeys(table, grid) {
+  if (table._focus) {
+    table._focus.grid = grid;
+    return;
+  }
+  const f = { grid, r: 0, c: 0, stop: null, restoring: false };
+  table._focus = f;
+  table.addEventListener('focusin', (e) => {
+    // Heard before the web view scrolls what took the focus into view.
+    clearOfHeads(table);
+    if (e.target === table) {
+      if (!f.restoring && !table.contains(e.relatedTarget)) focusCell(table, f.r, f.c);
+      return;
+    }
+    const cell = e.target instanceof Element ? e.target.closest('td') : null;
+    if (!cell || cell.classList.contains('pad') || cell.parentElement.parentElement.parentElement !== table) return;
+    [f.r, f.c] = placeOf(table, cell);
+    placeStop(table);
+  });
+  table.addEventListener('keydown', (e) => {
+    const ctrlEnd = e.ctrlKey && !e.altKey && !e.metaKey && !e.shiftKey && (e.key === 'Home' || e.key === 'End');
+    const key = ctrlEnd ? e.key : listKey(e);
+    if (!key) return;
+    e.preventDefault();
+    const s = table._grid;
+    const box = table.parentElement;
+    const page = Math.max(1, Math.floor((0.9 * box.clientHeight) / (s ? s.rows.sizes[0] || ROW_ESTIMATE : ROW_ESTIMATE)));
+    const last = { r: f.grid.rows - 1, c: f.grid.cols - 1 };
+    const moves = {
+      ArrowUp: [f.r - 1, f.c], ArrowDown: [f.r + 1, f.c], ArrowLeft: [f.r, f.c - 1], ArrowRight: [f.r, f.c + 1],
+      Home: [ctrlEnd ? 0 : f.r, 0], End: [ctrlEnd ? last.r : f.r, last.c],
+      PageUp: [f.r - page, f.c], PageDown: [f.r + page, f.c],
+    };
+    focusCell(table, ...moves[key]);
+  });
 }
 
 // ---- the frame's check -------------------------------------------------------

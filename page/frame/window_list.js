@@ -7,7 +7,15 @@
 // its height draws the items that came into view. Drawing 5,000 formulas in
 // full took the real window's web view over a second of layout; a window of
 // them takes a few milliseconds, whatever the list's length.
+//
+// Each list is one stop of the Tab key (roving.js): Up and Down move the
+// focus between its items, Left and Right between an item and its buttons,
+// Home, End, Page Up and Page Down to its ends and by a screen; items not
+// drawn are drawn as the focus comes to them. The list itself stands in as
+// the stop while the item that holds it is not drawn, and gives the focus
+// on to that item when Tab comes to it.
 import { patchList } from './list_dom.js';
+import { quiet, stopsOf, listKey, moveStop } from './roving.js';
 
 export const WHOLE = 300;
 // The height of an item not yet drawn in a list none of whose items has
@@ -24,17 +32,18 @@ export function drawWindowed(list, count, items) {
   let s = list._window;
   const first = !s;
   if (first) {
-    s = { heights: new Float64Array(0), estimate: FIRST_ESTIMATE, start: 0, end: 0 };
+    s = { heights: new Float64Array(0), estimate: FIRST_ESTIMATE, start: 0, end: 0, current: 0, stop: null };
     list._window = s;
     list.style.overflowAnchor = 'none';
     listenOnce();
-    // A list that scrolls inside a box of its own (the box holds the list
-    // alone, and the list's padding stands in for the items not drawn).
-    s.box = list.parentElement?.classList.contains('scroll-box') ? list.parentElement : null;
+    // A list that scrolls inside a box of its own (the list's padding stands
+    // in for the items not drawn; the box may hold a heading above it).
+    s.box = list.parentElement?.closest('.scroll-box') ?? null;
     if (s.box) {
       s.box.addEventListener('scroll', schedule, { passive: true });
       takeJumpKeys(list, s.box);
     }
+    takeFocusKeys(list, s);
   }
   // A change of the list's length moves the items after it; their measured
   // heights are kept for the positions, as items are alike in height.
@@ -153,10 +162,109 @@ function place(list, s) {
 }
 
 function drawRange(list, s, start, end) {
+  const focused = list.contains(document.activeElement);
   patchList(list, s.items(start, end));
   s.start = start;
   s.end = end;
   pad(list, s);
+  placeStop(list, s);
+  // The item that had the focus was drawn anew, or left the window: the
+  // focus stays in the list, on the item at its place or on the list.
+  if (focused && !list.contains(document.activeElement)) {
+    s.restoring = true;
+    (s.stop ?? list).focus({ preventScroll: true });
+    s.restoring = false;
+  }
+}
+
+// ---- the Tab stop -------------------------------------------------------------
+
+const drawnItem = (list, s, index) => (index >= s.start && index < s.end ? list.children[index - s.start] ?? null : null);
+
+function placeStop(list, s) {
+  s.current = Math.max(0, Math.min(s.current, s.count - 1));
+  s.stop = moveStop(list, s.stop, drawnItem(list, s, s.current), s.count === 0);
+}
+
+// Gives the item at `index` the focus, drawn and in view (in its box, and
+// in the window clear of the header).
+function focusItem(list, s, index) {
+  if (s.count === 0) return;
+  s.current = Math.max(0, Math.min(index, s.count - 1));
+  const item = drawnItem(list, s, s.current) ?? revealItem(list, s.current);
+  placeStop(list, s);
+  if (!item) return;
+  item.focus({ preventScroll: true });
+  item.scrollIntoView({ block: 'nearest' });
+}
+
+// How many items a screen of the list holds.
+function perScreen(list, s) {
+  const box = s.box ?? list.closest('.scroll-box');
+  const view = box ? box.clientHeight : window.innerHeight;
+  return Math.max(1, Math.floor((0.9 * view) / s.estimate));
+}
+
+function takeFocusKeys(list, s) {
+  // New items and their buttons are out of the order of the Tab key.
+  list._prepare = quiet;
+  list.addEventListener('focusin', (e) => {
+    if (e.target === list) {
+      // Tab came to the list while its stop is not drawn: on to the item.
+      if (!s.restoring && !list.contains(e.relatedTarget)) focusItem(list, s, s.current);
+      return;
+    }
+    const item = e.target instanceof Element ? e.target.closest('li') : null;
+    if (!item || item.parentElement !== list) return;
+    s.current = s.start + Array.prototype.indexOf.call(list.children, item);
+    placeStop(list, s);
+  });
+  list.addEventListener('keydown', (e) => {
+    const key = listKey(e);
+    if (!key) return;
+    const item = e.target instanceof Element ? e.target.closest('li') : null;
+    const here = item && item.parentElement === list ? s.start + Array.prototype.indexOf.call(list.children, item) : s.current;
+    if (key === 'ArrowLeft' || key === 'ArrowRight') {
+      if (!item || item.parentElement !== list) return;
+      const stops = stopsOf(item);
+      const at = stops.indexOf(e.target);
+      const next = stops[Math.max(0, Math.min(stops.length - 1, at + (key === 'ArrowRight' ? 1 : -1)))];
+      e.preventDefault();
+      next?.focus();
+      return;
+    }
+    // The keys that move a screen or to an end move the box itself where the
+    // list has one (takeJumpKeys, on the box, after this).
+    if (s.box && key in JUMPS) {
+      s.jumpFrom = { index: here, top: (item ?? list).getBoundingClientRect().top };
+      return;
+    }
+    e.preventDefault();
+    const step = { ArrowUp: -1, ArrowDown: 1, PageUp: -perScreen(list, s), PageDown: perScreen(list, s) }[key];
+    const to = key === 'Home' ? 0 : key === 'End' ? s.count - 1 : here + step;
+    focusItem(list, s, to);
+  });
+}
+
+// After a jump of the box: the focus goes to the item at the list's end
+// for Home and End, and otherwise to the one now where the focused item was
+// on screen.
+function focusAfterJump(list, s, key) {
+  const from = s.jumpFrom;
+  s.jumpFrom = null;
+  if (!from || s.count === 0) return;
+  if (key === 'Home' || key === 'End') {
+    focusItem(list, s, key === 'Home' ? 0 : s.count - 1);
+    return;
+  }
+  const children = [...list.children];
+  const view = viewOf(list);
+  let at = children.findIndex((c) => c.getBoundingClientRect().bottom > from.top);
+  if (at < 0) at = children.length - 1;
+  const within = (k) => { const r = children[k].getBoundingClientRect(); return r.top >= view.top && r.bottom <= view.bottom; };
+  while (at > 0 && !within(at) && children[at].getBoundingClientRect().top > view.top) at--;
+  while (at < children.length - 1 && !within(at) && children[at].getBoundingClientRect().bottom < view.bottom) at++;
+  focusItem(list, s, s.start + at);
 }
 
 // The padding that stands in for the items before and after the window.
@@ -224,11 +332,11 @@ function check() {
 }
 
 // The keys that move a box by a screen or to an end (Home, End, Page Up,
-// Page Down), in the box or on an item in it: the box moves and the items
-// that come into view are drawn in the same task, so the next frame shows
-// them. Left to the web view, the move lands a frame or more before the
-// list hears of it, and the box shows its padding, blank, meanwhile. The
-// box takes the focus on a click, so that the keys reach it.
+// Page Down), on an item in it: the box moves and the items that come into
+// view are drawn in the same task, so the next frame shows them. Left to
+// the web view, the move lands a frame or more before the list hears of it,
+// and the box shows its padding, blank, meanwhile. An item takes the focus
+// on a click, so that the keys reach it.
 const JUMPS = {
   Home: () => 0,
   End: (box) => box.scrollHeight,
@@ -237,13 +345,14 @@ const JUMPS = {
 };
 
 function takeJumpKeys(list, box) {
-  if (!box.hasAttribute('tabindex')) box.tabIndex = 0;
   box.addEventListener('keydown', (e) => {
     const to = JUMPS[e.key];
     const field = e.target instanceof Element && e.target.closest('input, select, textarea, [contenteditable]');
-    if (!to || field || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || e.defaultPrevented) return;
+    // The box may show another view than this list (the verification area).
+    if (!to || field || !list.contains(e.target) || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || e.defaultPrevented) return;
     e.preventDefault();
     jumpTo(list, box, to(box), e.key === 'End');
+    focusAfterJump(list, list._window, e.key);
   });
 }
 

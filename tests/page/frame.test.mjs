@@ -314,14 +314,17 @@ test('the theme toggles, is stored, survives a reload and swaps only the palette
       attr: document.documentElement.getAttribute('data-theme'),
       stored: localStorage.getItem('dahua_theme'),
       button: $('btnTheme').textContent,
-      palette: [color('body', 'background-color'), color('.card', 'background-color'), color('body', 'color'), color('.hint', 'color')],
+      palette: [color('body', 'background-color'), color('.card', 'background-color'), color('body', 'color'), color('.hint', 'color'),
+        color('#status', 'color')],
       fixed: [color('.top', 'background-color'), color('#outBox', 'background-color'), color('#outBox', 'color'),
-        color('.legend .t-zone', 'background-color'), color('#status', 'color'), color('#btnCfg', 'background-color')],
+        color('.legend .t-zone', 'background-color'), color('#btnCfg', 'background-color')],
     };
   });
-  const FIXED = ['rgb(208, 2, 27)', 'rgb(15, 20, 25)', 'rgb(230, 237, 243)', 'rgb(255, 243, 205)', 'rgb(63, 163, 77)', 'rgb(208, 2, 27)'];
-  const LIGHT = ['rgb(244, 245, 247)', 'rgb(255, 255, 255)', 'rgb(26, 26, 26)', 'rgb(136, 136, 136)'];
-  const DARK = ['rgb(21, 23, 28)', 'rgb(30, 33, 40)', 'rgb(230, 232, 236)', 'rgb(139, 148, 163)'];
+  // The muted text and the good status are darker on the light theme's
+  // white than on the dark one's grey, for their contrast.
+  const FIXED = ['rgb(208, 2, 27)', 'rgb(15, 20, 25)', 'rgb(230, 237, 243)', 'rgb(255, 243, 205)', 'rgb(208, 2, 27)'];
+  const LIGHT = ['rgb(244, 245, 247)', 'rgb(255, 255, 255)', 'rgb(26, 26, 26)', 'rgb(108, 108, 108)', 'rgb(51, 131, 62)'];
+  const DARK = ['rgb(21, 23, 28)', 'rgb(30, 33, 40)', 'rgb(230, 232, 236)', 'rgb(142, 151, 165)', 'rgb(63, 163, 77)'];
 
   assert.deepEqual(await look(), { attr: null, stored: null, button: '🌙', palette: LIGHT, fixed: FIXED });
   await page.click('#btnTheme');

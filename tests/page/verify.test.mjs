@@ -420,7 +420,10 @@ test('a site\'s link matrix draws the cells in view of the area and keeps its fi
   for (const [top, left] of [[0, 0], [1000, 700], ['end', 'end']]) {
     await scrollBox(page, 'verifyOut', { top, left });
     const edges = await matrixEdges(page, 'verifyOut');
-    assert.ok(edges.cells > 100 && edges.cells < 2500, `${top}/${left}: ${edges.cells} cells of 9,801 drawn`);
+    // The area stays where it was scrolled to as the cells come in.
+    if (top !== 'end') assert.equal(await page.evaluate(() => document.getElementById('verifyOut').scrollTop), top, `${top}/${left}: the area moved`);
+    // What is on screen and half a view around it: about four views' worth.
+    assert.ok(edges.cells > 100 && edges.cells < 3000, `${top}/${left}: ${edges.cells} cells of 9,801 drawn`);
     if (top !== 0) {
       assert.deepEqual([edges.corner, edges.headTops, edges.sideLefts], [[0, 0], [0], [0]],
         `${top}/${left}: the corner, the first row and the first column stay at the area's edges`);
