@@ -3,6 +3,7 @@
 // appended with fresh identifiers, their members in the import's order and
 // at their widths; the library before them stays as it was; and what the
 // result exports reads back as the same records.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,14 +39,21 @@ bool codeChars(const std::string& s, std::size_t n) {
   return true;
 }
 
-// The count in "Импортировано: {n}".
+// The count in "Импортировано: {n}", before what the import adds of records
+// passed over or of a file not in UTF-8 (" · …").
 std::size_t importedCount(const std::string& toast) {
-  if (toast == vostrel::NOTHING_IMPORTED) return 0;
-  static const std::string prefix = "Импортировано: ";
-  require(toast.compare(0, prefix.size(), prefix) == 0);
-  const std::string digits = toast.substr(prefix.size());
-  require(!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos);
-  return std::stoull(digits);
+  const std::string_view t(toast), nothing(vostrel::NOTHING_IMPORTED), more(" · ");
+  const auto endsWell = [&](std::string_view rest) { return rest.empty() || rest.substr(0, more.size()) == more; };
+  if (t.substr(0, nothing.size()) == nothing) {
+    require(endsWell(t.substr(nothing.size())));
+    return 0;
+  }
+  const std::string_view prefix = "Импортировано: ";
+  require(t.substr(0, prefix.size()) == prefix);
+  const std::string_view tail = t.substr(prefix.size());
+  const std::size_t end = std::min(tail.find_first_not_of("0123456789"), tail.size());
+  require(end > 0 && endsWell(tail.substr(end)));
+  return std::stoull(std::string(tail.substr(0, end)));
 }
 
 // Where the JSON text starts: after a byte-order mark and white space.
