@@ -8,8 +8,8 @@ namespace vostrel::app {
 
 inline constexpr std::string_view kProductName = "Vostrel";
 // The program's version, written here and nowhere else: the build reads it
-// from this line into the executable's version block and manifest, and the
-// native tests hold package.json, package-lock.json and vcpkg.json to it.
+// from this line into the executable's version block and manifest; the npm
+// and vcpkg package files carry none.
 inline constexpr std::string_view kVersion = "1.1.0";
 inline constexpr std::string_view kIdentifier = "com.kelvar.vostrel";
 inline constexpr std::string_view kCompany = "kelvar";

@@ -7,8 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 namespace vostrel {
 namespace {
 
@@ -18,10 +16,6 @@ std::string readFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-nlohmann::json readJson(const std::string& name) {
-  return nlohmann::json::parse(readFile(std::string(VOSTREL_SOURCE_DIR) + "/" + name));
 }
 
 std::string joined(const std::array<int, 3>& n, const char* between) {
@@ -36,17 +30,10 @@ TEST(AppConfig, AVersionIsThreeNumbersJoinedByDots) {
   EXPECT_EQ(joined(app::kVersionNumbers, "."), app::kVersion);
 }
 
-// The version is written once, in app_config.h. What cannot include that
-// header names it too: the npm and vcpkg package files, held to it here, and
-// the Windows resources, which the build writes from it.
-TEST(AppConfig, EveryOtherPlaceNamesTheSameVersion) {
+// The version is written once, in app_config.h. The Windows resources,
+// which cannot include that header, are written from it by the build.
+TEST(AppConfig, TheWindowsResourcesCarryTheConfiguredNameAndVersion) {
   const std::string version(app::kVersion);
-  EXPECT_EQ(readJson("package.json")["version"], version);
-  const nlohmann::json lock = readJson("package-lock.json");
-  EXPECT_EQ(lock["version"], version);
-  EXPECT_EQ(lock["packages"][""]["version"], version);
-  EXPECT_EQ(readJson("vcpkg.json")["version"], version);
-
   const std::string generated = VOSTREL_WINDOWS_GENERATED;
   const std::string manifest = readFile(generated + "/vostrel.manifest");
   EXPECT_NE(manifest.find("<assemblyIdentity type=\"win32\" name=\"" + std::string(app::kIdentifier) +
