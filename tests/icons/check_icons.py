@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
-"""Checks the committed icon files: that they are exactly what the icon
-script makes, that the script's own PNG encoder gives back the drawn pixels,
-and that the icon group and the Apple icon file hold the sizes Windows
-Explorer and macOS look for.
+"""Checks the committed icon files: that they are exactly what
+tools/make_icons.sh draws from icons/icon.svg, and that the icon group and
+the Apple icon file hold the sizes Windows Explorer and macOS look for.
 
     check_icons.py        exits non-zero when a check fails
 """
@@ -12,16 +11,13 @@ import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ICONS = os.path.join(ROOT, "icons")
-SCRIPT = os.path.join(ROOT, "tools", "make_icons.py")
-sys.dont_write_bytecode = True  # leave no cache beside the script in the source tree
-sys.path.insert(0, os.path.dirname(SCRIPT))
-import make_icons  # noqa: E402
+SCRIPT = os.path.join(ROOT, "tools", "make_icons.sh")
 
 NAMES = ("32x32.png", "128x128.png", "128x128@2x.png", "icon.png", "icon.ico", "icon.icns")
+PNG_FILES = (("32x32.png", 32), ("128x128.png", 128), ("128x128@2x.png", 256), ("icon.png", 256))
 
 passed = 0
 failed = 0
@@ -59,90 +55,33 @@ def pngChunks(data):
 
 
 def pngHeader(data):
-    kind, payload = pngChunks(data)[0]
-    if kind != b"IHDR":
-        raise ValueError("first chunk is not IHDR")
-    return struct.unpack(">IIBBBBB", payload)
-
-
-def decodePng(data):
-    """Rows of RGBA bytes of an 8-bit RGBA, non-interlaced PNG."""
-    chunks = pngChunks(data)
-    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
-    if (depth, colour, interlace) != (8, 6, 0):
-        raise ValueError("not 8-bit RGBA")
-    raw = zlib.decompress(b"".join(p for k, p in chunks if k == b"IDAT"))
-    stride = width * 4
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 4] if i >= 4 else 0
-            b = prev[i]
-            c = prev[i - 4] if i >= 4 else 0
-            if kind == 0:
-                pred = 0
-            elif kind == 1:
-                pred = a
-            elif kind == 2:
-                pred = b
-            elif kind == 3:
-                pred = (a + b) >> 1
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                pred = a if pa <= pb and pa <= pc else b if pb <= pc else c
-            else:
-                raise ValueError("filter %d" % kind)
-            line[i] = (line[i] + pred) & 0xFF
-        rows.append(bytes(line))
-        prev = line
-    if len(raw) != height * (stride + 1):
-        raise ValueError("IDAT holds %d bytes, expected %d" % (len(raw), height * (stride + 1)))
-    return rows
-
-
-def pixel(rows, x, y):
-    return tuple(rows[y][x * 4:x * 4 + 4])
+    """Width, height, bit depth, colour type, ... of a PNG's IHDR chunk."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        raise ValueError("not a PNG with its IHDR first")
+    return struct.unpack(">IIBBBBB", data[16:29])
 
 
 def checkRegenerates():
     with tempfile.TemporaryDirectory() as out:
-        result = subprocess.run([sys.executable, SCRIPT, out], capture_output=True)
+        result = subprocess.run(["bash", SCRIPT, out], capture_output=True)
         check("make_icons runs", result.returncode == 0, result.stderr.decode(errors="replace"))
         made = sorted(os.listdir(out))
         check("make_icons writes exactly the icon files", made == sorted(NAMES), repr(made))
         for name in NAMES:
             path = os.path.join(out, name)
             fresh = open(path, "rb").read() if os.path.exists(path) else None
-            check("committed %s is what make_icons makes" % name, fresh == read(name),
-                  "run tools/make_icons.py and commit icons/")
+            check("committed %s is what make_icons draws" % name, fresh == read(name),
+                  "run tools/make_icons.sh and commit icons/")
 
 
 def checkPngFiles():
-    for name, size in make_icons.PNG_FILES:
-        data = read(name)
+    for name, size in PNG_FILES:
         try:
-            header = pngHeader(data)
-            rows = decodePng(data)
-        except (ValueError, zlib.error, struct.error) as e:
-            check("%s decodes" % name, False, str(e))
+            header = pngHeader(read(name))
+        except (ValueError, struct.error) as e:
+            check("%s reads" % name, False, str(e))
             continue
         check("%s is %dx%d, 8-bit RGBA" % (name, size, size), header[:4] == (size, size, 8, 6), repr(header))
-        kinds = [k for k, _ in pngChunks(data)]
-        check("%s ends with IEND" % name, kinds[-1] == b"IEND", repr(kinds))
-        # The encoder round trip: what the file decodes to is what was drawn.
-        check("%s holds the drawn pixels" % name, rows == make_icons.render(size))
-        # A transparent corner outside the rounded square, the brand red in
-        # the square, white in the flame, red again in its core.
-        check("%s corner is transparent" % name, pixel(rows, 0, 0)[3] == 0, repr(pixel(rows, 0, 0)))
-        square = pixel(rows, size // 4, size // 5)
-        check("%s square is the brand red" % name, square == make_icons.RED + (255,), repr(square))
-        flank = pixel(rows, size * 27 // 100, size * 62 // 100)
-        check("%s flame is white" % name, flank == (255, 255, 255, 255), repr(flank))
-        core = pixel(rows, size // 2, size * 72 // 100)
-        check("%s flame has its red core" % name, core == make_icons.RED + (255,), repr(core))
 
 
 def checkPagePicture():
