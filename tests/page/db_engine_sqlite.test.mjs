@@ -1,4 +1,4 @@
-// The database engine's SQLite is built with only what the page uses, yet a
+// The database engine's SQLite leaves out APIs the page never calls, yet a
 // ControlConfig data.db comes from other software and its schema may use any
 // feature of SQLite. These databases are made by SQLite itself (Python's
 // sqlite3 module) with such schemas and file formats; the engine, loaded in
@@ -168,28 +168,34 @@ for (const [name, pragmas] of FORMATS) {
   });
 }
 
-// SQL a schema could hold only in a trigger's body (window functions,
-// upsert) or in a table of a module (virtual tables) is left out of the
-// engine's SQLite: such a file is refused as a whole, saying so, and never
-// written.
-const UNPARSED = /^Схема базы не разобрана: в ней конструкция SQL, которой движок базы в Vostrel не знает, или запись схемы повреждена \(SQLite: malformed database schema \(T\) - near "[^"]+": syntax error\)\. Ничего не изменено\.$/;
-const LEFT_OUT = [
-  ['a window function in a trigger', 'create trigger T after insert on LinkageFormulaListInfo begin insert into Log select row_number() over () from ControlInfo; end;'],
-  ['an upsert in a trigger', 'create trigger T after insert on LinkageFormulaListInfo begin insert into Log values (1) on conflict do nothing; end;'],
-  ['a virtual table', 'create virtual table T using fts5(x);'],
+// SQL a schema may hold only in a trigger's body (window functions, upsert)
+// is SQL like any other to the engine's SQLite, the one the native tests
+// use: the trigger does its part. A table of a module the engine does not
+// register (full-text search) is left as it was, and the file stays whole.
+const IN_TRIGGERS = [
+  ['a window function in a trigger',
+    'insert into Log (N) select 100 + (select count(*) from Log) + row_number() over (order by ControlID) from ControlInfo',
+    [[101]], [[101], [102]]],
+  ['an upsert in a trigger', 'insert into Log (N) values (1) on conflict (N) do update set N = N + 10', [[1]], [[11]]],
 ];
-for (const [name, sql] of LEFT_OUT) {
-  test(`a schema with ${name} is refused as not parsed, nothing written`, () => {
+for (const [name, body, first, then] of IN_TRIGGERS) {
+  test(`a schema with ${name}: the trigger does its part`, () => {
     const bytes = makeDb(`${CONTROLS}
       create table LinkageFormulaListInfo (ControlID, LinkageFormula text, GasLinkage);
       create table Log (N integer primary key);
-      ${sql}`);
-    const image = new engine.DbImage(new Uint8Array(bytes));
-    try {
-      assert.match(image.failure(), UNPARSED);
-      assert.equal(image.controlCount(), 0);
-    } finally {
-      image.delete();
-    }
+      create trigger T after insert on LinkageFormulaListInfo begin ${body}; end;`);
+    const written = writeFormulas(bytes, F.slice(0, 1));
+    assert.deepEqual(look(written, 'select N from Log order by N'), { integrity: 'ok', rows: first });
+    assert.deepEqual(look(writeFormulas(written, F.slice(1)), 'select N from Log order by N'), { integrity: 'ok', rows: then });
   });
 }
+
+test('a schema with a table of a module the engine lacks: that table is left as it was', () => {
+  const bytes = makeDb(`${CONTROLS}
+    create table LinkageFormulaListInfo (ControlID, LinkageFormula text, GasLinkage);
+    create virtual table T using fts5(x);
+    insert into T values ('пожар в зоне'), ('норма');`);
+  const written = writeFormulas(bytes, F);
+  assert.deepEqual(look(written, "select x from T where T match 'пожар'"), { integrity: 'ok', rows: [['пожар в зоне']] });
+  assert.deepEqual(look(written, 'select LinkageFormula from LinkageFormulaListInfo order by rowid').rows, F.map((f) => [f]));
+});
