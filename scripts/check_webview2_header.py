@@ -5,9 +5,8 @@
     scripts/check_webview2_header.py MICROSOFT_WEBVIEW2_H --dump INTERFACE...
 
 MICROSOFT_WEBVIEW2_H is Microsoft's WebView2.h, or the SDK's NuGet package
-(a .nupkg file, read in place), or a version of that package ("1.0.1185.39"),
-which is then fetched from nuget.org into memory. Microsoft's header is only
-read, never kept in the repository. For every interface our header declares, the
+(a .nupkg file, as the NuGet client brings it, read in place). Microsoft's
+header is only read, never kept in the repository. For every interface our header declares, the
 check holds its id and its whole vtable to Microsoft's: each slot's method
 name in its place, and for each method we call or implement, its parameter
 types; a base interface must be declared whole, since what derives from it
@@ -184,17 +183,9 @@ def check(microsoft_text, our_text):
 
 
 def read_microsoft(source):
-    """Microsoft's WebView2.h: a file, inside a NuGet package, or from nuget.org."""
-    import io
+    """Microsoft's WebView2.h: a file, or inside a NuGet package."""
     import zipfile
     member = "build/native/include/WebView2.h"
-    if re.fullmatch(r"\d+(\.\d+){2,3}(-\w+)?", source):
-        import urllib.request
-        url = ("https://api.nuget.org/v3-flatcontainer/microsoft.web.webview2/%s/microsoft.web.webview2.%s.nupkg"
-               % (source.lower(), source.lower()))
-        with urllib.request.urlopen(url, timeout=60) as response:
-            package = zipfile.ZipFile(io.BytesIO(response.read()))
-        return package.read(member).decode("utf-8", errors="replace")
     if source.endswith(".nupkg"):
         return zipfile.ZipFile(source).read(member).decode("utf-8", errors="replace")
     return Path(source).read_text(encoding="utf-8", errors="replace")

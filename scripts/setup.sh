@@ -5,14 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build pkg-config git python3 python3-xlib clang libclang-rt-14-dev
+  build-essential dpkg-dev cmake ninja-build pkg-config git python3 python3-xlib clang libclang-rt-14-dev
   emscripten
   nlohmann-json3-dev libbrotli-dev libgtest-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   chromium xvfb xdotool xauth fonts-dejavu-core fonts-noto-color-emoji
   fonts-liberation2 python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 at-spi2-core dbus poppler-utils
   python3-openpyxl
-  g++-mingw-w64-x86-64 wine wine64 icoutils curl ca-certificates xz-utils tcl
+  g++-mingw-w64-x86-64 wine wine64 icoutils librsvg2-bin ca-certificates xz-utils
 )
 
 missing=()
@@ -68,28 +68,47 @@ if [ ! -f "$stamp" ] || ! cmp -s package-lock.json "$stamp"; then
   npm ci --ignore-scripts --no-audit --no-fund
   cp package-lock.json "$stamp"
 fi
-# Sources taken from Debian's archive: the original tarball of a source
-# package, checked by its hash and unpacked into .deps/ unless `marker` (a
-# file of the unpacked tree) is already there.
-#   fetch_source TARBALL SHA256 POOL_FOLDER MARKER
-fetch_source() {
-  local tarball=$1 sha256=$2 pool=$3 marker=$4 work
-  [ -f "$marker" ] && return
-  echo "setup: fetching $tarball"
-  work=$(mktemp -d)
-  curl -fsSL --retry 3 -o "$work/$tarball" "https://deb.debian.org/debian/pool/main/$pool/$tarball"
-  echo "$sha256  $work/$tarball" | sha256sum -c --quiet
-  mkdir -p .deps
-  tar -xf "$work/$tarball" -C .deps
-  rm -rf "$work"
-}
 # Brotli's decoder for the Windows program (cross-built with mingw-w64):
-# compiled from the sources Debian builds its Brotli from, Debian 12's.
-fetch_source brotli_1.0.9.orig.tar.gz f9e8d81d0405ba66d181529af42a3354f838c939095ff99930da6aa9cdf6fe46 \
-  b/brotli .deps/brotli-1.0.9/c/dec/decode.c
-# SQLite's full source for the page's database engine, whose amalgamation
-# the build generates with parts of the grammar left out (cmake/page.cmake):
-# Debian 13's.
-fetch_source sqlite3_3.46.1.orig.tar.xz d0cdd2ece271b29e7ce18095745d892517ee26d0f270065b3a25c2e9eb11639c \
-  s/sqlite3 .deps/sqlite3-3.46.1/src/parse.y
+# compiled from the source package of this machine's own Debian release,
+# brought by apt-get source through a source list of the project's own
+# (.deps/apt/: the machine's configured archives with deb-src in place of
+# deb, and their indexes kept apart from the system's), checked by the hash
+# of its original tarball and unpacked into .deps/.
+BROTLI_ORIG=brotli_1.0.9.orig.tar.gz
+BROTLI_SHA256=f9e8d81d0405ba66d181529af42a3354f838c939095ff99930da6aa9cdf6fe46
+if [ ! -f .deps/brotli-1.0.9/c/dec/decode.c ]; then
+  echo "setup: fetching Brotli's source package"
+  apt_dir=$PWD/.deps/apt
+  rm -rf "$apt_dir/sources.list.d" "$apt_dir/source"
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache" "$apt_dir/source"
+  : >"$apt_dir/sources.list"
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    if [ -f "$list" ]; then
+      sed -n -E 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$list" >>"$apt_dir/sources.list"
+    fi
+  done
+  for sources in /etc/apt/sources.list.d/*.sources; do
+    if [ -f "$sources" ]; then
+      sed -E 's/^Types:.*/Types: deb-src/' "$sources" >"$apt_dir/sources.list.d/$(basename "$sources")"
+    fi
+  done
+  apt_private=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache")
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  # apt downloads as its own user where it can write.
+  ! id _apt >/dev/null 2>&1 || "${sudo_cmd[@]}" chown _apt "$apt_dir/lists/partial" "$apt_dir/source"
+  # An archive of the machine's without source indexes only warns here;
+  # what matters is that brotli's is found below.
+  "${sudo_cmd[@]}" apt-get -q "${apt_private[@]}" update || true
+  (cd "$apt_dir/source" && "${sudo_cmd[@]}" apt-get -q "${apt_private[@]}" source --download-only brotli)
+  orig=$apt_dir/source/$BROTLI_ORIG
+  if [ ! -f "$orig" ] || ! echo "$BROTLI_SHA256  $orig" | sha256sum -c --quiet; then
+    echo "setup: $BROTLI_ORIG with SHA-256 $BROTLI_SHA256 was not brought by apt-get source brotli" >&2
+    exit 1
+  fi
+  # Unpacked with Debian's own patches applied (dpkg-source checks every
+  # file against the .dsc's checksums).
+  dpkg-source -q -x "$apt_dir"/source/brotli_*.dsc .deps/brotli-1.0.9
+fi
 echo "setup: ready"
