@@ -79,7 +79,10 @@ BROTLI_SHA256=f9e8d81d0405ba66d181529af42a3354f838c939095ff99930da6aa9cdf6fe46
 if [ ! -f .deps/brotli-1.0.9/c/dec/decode.c ]; then
   echo "setup: fetching Brotli's source package"
   apt_dir=$PWD/.deps/apt
-  rm -rf "$apt_dir/sources.list.d" "$apt_dir/source"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  # What apt brought before is apt's (root's) to remove.
+  "${sudo_cmd[@]}" rm -rf "$apt_dir/sources.list.d" "$apt_dir/source"
   mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache" "$apt_dir/source"
   : >"$apt_dir/sources.list"
   for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
@@ -94,8 +97,6 @@ if [ ! -f .deps/brotli-1.0.9/c/dec/decode.c ]; then
   done
   apt_private=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
     -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache")
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   # apt downloads as its own user where it can write.
   ! id _apt >/dev/null 2>&1 || "${sudo_cmd[@]}" chown _apt "$apt_dir/lists/partial" "$apt_dir/source"
   # An archive of the machine's without source indexes only warns here;
@@ -109,6 +110,7 @@ if [ ! -f .deps/brotli-1.0.9/c/dec/decode.c ]; then
   fi
   # Unpacked with Debian's own patches applied (dpkg-source checks every
   # file against the .dsc's checksums).
+  rm -rf .deps/brotli-1.0.9
   dpkg-source -q -x "$apt_dir"/source/brotli_*.dsc .deps/brotli-1.0.9
 fi
 echo "setup: ready"
