@@ -170,32 +170,42 @@ for (const [name, pragmas] of FORMATS) {
 
 // SQL a schema may hold only in a trigger's body (window functions, upsert)
 // is SQL like any other to the engine's SQLite, the one the native tests
-// use: the trigger does its part. A table of a module the engine does not
-// register (full-text search) is left as it was, and the file stays whole.
+// use: the trigger fills in the new row. A table of a module the engine does
+// not register (full-text search) cannot be read before the write, and the
+// file is refused, saying so.
 const IN_TRIGGERS = [
   ['a window function in a trigger',
-    'insert into Log (N) select 100 + (select count(*) from Log) + row_number() over (order by ControlID) from ControlInfo',
-    [[101]], [[101], [102]]],
-  ['an upsert in a trigger', 'insert into Log (N) values (1) on conflict (N) do update set N = N + 10', [[1]], [[11]]],
+    `update LinkageFormulaListInfo set Note = (select max(n) from
+       (select row_number() over (order by ID) as n from LinkageFormulaListInfo)) where ID = new.ID`,
+    [1, 2]],
+  ['an upsert in a trigger',
+    `insert into LinkageFormulaListInfo (ID, ControlID, LinkageFormula) values (new.ID, new.ControlID, new.LinkageFormula)
+       on conflict (ID) do update set Note = 'u' || excluded.ID`,
+    ['u1', 'u2']],
 ];
-for (const [name, body, first, then] of IN_TRIGGERS) {
-  test(`a schema with ${name}: the trigger does its part`, () => {
+for (const [name, body, notes] of IN_TRIGGERS) {
+  test(`a schema with ${name}: the trigger fills in the new row`, () => {
     const bytes = makeDb(`${CONTROLS}
-      create table LinkageFormulaListInfo (ControlID, LinkageFormula text, GasLinkage);
-      create table Log (N integer primary key);
+      create table LinkageFormulaListInfo (ID integer primary key, ControlID, LinkageFormula text, GasLinkage, Note);
       create trigger T after insert on LinkageFormulaListInfo begin ${body}; end;`);
+    const query = 'select LinkageFormula, Note from LinkageFormulaListInfo order by ID';
     const written = writeFormulas(bytes, F.slice(0, 1));
-    assert.deepEqual(look(written, 'select N from Log order by N'), { integrity: 'ok', rows: first });
-    assert.deepEqual(look(writeFormulas(written, F.slice(1)), 'select N from Log order by N'), { integrity: 'ok', rows: then });
+    assert.deepEqual(look(written, query), { integrity: 'ok', rows: [[F[0], notes[0]]] });
+    assert.deepEqual(look(writeFormulas(written, F.slice(1)), query),
+      { integrity: 'ok', rows: [[F[0], notes[0]], [F[1], notes[1]]] });
   });
 }
 
-test('a schema with a table of a module the engine lacks: that table is left as it was', () => {
+test('a schema with a table of a module the engine lacks is refused before the write, nothing written', () => {
   const bytes = makeDb(`${CONTROLS}
     create table LinkageFormulaListInfo (ControlID, LinkageFormula text, GasLinkage);
     create virtual table T using fts5(x);
-    insert into T values ('пожар в зоне'), ('норма');`);
-  const written = writeFormulas(bytes, F);
-  assert.deepEqual(look(written, "select x from T where T match 'пожар'"), { integrity: 'ok', rows: [['пожар в зоне']] });
-  assert.deepEqual(look(written, 'select LinkageFormula from LinkageFormulaListInfo order by rowid').rows, F.map((f) => [f]));
+    insert into T values ('пожар в зоне');`);
+  const image = new engine.DbImage(new Uint8Array(bytes));
+  try {
+    assert.equal(image.failure(), '');
+    assert.match(image.apply(0, F).failure ?? '', /\(SQLite: no such module: fts5\)\. Ничего не записано\.$/);
+  } finally {
+    image.delete();
+  }
 });
