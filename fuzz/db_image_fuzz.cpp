@@ -47,12 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> before = imageBytes(image);
   const Inserted inserted = applyInserts(image, control, formulas);
   if (!inserted.failure.empty()) {
-    require(inserted.bytes.empty() && inserted.added == 0 && inserted.skipped == 0 && inserted.malformed == 0);
+    require(inserted.bytes.empty() && inserted.added == 0 && inserted.skipped == 0 && inserted.malformed == 0 &&
+            inserted.otherPanel == 0);
     require(imageBytes(image) == before);
     return 0;
   }
   require(inserted.malformed == 1);
-  require(inserted.added + inserted.skipped + inserted.malformed == formulas.size());
+  require(inserted.added + inserted.skipped + inserted.malformed + inserted.otherPanel == formulas.size());
   require(inserted.controlName == control.name);
   // The new file opens as a database of its own and passes the check.
   require(openImage(inserted.bytes).image != nullptr);
