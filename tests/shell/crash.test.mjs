@@ -189,16 +189,23 @@ test('a close while the page is being loaded again ends the program, with what w
 test('three crashes within a minute are told, and the program ends with what was stored', async () => {
   const lists = await shownLists();
   const program = await startPlain();
-  let killed;
-  for (let i = 0; i < 3; i++) killed = await killPage(program.child.pid, killed);
-  const box = await until('the message box', async () => visibleWindows('^Vostrel$').find((w) => w !== program.window), 30000);
-  assert.ok(program.stderr().includes(GIVEN_UP), program.stderr());
-  assert.equal(webProcess(program.child.pid), undefined, 'the page is not loaded a third time');
-  xdotool('windowfocus', '--sync', box);
-  xdotool('key', 'Return');
-  const result = await Promise.race([program.exited, sleep(30000).then(() => 'still running')]);
-  if (result === 'still running') program.child.kill('SIGKILL');
-  assert.deepEqual(result, { code: 1, signal: null }, program.stderr());
+  try {
+    let killed;
+    for (let i = 0; i < 3; i++) killed = await killPage(program.child.pid, killed);
+    const box = await until('the message box', async () => visibleWindows('^Vostrel$').find((w) => w !== program.window), 30000);
+    // The program writes to standard error before it shows the box, but the
+    // pipe may be read here only after the box is seen.
+    await until('the reason on standard error', async () => program.stderr().includes(GIVEN_UP))
+      .catch(() => assert.fail(`standard error: ${program.stderr()}`));
+    assert.equal(webProcess(program.child.pid), undefined, 'the page is not loaded a third time');
+    xdotool('windowfocus', '--sync', box);
+    xdotool('key', 'Return');
+    const result = await Promise.race([program.exited, sleep(30000).then(() => 'still running')]);
+    assert.deepEqual(result, { code: 1, signal: null }, program.stderr());
+  } finally {
+    // A failed step leaves no program behind with its box open.
+    if (program.child.exitCode === null && program.child.signalCode === null) program.child.kill('SIGKILL');
+  }
   await restart();
   assert.deepEqual(await shownLists(), lists);
 });
