@@ -1,7 +1,10 @@
 #include "shell/front/site_files.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -58,15 +61,47 @@ TEST(SiteFiles, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
+// Makes the folder one that no one can write to, for root too, in a mount
+// namespace of a child process of its own: a file system of its own at the
+// folder, made read-only once `prepare` has filled it. The child then runs
+// `check` and exits with 0 when it held. Gives false where the system lets
+// no such namespace be made (a user without the right): the caller skips.
+template <class Prepare, class Check>
+bool inReadOnlyFolder(const fs::path& dir, Prepare prepare, Check check, bool& held) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m") != 0)
+      ::_exit(2);
+    prepare();
+    if (::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) ::_exit(2);
+    ::_exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 2) return false;
+  held = WEXITSTATUS(status) == 0;
+  return true;
+}
+
 TEST(SiteFiles, AFolderThatCannotBeWrittenIsReported) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   TempDir dir;
   const fs::path file = dir.path / "a.vostrel";
-  ASSERT_EQ(writeFileAtomically(file, "the old site"), "");
-  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_NE(writeFileAtomically(file, "the new site"), "");
-  fs::permissions(dir.path, fs::perms::owner_all);
-  EXPECT_EQ(contentOf(file), "the old site");
+  if (::geteuid() != 0) {
+    ASSERT_EQ(writeFileAtomically(file, "the old site"), "");
+    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_NE(writeFileAtomically(file, "the new site"), "");
+    fs::permissions(dir.path, fs::perms::owner_all);
+    EXPECT_EQ(contentOf(file), "the old site");
+    return;
+  }
+  // Root writes into a folder whatever its rights: a read-only file system
+  // stops it.
+  bool held = false;
+  const bool ran = inReadOnlyFolder(
+      dir.path, [&] { std::ofstream(file, std::ios::binary) << "the old site"; },
+      [&] { return !writeFileAtomically(file, "the new site").empty() && contentOf(file) == "the old site"; }, held);
+  if (!ran) GTEST_SKIP() << "no mount namespace can be made here";
+  EXPECT_TRUE(held) << "the write was told as failed, and the old file stayed whole";
 }
 
 TEST(SiteFiles, OnlySiteFilesAtLocalPathsMayBeNamed) {
