@@ -152,6 +152,10 @@ test('the page killed comes back with its lists and says so; the page back is as
 // session after it to look at what was stored.
 async function startPlain() {
   await app.end();
+  // The program the WebDriver ran may still be ending after its session (its
+  // window, named after the site, is not the one the driver's end waits
+  // for): two programs on one store would hold each other up.
+  await until('the earlier program to end', async () => programPid(copy.exe) === undefined, 60000);
   let stderr = '';
   const child = spawn(copy.exe, [], { env: copy.env, stdio: ['ignore', 'ignore', 'pipe'] });
   child.stderr.on('data', (d) => (stderr += d));

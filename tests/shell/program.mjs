@@ -2,7 +2,7 @@
 // program with its own per-user folders, waiting, finding its windows on the
 // X server, and driving the page in the window through WebKit's automation.
 import { spawn, execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readdirSync, readlinkSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -107,6 +107,19 @@ export function accessibleEnv(copy, bus) {
 export const a11y = (env, what) => JSON.parse(execFileSync(PYTHON, [path.join(HERE, 'a11y.py'), what],
   { encoding: 'utf8', env, stdio: ['ignore', 'pipe', 'ignore'] }));
 
+// Whether a process runs the program at `exe` (a test's own copy of it).
+function runs(exe) {
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (readlinkSync(`/proc/${entry}/exe`) === exe) return true;
+    } catch {
+      // gone meanwhile, or not ours to read
+    }
+  }
+  return false;
+}
+
 // The program under WebKitWebDriver: each session starts the program anew,
 // and ending one ends the program.
 export class Driven {
@@ -181,6 +194,9 @@ export class Driven {
     // The program ends with its session; the next start waits for that, so
     // that two never share the per-user folders.
     await until('the program to end', async () => visibleWindows('^Vostrel$').length === 0).catch(() => {});
+    // A window named after a site is not the one looked for above: the
+    // program's own process is waited for as well.
+    await until('the program\'s process to end', async () => !runs(this.copy.exe)).catch(() => {});
   }
 
   async close() {
