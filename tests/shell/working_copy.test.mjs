@@ -15,7 +15,13 @@ let copy;
 before(() => { copy = isolatedCopy(); });
 after(async () => {
   await app?.close();
-  rmSync(copy.dir, { recursive: true, force: true });
+  // The web view's helper processes may still write their caches as the
+  // program ends; a folder left behind is no failure of the program.
+  try {
+    rmSync(copy.dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  } catch {
+    // left for the system's temporary folder
+  }
 });
 
 const two = (n, w) => String(n).padStart(w, '0');
