@@ -3,11 +3,6 @@
 // "speed_vs_memcpy" is the copy's time over the scan's, both measured in the
 // same run (1 would be a scan as fast as the copy). The file is 4 MiB of
 // random bytes with device entries and 16,000 formulas spread through it.
-// "formulas as views" is the formula scan without a copy of each text, and
-// "formulas as lines" the one text of them all that the page's binding
-// hands over (its "found" counts bytes). "strings of formulas found before" is the part of "formulas"
-// that is no scan: a std::string for each distinct formula, made from views
-// found outside the timing, which is the least that parseCfgFormulas costs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -118,15 +113,9 @@ void againstMemcpy(benchmark::State& state, Scan scan, const std::string& file =
 
 void devices(benchmark::State& state) { againstMemcpy(state, vostrel::parseCfgDevices); }
 void formulas(benchmark::State& state) { againstMemcpy(state, vostrel::parseCfgFormulas); }
-void formulaViews(benchmark::State& state) { againstMemcpy(state, vostrel::cfgFormulaTexts); }
-void formulaLines(benchmark::State& state) { againstMemcpy(state, vostrel::cfgFormulaLines); }
-void formulaStrings(benchmark::State& state) {
-  const std::vector<std::string_view> found = vostrel::cfgFormulaTexts(panelFile());
-  againstMemcpy(state, [&found](std::string_view) { return std::vector<std::string>(found.begin(), found.end()); });
-}
 void randomOnly(benchmark::State& state) {
   againstMemcpy(state, [](std::string_view b) {
-    auto f = vostrel::cfgFormulaTexts(b);
+    auto f = vostrel::parseCfgFormulas(b);
     f.resize(f.size() + vostrel::parseCfgDevices(b).size());
     return f;
   }, randomFile());
@@ -143,8 +132,5 @@ void both(benchmark::State& state) {
 
 BENCHMARK(devices)->Name("cfgScan/devices")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(formulas)->Name("cfgScan/formulas")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(formulaViews)->Name("cfgScan/formulas as views")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(formulaLines)->Name("cfgScan/formulas as lines")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(formulaStrings)->Name("cfgScan/strings of formulas found before")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(both)->Name("cfgScan/devices+formulas")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(randomOnly)->Name("cfgScan/devices+formulas, random bytes only")->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // A panel's configuration file from anywhere: the formula scan gives whole
 // formulas, each once, in the order of first occurrence: exactly what the
-// formula pattern finds in the file's printable text; and its three forms
-// (texts, views into the file, one text of lines) give the same formulas.
+// formula pattern finds in the file's printable text, each a view into the
+// file's bytes.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -15,11 +15,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string> formulas = vostrel::parseCfgFormulas(bytes);
+  const std::vector<std::string_view> views = vostrel::parseCfgFormulas(bytes);
+  const std::vector<std::string> formulas(views.begin(), views.end());
 
   std::set<std::string> seen;
-  for (const std::string& f : formulas) {
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    const std::string& f = formulas[i];
     require(seen.insert(f).second);
+    require(views[i].data() >= bytes.data() && views[i].data() + views[i].size() <= bytes.data() + bytes.size());
     const auto spans = vostrel::findFormulaSpans(f);
     require(spans.size() == 1 && spans[0].pos == 0 && spans[0].len == f.size());
     require(bytes.find(f) != std::string_view::npos);
@@ -33,15 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string& f : vostrel::findFormulas(text))
     if (once.insert(f).second) expected.push_back(std::move(f));
   require(formulas == expected);
-
-  const std::vector<std::string_view> views = vostrel::cfgFormulaTexts(bytes);
-  require(views.size() == formulas.size());
-  std::string lines;
-  for (std::size_t i = 0; i < views.size(); ++i) {
-    require(views[i] == formulas[i]);
-    require(views[i].data() >= bytes.data() && views[i].data() + views[i].size() <= bytes.data() + bytes.size());
-    lines += formulas[i] + '\n';
-  }
-  require(vostrel::cfgFormulaLines(bytes) == lines);
   return 0;
 }

@@ -42,7 +42,7 @@ CfgImport importCfg(const Lists& now, std::optional<std::string_view> bytes) {
   // The file's formulas are read in place: a text is copied only when it is
   // one to offer, not for each formula that the list already holds.
   const std::unordered_set<std::string_view> listed(now.formulas.begin(), now.formulas.end());
-  for (const std::string_view f : cfgFormulaTexts(*bytes))
+  for (const std::string_view f : parseCfgFormulas(*bytes))
     if (!listed.contains(f)) out.formulas.emplace_back(f);
 
   out.done = "Импортировано устройств: " + std::to_string(added);

@@ -385,16 +385,6 @@ Matches distinctFormulas(std::string_view bytes) {
   return formulas;
 }
 
-std::string_view textOf(std::string_view bytes, const Match& formula) { return bytes.substr(formula.pos, formula.len); }
-
-// A formula's `len` bytes from `from` to `to`, eight at a time (the last
-// eight however its length falls): the page's build copies byte by byte
-// otherwise. A formula is longer than eight bytes.
-void copyFormula(char* to, const unsigned char* from, std::size_t len) {
-  for (std::size_t i = 0; i + 8 < len; i += 8) std::memcpy(to + i, from + i, 8);
-  std::memcpy(to + len - 8, from + len - 8, 8);
-}
-
 }  // namespace
 
 std::vector<CfgRecord> parseCfgDevices(std::string_view bytes) {
@@ -415,34 +405,12 @@ bool hasCfgDevice(std::string_view bytes) {
   return nextEntry(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), LEAD_NUMBER_BYTES) != NO_ENTRY;
 }
 
-std::vector<std::string_view> cfgFormulaTexts(std::string_view bytes) {
+std::vector<std::string_view> parseCfgFormulas(std::string_view bytes) {
   const Matches formulas = distinctFormulas(bytes);
   std::vector<std::string_view> texts;
   texts.reserve(formulas.count);
-  for (std::size_t f = 0; f < formulas.count; ++f) texts.push_back(textOf(bytes, formulas.at[f]));
+  for (std::size_t f = 0; f < formulas.count; ++f) texts.push_back(bytes.substr(formulas.at[f].pos, formulas.at[f].len));
   return texts;
-}
-
-std::vector<std::string> parseCfgFormulas(std::string_view bytes) {
-  const Matches formulas = distinctFormulas(bytes);
-  std::vector<std::string> texts;
-  texts.reserve(formulas.count);
-  for (std::size_t f = 0; f < formulas.count; ++f) texts.emplace_back(textOf(bytes, formulas.at[f]));
-  return texts;
-}
-
-std::string cfgFormulaLines(std::string_view bytes) {
-  const Matches formulas = distinctFormulas(bytes);
-  const Match* const at = formulas.at.get();
-  std::size_t size = formulas.count;
-  for (std::size_t f = 0; f < formulas.count; ++f) size += at[f].len;
-  std::string lines(size, '\n');
-  char* to = lines.data();
-  for (std::size_t f = 0; f < formulas.count; ++f) {
-    copyFormula(to, reinterpret_cast<const unsigned char*>(bytes.data()) + at[f].pos, at[f].len);
-    to += at[f].len + 1;
-  }
-  return lines;
 }
 
 }  // namespace vostrel

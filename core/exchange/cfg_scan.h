@@ -34,17 +34,10 @@ std::vector<CfgRecord> parseCfgDevices(std::string_view bytes);
 bool hasCfgDevice(std::string_view bytes);
 
 // `parseCfgFormulas`: the distinct formulas of the file, in the order of
-// their first occurrence, compared as exact texts ("x" and "X" differ).
-// Formulas stand in the file as printable ASCII (0x20-0x7E); any other byte
-// separates them. Found as formula_pattern.h finds them in text.
-std::vector<std::string> parseCfgFormulas(std::string_view bytes);
-
-// The same texts as views into `bytes`, which must outlive them: for callers
-// that write them straight out, with no copy of each.
-std::vector<std::string_view> cfgFormulaTexts(std::string_view bytes);
-
-// The same texts in one, each followed by a line break (which no formula
-// holds): for callers that hand them all on at once, as the page does.
-std::string cfgFormulaLines(std::string_view bytes);
+// their first occurrence, compared as exact texts ("x" and "X" differ), as
+// views into `bytes`, which must outlive them. Formulas stand in the file as
+// printable ASCII (0x20-0x7E); any other byte separates them. Found as
+// formula_pattern.h finds them in text.
+std::vector<std::string_view> parseCfgFormulas(std::string_view bytes);
 
 }  // namespace vostrel

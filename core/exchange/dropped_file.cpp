@@ -25,7 +25,7 @@ DroppedKind droppedKind(std::string_view bytes) {
     if (j.is_object()) return DroppedKind::site;
     if (j.is_array()) return DroppedKind::deviceList;
   }
-  if (hasCfgDevice(bytes) || !cfgFormulaTexts(bytes).empty()) return DroppedKind::panelConfig;
+  if (hasCfgDevice(bytes) || !parseCfgFormulas(bytes).empty()) return DroppedKind::panelConfig;
   return DroppedKind::stranger;
 }
 

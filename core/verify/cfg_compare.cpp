@@ -49,7 +49,7 @@ CfgComparison compareWith(const std::vector<std::string>& formulas, const std::v
 }  // namespace
 
 CfgComparison compareCfg(const std::vector<std::string>& formulas, std::string_view bytes) {
-  const std::vector<std::string_view> panel = cfgFormulaTexts(bytes);
+  const std::vector<std::string_view> panel = parseCfgFormulas(bytes);
   if (panel.empty() && !hasCfgDevice(bytes)) {
     CfgComparison out;
     out.refusal = CFG_NOTHING_FOUND;

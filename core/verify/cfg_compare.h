@@ -49,7 +49,7 @@ struct CfgComparison {
   std::string oursHead;
 };
 
-// `compareCfgBytes`: the file's formulas (parseCfgFormulas) against the
+// `compareCfg`: the file's formulas (parseCfgFormulas) against the
 // list, as exact texts. A file that holds devices but no formula is no
 // error: every entry of the list is then only ours. One that holds neither
 // is refused.

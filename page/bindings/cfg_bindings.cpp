@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/exchange/cfg_import.h"
@@ -37,7 +38,12 @@ val parseCfgDevicesJs(val bytes) {
 // break, which goes.
 val parseCfgFormulasJs(val bytes) {
   const FileBytes file(bytes);
-  const std::string lines = cfgFormulaLines(file.view());
+  const std::vector<std::string_view> found = parseCfgFormulas(file.view());
+  std::size_t size = found.size();
+  for (const std::string_view f : found) size += f.size();
+  std::string lines;
+  lines.reserve(size);
+  for (const std::string_view f : found) lines.append(f).push_back('\n');
   static const val decoder = val::global("TextDecoder").new_();
   const val view(emscripten::typed_memory_view(lines.size(), reinterpret_cast<const unsigned char*>(lines.data())));
   val formulas = decoder.call<val>("decode", view).call<val>("split", val("\n"));

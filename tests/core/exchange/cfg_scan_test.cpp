@@ -119,11 +119,14 @@ TEST(Windows1251, EveryByte) {
     EXPECT_EQ(trim(decodeWindows1251(std::string(1, static_cast<char>(b)))).empty(), b == 0x20 || b == 0xA0) << b;
 }
 
-// Texts each followed by a line break, as cfgFormulaLines gives them.
-std::string linesOf(const Strings& texts) {
-  std::string lines;
-  for (const std::string& t : texts) lines += t + '\n';
-  return lines;
+// The formulas of `file` as texts, each checked to be a view into the file.
+Strings formulasOf(std::string_view file) {
+  Strings texts;
+  for (const std::string_view f : parseCfgFormulas(file)) {
+    EXPECT_TRUE(f.data() >= file.data() && f.data() + f.size() <= file.data() + file.size()) << f;
+    texts.emplace_back(f);
+  }
+  return texts;
 }
 
 TEST(CfgFormulas, FoundWholeDistinctAndInOrder) {
@@ -151,15 +154,12 @@ TEST(CfgFormulas, FoundWholeDistinctAndInOrder) {
        PanelFile().entry(5, "0120300101").text(F).entry(6, "0120300205").str(), {F}},
       {"the whole file", F, {F}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(parseCfgFormulas(c.bytes), c.want) << c.what;
-    EXPECT_EQ(cfgFormulaLines(c.bytes), linesOf(c.want)) << c.what;
-  }
+  for (const Case& c : cases) EXPECT_EQ(formulasOf(c.bytes), c.want) << c.what;
 
   // At every offset, among binary bytes on both sides.
   for (std::size_t at = 0; at < 70; ++at) {
     const std::string file = std::string(at, '\x01') + F + std::string(70 - at, '\xFE');
-    EXPECT_EQ(parseCfgFormulas(file), Strings{F}) << at;
+    EXPECT_EQ(formulasOf(file), Strings{F}) << at;
   }
 }
 
@@ -181,7 +181,7 @@ Strings whatThePatternFinds(std::string_view file) {
 Strings formulasOfExactBuffer(std::string_view file) {
   const std::unique_ptr<char[]> exact(new char[file.size()]);
   std::copy(file.begin(), file.end(), exact.get());
-  return parseCfgFormulas({exact.get(), file.size()});
+  return formulasOf({exact.get(), file.size()});
 }
 
 struct Xorshift {
@@ -312,8 +312,7 @@ TEST(CfgFormulas, RepeatsNearAndFar) {
   std::string file;
   for (const std::string& f : distinct) file += f + '\0' + f + '\xFF';
   for (auto f = distinct.rbegin(); f != distinct.rend(); ++f) file += "\x01" + *f;
-  EXPECT_EQ(parseCfgFormulas(file), distinct);
-  EXPECT_EQ(cfgFormulaLines(file), linesOf(distinct));
+  EXPECT_EQ(formulasOf(file), distinct);
   EXPECT_EQ(whatThePatternFinds(file), distinct);
 }
 
@@ -333,7 +332,6 @@ TEST(CfgFormulas, AgreeWithThePatternInBinary) {
     const Strings want = whatThePatternFinds(file);
     found += want.size();
     ASSERT_EQ(formulasOfExactBuffer(file), want) << round;
-    ASSERT_EQ(cfgFormulaLines(file), linesOf(want)) << round;
   }
   EXPECT_GT(found, 40u);
 }
