@@ -124,12 +124,4 @@ StoredList<std::string> readStoredFormulas(const std::optional<std::string>& tex
   return quickOrGeneral<std::string>(text, scanStoredFormulas, readStoredFormulasGeneral);
 }
 
-std::vector<Device> devicesFromStored(const std::optional<std::string>& text) {
-  return readStoredDevices(text).items;
-}
-
-std::vector<std::string> formulasFromStored(const std::optional<std::string>& text) {
-  return readStoredFormulas(text).items;
-}
-
 }  // namespace vostrel

@@ -1,6 +1,8 @@
-// The stored forms of the working state: JSON texts with no white space and
-// non-ASCII letters written as they are, each record's members in its own
-// order.
+// The stored forms of the working state's two lists, the device library and
+// the formula list: JSON texts with no white space and non-ASCII letters
+// written as they are, each record's members in its own order, kept under
+// the keys below (the site record's and the commit record's are in
+// working_copy.h).
 #pragma once
 
 #include <cstddef>
@@ -25,7 +27,8 @@ std::string formulasToStored(const std::vector<std::string>& formulas);
 // a fault; so does a list with elements of the wrong kind (a device that is
 // no object, a formula that is no text), whose other elements are kept.
 // A faulty text holds something the program could not take, and the next
-// save of that list would replace it.
+// save of that list would replace it: the working state keeps a copy of it
+// first (unreadable_copy.h).
 enum class StoredFault { none, notJson, notList, records };
 
 template <class Item>
@@ -41,13 +44,9 @@ StoredList<Device> readStoredDevices(const std::optional<std::string>& text);
 StoredList<std::string> readStoredFormulas(const std::optional<std::string>& text);
 
 // The same by the general JSON reader alone, which the two above use for
-// any text not in the program's own form (and which they are checked
-// against).
+// any text not in the program's own form (that one stored_scan.h reads
+// quickly), and against which they are checked.
 StoredList<Device> readStoredDevicesGeneral(const std::optional<std::string>& text);
 StoredList<std::string> readStoredFormulasGeneral(const std::optional<std::string>& text);
-
-// The lists alone, for texts the program wrote itself (snapshots).
-std::vector<Device> devicesFromStored(const std::optional<std::string>& text);
-std::vector<std::string> formulasFromStored(const std::optional<std::string>& text);
 
 }  // namespace vostrel
