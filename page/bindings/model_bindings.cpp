@@ -12,7 +12,6 @@
 #include "core/model/device_types.h"
 #include "core/model/pad.h"
 #include "core/model/uc_to_device.h"
-#include "core/model/valid_dev.h"
 #include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
 
@@ -29,8 +28,6 @@ std::string padJs(val v, int n) {
 }
 
 std::string devCodeJs(val d) { return devCode(deviceFromJs(d)); }
-
-val validDevJs(val d) { return textsToJs(validDev(deviceFromJs(d))); }
 
 // `cc` undefined or null is no name; any other value is taken in its text
 // form.
@@ -70,7 +67,6 @@ EMSCRIPTEN_BINDINGS(model) {
   using namespace vostrel;
   expose("pad", &padJs);
   expose("devCode", &devCodeJs);
-  expose("validDev", &validDevJs);
   expose("ucToDevice", &ucToDeviceJs);
   expose("ucToDevice", &ucToDeviceNoNameJs);
   // TYPE_LABEL, TYPE_COLOR: plain objects { "01": ..., ... } in table order.

@@ -1,4 +1,4 @@
-// Formulas and codes told in words, against the live device library.
+// Formulas told in words, against the live device library.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -12,8 +12,6 @@ namespace {
 
 using emscripten::val;
 
-std::string describeCodeJs(val code) { return describeCode(jsString(code), liveState().devices()); }
-
 std::string describeFormulaJs(val f) { return describeFormula(jsString(f), liveState().devices()); }
 
 }  // namespace
@@ -21,6 +19,5 @@ std::string describeFormulaJs(val f) { return describeFormula(jsString(f), liveS
 
 EMSCRIPTEN_BINDINGS(reading) {
   using namespace vostrel;
-  expose("describeCode", &describeCodeJs);
   expose("describeFormula", &describeFormulaJs);
 }

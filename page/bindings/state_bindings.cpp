@@ -1,5 +1,7 @@
-// The working state for the page: load, undo, the version views are computed
-// for, and copies of the lists as plain JavaScript values.
+// The working state for the page: where it is stored (the web view's store,
+// or in the program the working-copy file), load, undo and redo, writing it
+// out, the lists' versions, and copies of the lists as plain JavaScript
+// values.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -150,9 +152,9 @@ EMSCRIPTEN_BINDINGS(state) {
     liveStore().to = &jsStore();
   });
   expose("useWorkingCopyFile", &useWorkingCopyFile);
-  // What the user must be told about stored lists that could not be read
-  // (kept aside under side keys) and a copy not stored whole, or an empty
-  // text.
+  // What the user must be told about a working-copy file that could not be
+  // read, stored lists that could not be read (kept aside under side keys)
+  // and a copy not stored whole, or an empty text.
   expose("load", &loadJs);
   // The site record kept with the lists (null before one is stored), and
   // whether what was loaded is one whole unit, so that its saved mark holds.
@@ -195,20 +197,17 @@ EMSCRIPTEN_BINDINGS(state) {
   // refused writes.
   expose("flushStore", +[] { return textsToJs(liveState().flush()); });
   expose("storeUnflushed", +[] { return liveState().unflushed(); });
-  // Raised by every load, change and undo: what a view computed for one
-  // version holds until the next.
-  expose("stateVersion", +[] { return static_cast<double>(liveState().version()); });
-  // The versions at which the library, and the formula list, last changed.
+  // The version at which the library last changed.
   expose("devicesVersion", +[] { return static_cast<double>(liveState().devicesVersion()); });
-  expose("formulasVersion", +[] { return static_cast<double>(liveState().formulasVersion()); });
   // The names of the views, each redrawn as a whole when a change names it.
   expose("viewNames", +[] {
     std::vector<std::string_view> names;
     for (View v : ALL_VIEWS) names.push_back(viewName(v));
     return textsToJs(names);
   });
-  // Copies of the state as it is now, for checking by hand and in tests;
-  // the views draw from what core computes for them.
+  // Copies of the state as it is now: the formulas for the database's
+  // roads, the rest for checking by hand and in tests; the views draw from
+  // what core computes for them.
   expose("devices", &devicesJs);
   expose("formulas", +[] { return textsToJs(liveState().formulas()); });
   expose("seq", +[] { return static_cast<double>(liveState().seq()); });
