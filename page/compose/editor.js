@@ -103,7 +103,7 @@ function releaseDeviceList(select) {
 // (`_found`) for Enter. A text that finds more than FILTER_SHOWN devices
 // lists the first of them and says how many more it found: a few letters
 // are there to find a device, and a list of thousands helps no one.
-export const FILTER_SHOWN = 200;
+const FILTER_SHOWN = 200;
 
 function filterDevices(select, q, selectedId) {
   const text = q.trim();
@@ -155,7 +155,7 @@ function choose(select, id) {
 
 // `devOptions`: fills one device list and chooses `selectedId`, or the empty
 // entry when no device has that identifier.
-export function devOptions(select, selectedId) {
+function devOptions(select, selectedId) {
   if (select._filter) {
     filterDevices(select, select._filter, selectedId);
     return;
@@ -168,13 +168,13 @@ export function devOptions(select, selectedId) {
   choose(select, selectedId);
 }
 
-export function refreshSelects() {
+function refreshSelects() {
   for (const select of document.querySelectorAll('#triggers select.dev, #actions select.dev')) {
     devOptions(select, select.value);
   }
 }
 
-export function fixFirstOps(container) {
+function fixFirstOps(container) {
   [...container.children].forEach((row, i) => { row.querySelector('.op').hidden = i === 0; });
 }
 
@@ -195,7 +195,7 @@ function rowValues(row) {
   return { op: value('select.opsel'), dev: value('select.dev'), act: value('select.zz'), delay: value('input.del') };
 }
 
-export function readRows() {
+function readRows() {
   return {
     triggers: [...$('triggers').children].map(rowValues),
     actions: [...$('actions').children].map(rowValues),
@@ -203,7 +203,7 @@ export function readRows() {
 }
 
 // One piece of the breakdown.
-export function showTerm(p) {
+function showTerm(p) {
   if (!p.ok) return html`<span class="tag t-none">— не выбрано —</span>`;
   return html`<span class="dev-name">${p.name}</span><span class="tag t-pref">${p.pref}</span><span class="tag t-zone">${p.zone}</span><span class="tag t-addr">${p.addr}</span><span class="tag t-type">${p.type}</span><span class="tag t-sfx">${p.sfx}</span>`;
 }
@@ -227,7 +227,7 @@ function copyFormula() {
   else toast('Формула не готова');
 }
 
-export function addToList() {
+function addToList() {
   applyOutcome(core.addToList(readRows()));
 }
 

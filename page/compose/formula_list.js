@@ -31,7 +31,7 @@ function itemHTML(f, i, reading) {
   return html`<li class="${classes}" title="${title}"><span class="fbody"><span class="ftext">${f}</span><span class="reading">${reading}</span></span>${buttons}</li>`;
 }
 
-export function listIssues() {
+function listIssues() {
   const check = core.listIssues();
   setStatus('listIssues', check.text, check.kind);
 }
@@ -75,7 +75,7 @@ export function addFormulas(list, { keep = false } = {}) {
   applyOutcome(core.addFormulas(list), { keep });
 }
 
-export function editFormula(i) {
+function editFormula(i) {
   const result = applyOutcome(core.editFormula(i));
   if (!result.rows) return;
   setRows(result.rows);
@@ -83,7 +83,7 @@ export function editFormula(i) {
   $('outBox').scrollIntoView({ behavior: 'smooth', block: 'center' });
 }
 
-export function copyAll() {
+function copyAll() {
   const all = core.copyAll();
   if (all.toast) toast(all.toast);
   else copyText(all.text);

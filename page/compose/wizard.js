@@ -43,7 +43,7 @@ function generate(generator) {
 let matrixZones = [];
 let ticked = new Uint8Array(0);
 
-export function openMatrix() {
+function openMatrix() {
   const setup = core.matrixSetup();
   if (setup.toast) {
     toast(setup.toast);

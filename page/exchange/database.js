@@ -24,7 +24,7 @@ import { showComparison } from '../verify/verify.js';
 // failed until the page is loaded again. Null when the page holds none.
 let engineStart = null;
 
-export function ensureSql() {
+function ensureSql() {
   engineStart ??= (async () => {
     const loaded = await import('vostrel-dbengine');
     if (typeof loaded?.default !== 'function') return null;
@@ -36,7 +36,7 @@ export function ensureSql() {
   return engineStart;
 }
 
-export function setDbStatus(text, kind = '') {
+function setDbStatus(text, kind = '') {
   setStatus('dbStatus', text, kind);
 }
 
@@ -229,9 +229,9 @@ async function walk(road, given = null) {
   }
 }
 
-export const writeToDb = () => walk(new core.DbWriteRoad(core.formulas().length, hasFolderAccess()));
-export const readFromDb = () => walk(new core.DbReadRoad(hasFolderAccess(), false));
-export const compareWithDb = () => walk(new core.DbReadRoad(hasFolderAccess(), true));
+const writeToDb = () => walk(new core.DbWriteRoad(core.formulas().length, hasFolderAccess()));
+const readFromDb = () => walk(new core.DbReadRoad(hasFolderAccess(), false));
+const compareWithDb = () => walk(new core.DbReadRoad(hasFolderAccess(), true));
 // A database file the user dropped: read by the file road, with that file.
 export const readDbFile = (file) => running(() => walk(new core.DbReadRoad(false, false), file));
 

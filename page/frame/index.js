@@ -1,5 +1,6 @@
-// The page frame: the shared page functions and the header's theme and font
-// buttons. The undo button belongs to the working state.
+// The page frame: its shared functions, the desktop keys, the header's links
+// to the cards, the notices panel and the theme and font buttons. The undo
+// button belongs to the working state.
 import { $, esc } from './dom.js';
 import { toast } from './toast.js';
 import { setStatus } from './status.js';
@@ -12,9 +13,10 @@ import { initKeys } from './keys.js';
 import { initNav } from './nav.js';
 import { initNotices } from './notices.js';
 
-export { $, esc, toast, setStatus, copyText, pickFile, dlBytes, groupBy, errorText, applyPrefs, toggleTheme, bumpFont };
+export { $, errorText, applyPrefs };
 
-// The page's functions are callable by name, as globals, from every view.
+// The views import these from their own modules; they are also set on the
+// window by name, for checks from outside the page (tests, the console).
 const SHARED = { $, esc, toast, setStatus, copyText, pickFile, dlBytes, groupBy, errorText, applyPrefs, toggleTheme, bumpFont };
 
 export function initFrame() {

@@ -17,7 +17,7 @@ const isTextField = (el) => el instanceof HTMLTextAreaElement
 
 // The button a key stands for ('fieldUndo' or 'fieldRedo' for a text
 // field's own), or null. `target` is where the key went.
-export function keyButton(e, target) {
+function keyButton(e, target) {
   const ctrl = e.ctrlKey || e.metaKey;
   if (!ctrl && !e.altKey && e.key === 'Enter' && FORM_FIELDS.includes(target?.id)) return 'btnAddDev';
   if (!ctrl || e.altKey) return null;

@@ -7,7 +7,7 @@ import { $ } from './dom.js';
 
 const GAP = 8;
 
-export function goToCard(card) {
+function goToCard(card) {
   const header = document.querySelector('header.top');
   const below = header ? header.getBoundingClientRect().bottom : 0;
   const heading = card.querySelector('h2') ?? card;

@@ -7,7 +7,7 @@ import { html, setListMarkup } from './list_dom.js';
 import { toast } from './toast.js';
 import { messageBox } from '../services/dialogs.js';
 
-export const KEPT = 50;
+const KEPT = 50;
 
 const kept = []; // newest first: { time, text }
 let unread = 0;
@@ -29,7 +29,7 @@ function drawPanel() {
   $('noticeEmpty').hidden = kept.length > 0;
 }
 
-export function keepNotice(text) {
+function keepNotice(text) {
   const message = String(text ?? '');
   if (!message) return;
   kept.unshift({ time: clock(new Date()), text: message });

@@ -27,7 +27,7 @@
 // view.
 import { listKey, moveStop } from './roving.js';
 
-export const WHOLE = 1000;
+const WHOLE = 1000;
 // Sizes of a row and a column not yet drawn in a table none of whose rows or
 // columns has been measured (a matrix cell in 12 px text).
 const ROW_ESTIMATE = 24;

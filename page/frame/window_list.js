@@ -17,7 +17,7 @@
 import { patchList } from './list_dom.js';
 import { quiet, stopsOf, listKey, moveStop } from './roving.js';
 
-export const WHOLE = 300;
+const WHOLE = 300;
 // The height of an item not yet drawn in a list none of whose items has
 // been measured (a device or formula item on one line, with its margin).
 const FIRST_ESTIMATE = 46;

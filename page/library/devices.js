@@ -77,7 +77,7 @@ function rowsAt(lib, indices) {
   return indices.map((i) => lib.rows.get(i));
 }
 
-export function devItemHTML(d) {
+function devItemHTML(d) {
   // Rows live as long as their state version, so each is built once.
   if (d.markup === undefined) d.markup = String(html`<li class="dev"><span class="dot" style="background:${d.color}"></span><span class="dnm">${d.name}</span><span class="dcode">${d.code}</span><span class="dtype">${d.typeText}</span><span class="sp"></span><button class="ghost small" data-act="edit" data-id="${d.id}">✎</button> <button class="rm small" data-act="del" data-id="${d.id}">✕</button></li>`);
   return d.markup;
@@ -122,7 +122,7 @@ export function libraryIsEmpty() {
   return libraryNow().count === 0;
 }
 
-export function readForm() {
+function readForm() {
   return {
     name: $('fName').value, ppkp: $('fPpkp').value, shs: $('fShs').value, zone: $('fZone').value,
     addr: $('fAddr').value, type: $('fType').value, any: $('fAny').checked,
@@ -138,13 +138,13 @@ export function openAdd() {
   $('addWrap').open = true;
 }
 
-export function endEdit() {
+function endEdit() {
   editId = null;
   $('btnAddDev').textContent = 'Добавить';
   $('btnCancelEdit').hidden = true;
 }
 
-export function startEdit(id) {
+function startEdit(id) {
   const d = core.deviceRecord(id);
   if (!d) return;
   editId = id;
@@ -164,7 +164,7 @@ export function startEdit(id) {
   $('fName').scrollIntoView({ behavior: 'smooth', block: 'center' });
 }
 
-export function addOrUpdateDevice() {
+function addOrUpdateDevice() {
   const result = applyOutcome(core.addOrUpdateDevice(readForm(), editId));
   if (!result.saved) return;
   if (result.endEdit) endEdit();
@@ -174,11 +174,11 @@ export function addOrUpdateDevice() {
   updatePreview();
 }
 
-export function delDevice(id) {
+function delDevice(id) {
   applyOutcome(core.delDevice(id));
 }
 
-export function makeRange() {
+function makeRange() {
   applyOutcome(core.makeRange(readForm(), $('rName').value, $('rFrom').value, $('rTo').value));
 }
 

@@ -10,7 +10,7 @@ import { after } from '../services/timers.js';
 import { onFileChosen, readBytes } from '../services/files.js';
 import { applyOutcome } from '../state/index.js';
 
-export function exportDevices() {
+function exportDevices() {
   const file = core.exportDevices();
   if (file.toast) {
     toast(file.toast);

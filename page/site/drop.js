@@ -15,7 +15,7 @@ import { settleUnsaved, takeSite } from './site.js';
 // `file`: a File (or anything with name, size, arrayBuffer() and text());
 // `path` and `stamp`: where the program was given it, if it was, and what
 // the shell saw of it then.
-export async function takeFile(file, path = '', stamp = '') {
+async function takeFile(file, path = '', stamp = '') {
   // The window's shell reads no larger file (it tells the page so itself).
   if (file.size > core.fileSizeLimit()) {
     tell(core.tooLargeFileMessage(file.name));

@@ -21,7 +21,7 @@ function writeFile() {
   );
 }
 
-export function flushNow() {
+function flushNow() {
   scheduled = false;
   reportRefusals(core.flushStore());
   writeFile();

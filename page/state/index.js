@@ -4,12 +4,11 @@
 import { core } from '../core.js';
 import { coreStore } from './store_adapter.js';
 import { tell } from '../frame/notices.js';
-import { initUndo, undo } from './undo.js';
-import { initFlush, flushNow, scheduleFlush } from './flush.js';
+import { initUndo } from './undo.js';
+import { initFlush, scheduleFlush } from './flush.js';
 
-export { registerView, redraw } from './views.js';
+export { registerView } from './views.js';
 export { applyOutcome, afterChange } from './apply.js';
-export { undo, flushNow };
 
 // `copy`: what the shell read of its working-copy file (services/store.js),
 // null in a browser. A stored list that could not be read has been kept

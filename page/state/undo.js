@@ -3,11 +3,11 @@ import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { applyOutcome } from './apply.js';
 
-export function undo() {
+function undo() {
   applyOutcome(core.undo());
 }
 
-export function redo() {
+function redo() {
   applyOutcome(core.redo());
 }
 

@@ -50,7 +50,7 @@ function fittedColumns(rows, max = 60) {
 
 const cell = (v) => (v === '' ? null : v);
 
-export function workbookSheets(book) {
+function workbookSheets(book) {
   const matrix = book.matrix.map((row, r) => row.map((v, c) => {
     const value = cell(v);
     if (value === null) return null;
@@ -71,7 +71,7 @@ export function workbookSheets(book) {
   ];
 }
 
-export async function workbookBlob() {
+async function workbookBlob() {
   const write = await loadWriter();
   return write(workbookSheets(core.ceWorkbook())).toBlob();
 }

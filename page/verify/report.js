@@ -18,7 +18,7 @@ import { siteName, today } from './site_heading.js';
 // take what the code and the short columns leave, and wrap.
 const DEVICE_COLUMNS = html`<colgroup><col style="width:6%"><col style="width:44%"><col style="width:18%"><col style="width:10%"><col style="width:22%"></colgroup>`;
 
-export function reportMarkup(r) {
+function reportMarkup(r) {
   const devices = r.devices.length
     ? html`<table class="devices">${DEVICE_COLUMNS}<thead><tr>${r.columns.map((c) => html`<th>${c}</th>`)}</tr></thead><tbody>${r.devices.map((d) => html`<tr><td>${d.number}</td><td>${d.name}</td><td class="code">${d.code}</td><td>${d.zone}</td><td>${d.type}</td></tr>`)}</tbody></table>`
     : '';

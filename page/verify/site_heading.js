@@ -2,7 +2,7 @@
 // name typed in the header, "Без названия" while there is none.
 import { $ } from '../frame/dom.js';
 
-export const UNNAMED = 'Без названия';
+const UNNAMED = 'Без названия';
 
 export function siteName() {
   const input = $('siteName');

@@ -48,7 +48,7 @@ function tableMarkup(t, s, columns) {
 
 const signsMarkup = (s) => html`<table class="signs">${s.signers.map((who) => html`<tr><th>${who}</th>${s.signFields.map((f) => html`<td><span class="line"></span><span class="what">${f}</span></td>`)}</tr>`)}</table>`;
 
-export function testSheetMarkup(s) {
+function testSheetMarkup(s) {
   const site = siteName();
   const head = html`<h1>${s.title}</h1><p class="doc-site"><b>${site}</b> · ${today()}</p>`;
   if (s.empty) return html`${head}<p>${s.empty}</p>`;

@@ -39,7 +39,7 @@ function show(content, importable = null) {
 const schemaList = document.createElement('ol');
 schemaList.className = 'schema';
 
-export function renderSchema() {
+function renderSchema() {
   const schema = core.linkSchema();
   if (schema.empty) {
     show(html`<div class="empty">${schema.empty}</div>`);
@@ -52,7 +52,7 @@ export function renderSchema() {
     .map((item, k) => html`<li value="${start + k + 1}">${item}</li>`));
 }
 
-export function renderZoneMatrix() {
+function renderZoneMatrix() {
   const m = core.zoneLinkMatrix();
   if (m.empty) {
     show(html`<div class="empty">${m.empty}</div>`);
@@ -78,7 +78,7 @@ export function renderZoneMatrix() {
 // The cause-and-effect matrix: rows the causes, columns the effects, each
 // head with its name and code; the first row and column stay in view while
 // the area scrolls, and only what is seen of a large matrix is drawn.
-export function renderCeMatrix() {
+function renderCeMatrix() {
   const m = core.ceMatrix();
   if (m.empty) {
     show(html`<div class="empty">${m.empty}</div>`);
@@ -113,7 +113,7 @@ let findings = [];
 const findingsList = document.createElement('ul');
 findingsList.className = 'plain design';
 
-export function renderDesign() {
+function renderDesign() {
   const d = core.designChecks();
   findings = d.findings;
   const heading = d.clean
@@ -149,7 +149,7 @@ export function showComparison(c) {
 }
 
 // `bytes`: the chosen file's content, or null when it could not be read.
-export function compareCfgBytes(bytes) {
+function compareCfgBytes(bytes) {
   const c = core.compareCfg(bytes);
   if (c.toast) {
     notice(c.toast);
