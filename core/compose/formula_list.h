@@ -1,6 +1,6 @@
-// The formula list: its standing check for duplicates and conflicts, the
-// merge without duplicates, taking a formula back into the editor, deleting
-// and clearing, and the text of the whole list.
+// The formula list: its standing check for duplicates, conflicts and
+// malformed formulas, the merge without duplicates, taking a formula back
+// into the editor, deleting and clearing, and the text of the whole list.
 #pragma once
 
 #include <optional>
@@ -14,9 +14,10 @@
 namespace vostrel {
 
 // The check line under the list's heading (`listIssues`). Empty text and
-// plain style for an empty list; "bad" with the duplicates and the conflicts
-// when any count is above 0, followed by " · неверных: {n}" when n formulas
-// are malformed (well_formed.h); "ok" otherwise. Every text counts for
+// plain style for an empty list; "bad" when there is any duplicate, conflict
+// or malformed formula (well_formed.h): "⚠ дубликатов: {d} · конфликтов
+// (вкл+выкл одного): {c}", followed by " · неверных: {n}" when n formulas
+// are malformed; "ok" and "✔ Проблем не найдено" otherwise. Every text counts for
 // duplicates; only well-formed ones are read for conflicts. Duplicates are
 // counted by hashing each formula's key (formula_key.h), conflicts per formula over its own action terms:
 // linear in the size of the list.
@@ -40,11 +41,13 @@ struct ListMarks {
 };
 ListMarks listMarks(const std::vector<std::string>& formulas);
 // The marks of `after`, the same as listMarks(after), found from the marks
-// of `before` when the two lists differ in one place only (an add at the
-// end, a delete, an undo or redo of either, a formula taken into the editor):
-// the lists' common beginning and end keep their marks, and only the texts
-// between, and the formulas with the same key as those texts, are read.
-// Any larger change is read whole. Linear in the list's size, but with a
+// of `before` when the two lists differ in one stretch of at most 8 texts,
+// those removed and those added together (an add at the end, a delete, an
+// undo or redo of either, a formula taken into the editor): the lists'
+// common beginning and end keep their marks, and only the texts between,
+// and the formulas with the same key as those texts, are read. Any larger
+// change, or one that leaves more than 16 formulas to look for again, is
+// read whole. Linear in the list's size, but with a
 // comparison of lengths (and of keys, for texts as long as one that
 // changed) per formula in place of a hash and a reading.
 ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks& marksBefore,
@@ -66,21 +69,23 @@ Edit addFormulas(const Lists& now, const std::vector<std::string>& list);
 
 // `editFormula`: the formula at `index` leaves the list and its terms come
 // back as editor rows, each naming the library's device for its code (made
-// when missing). A malformed formula (without "=", or anything else that is
-// not well formed) stays where it is: "Не удалось разобрать формулу".
+// when missing), and "Формула перенесена в редактор". A malformed formula
+// (without "=", or anything else that is not well formed) stays where it is:
+// "Не удалось разобрать формулу". An index outside the list does nothing.
 struct FormulaTaken {
   Edit edit;
   std::optional<EditorRows> rows;  // the editor's new rows, when taken
 };
 FormulaTaken editFormula(const Lists& now, std::size_t index);
 
-// Deleting one formula (no question, no notice); clearing the list after the
-// user said yes (nothing at all for an empty list).
+// Deleting one formula (no question, no notice; an index outside the list
+// changes nothing); clearing the list after the user said yes (nothing at
+// all for an empty list).
 Edit deleteFormula(const Lists& now, std::size_t index);
 Edit clearFormulas(const Lists& now);
 
-// Every formula in list order, one per line; nothing for an empty list (the
-// page says "Список пуст").
+// Every formula in list order, one per line; nothing for an empty list
+// (which the copy's binding tells as "Список пуст").
 std::optional<std::string> copyAllText(const std::vector<std::string>& formulas);
 
 }  // namespace vostrel

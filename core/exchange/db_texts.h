@@ -128,8 +128,8 @@ inline constexpr std::string_view NO_CONTROL =
 std::string dbTooLarge(std::uint64_t bytes, std::size_t limit);
 std::string dbOpenFailure(std::string_view sqliteMessage);
 std::string dbDamaged(std::string_view firstProblem);
-// The schema's SQL did not parse: SQL the page's SQLite is built without
-// (window functions, upsert, virtual tables) or a damaged schema record.
+// The schema's SQL did not parse: SQL the engine's SQLite does not know
+// (of a later SQLite) or a damaged schema record.
 std::string dbSchemaNotParsed(std::string_view sqliteMessage);
 // Writing: each ends in "Ничего не записано."
 std::string dbNoFormulaTable(std::string_view sqliteMessage);
