@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,14 @@ val parseCfgDevicesJs(val bytes) {
   return out.toJs();
 }
 
+// A formula's bytes to `to`, eight at a time (the last eight however its
+// length falls): the size-optimised build copies byte by byte otherwise. A
+// formula is longer than eight bytes.
+void copyFormula(char* to, std::string_view f) {
+  for (std::size_t i = 0; i + 8 < f.size(); i += 8) std::memcpy(to + i, f.data() + i, 8);
+  std::memcpy(to + f.size() - 8, f.data() + f.size() - 8, 8);
+}
+
 // [formula, …], distinct, in the order of first occurrence. They cross as
 // one text of lines, which JavaScript splits: one decoding and one split,
 // where an array made element by element (or parsed from JSON) costs a step
@@ -41,9 +50,12 @@ val parseCfgFormulasJs(val bytes) {
   const std::vector<std::string_view> found = parseCfgFormulas(file.view());
   std::size_t size = found.size();
   for (const std::string_view f : found) size += f.size();
-  std::string lines;
-  lines.reserve(size);
-  for (const std::string_view f : found) lines.append(f).push_back('\n');
+  std::string lines(size, '\n');
+  char* to = lines.data();
+  for (const std::string_view f : found) {
+    copyFormula(to, f);
+    to += f.size() + 1;
+  }
   static const val decoder = val::global("TextDecoder").new_();
   const val view(emscripten::typed_memory_view(lines.size(), reinterpret_cast<const unsigned char*>(lines.data())));
   val formulas = decoder.call<val>("decode", view).call<val>("split", val("\n"));
