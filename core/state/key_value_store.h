@@ -1,5 +1,6 @@
-// The key-value store the working state is kept in. In the page it is the
-// web view's localStorage; in native tests an in-memory map.
+// The key-value store the working state is kept in. In a browser it is the
+// web view's localStorage; in the program the texts of the working-copy file
+// (`FileUnitStore`, working_copy.h); in native tests an in-memory map.
 #pragma once
 
 #include <map>
