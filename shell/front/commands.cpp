@@ -1,6 +1,5 @@
 #include "shell/front/commands.h"
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -40,6 +39,11 @@ CommandResult invalidArgs(std::string_view cmd, std::string_view key, std::strin
               std::string(expected));
 }
 
+// The site dialogs are offered where both are there.
+bool hasSiteDialogs(const Front& front) {
+  return front.window.hasDialog(FileDialogKind::save) && front.window.hasDialog(FileDialogKind::open);
+}
+
 CommandResult greet(const json& args) {
   const std::string* name = textArg(args, "name");
   if (!name) return invalidArgs("greet", "name");
@@ -65,44 +69,37 @@ CommandResult revealItem(const json& args, Opener& opener) {
   return answer(nullptr);
 }
 
-CommandResult setTheme(const json& args, WindowHost& window) {
+CommandResult setTheme(const json& args, Front& front) {
   const std::string* theme = textArg(args, "theme");
   if (!theme) return invalidArgs("window.theme", "theme");
-  window.themeChanged(themeFromText(*theme));
+  front.themeChanged(themeFromText(*theme));
   return answer(nullptr);
 }
 
-CommandResult textMenu(const json& args, WindowHost& window) {
+CommandResult textMenu(const json& args, Front& front) {
   TextFieldState field;
   for (auto [key, flag] : {std::pair{"editable", &field.editable}, std::pair{"selection", &field.hasSelection}}) {
     const std::optional<bool> value = flagArg(args, key);
     if (!value) return invalidArgs("window.text_menu", key, "true or false");
     *flag = *value;
   }
-  return answer(window.showTextMenu(field));
+  return answer(front.window.showTextMenu(field));
 }
 
-CommandResult copyText(const json& args, WindowHost& window) {
+CommandResult copyText(const json& args, Front& front) {
   const std::string* text = textArg(args, "text");
   if (!text) return invalidArgs("window.copy_text", "text");
-  if (!window.copyText(*text)) return fail("the clipboard refused the text");
+  if (!front.window.copyText(*text)) return fail("the clipboard refused the text");
   return answer(nullptr);
 }
 
-CommandResult siteWindow(const json& args, WindowHost& window) {
+CommandResult siteWindow(const json& args, Front& front) {
   const std::string* title = textArg(args, "title");
   if (!title) return invalidArgs("window.site", "title");
   const std::optional<bool> unsaved = flagArg(args, "unsaved");
   if (!unsaved) return invalidArgs("window.site", "unsaved", "true or false");
-  window.siteChanged(withVisibleDirectionMarks(*title), *unsaved);
+  front.siteChanged(*title, *unsaved);
   return answer(nullptr);
-}
-
-// What the page is told when a site file cannot be read or written: a
-// Russian sentence, the system's words after it.
-std::string readError(const FileRead& read) {
-  if (read.tooLarge) return kFileTooLargeText;
-  return "не удалось прочитать файл (" + read.error + ")";
 }
 
 CommandResult notGranted(const std::string& path) {
@@ -114,74 +111,74 @@ CommandResult notGranted(const std::string& path) {
 // it was opened or last saved) a file another program has changed since is
 // not written: the answer says so ({ path, changed: true }) and the page
 // asks the user. A file that is gone has nothing to lose and is written.
-CommandResult writeSite(const std::string& path, const std::string& text, WindowHost& window,
+CommandResult writeSite(const std::string& path, const std::string& text, Front& front,
                         const std::string* expected) {
   const std::filesystem::path file = pathFromUtf8(path);
   std::error_code ec;
   if (expected && std::filesystem::exists(file, ec)) {
     const FileRead now = readWholeFile(file);
-    if (!now.bytes && !now.tooLarge) return fail(readError(now));
+    if (!now.bytes && !now.tooLarge) return fail(readErrorText(now));
     if (!now.bytes || fileStamp(file, *now.bytes) != *expected) return answer(json{{"path", path}, {"changed", true}});
   }
   const std::string error = writeFileAtomically(file, text);
   if (!error.empty()) return fail("не удалось записать файл (" + error + ")");
-  window.granted.used(path);
+  front.granted.used(path);
   return answer(json{{"path", path}, {"stamp", fileStamp(file, text)}});
 }
 
-CommandResult saveSiteAs(const json& args, WindowHost& window) {
+CommandResult saveSiteAs(const json& args, Front& front) {
   const std::string* suggested = textArg(args, "suggested");
   if (!suggested) return invalidArgs("site.save_as", "suggested");
   const std::string* text = textArg(args, "text");
   if (!text) return invalidArgs("site.save_as", "text");
-  if (!window.hasSiteDialogs()) return fail("no site dialogs");
-  const std::optional<std::string> chosen = window.chooseSiteToSave(*suggested);
+  if (!hasSiteDialogs(front)) return fail("no site dialogs");
+  const std::optional<std::string> chosen = front.chooseSiteToSave(*suggested);
   if (!chosen) return answer(nullptr);
   const std::string path = withSiteExtension(*chosen);
   if (!isSitePath(path)) return notGranted(path);
-  window.granted.grant(path);
-  return writeSite(path, *text, window, nullptr);
+  front.granted.grant(path);
+  return writeSite(path, *text, front, nullptr);
 }
 
 // `expect`: the stamp the page was given when the file was opened or last
 // saved; without it the file is written whatever it holds now.
-CommandResult saveSite(const json& args, WindowHost& window) {
+CommandResult saveSite(const json& args, Front& front) {
   const std::string* path = textArg(args, "path");
   if (!path) return invalidArgs("site.save", "path");
   const std::string* text = textArg(args, "text");
   if (!text) return invalidArgs("site.save", "text");
-  if (!isSitePath(*path) || !window.granted.granted(*path)) return notGranted(*path);
+  if (!isSitePath(*path) || !front.granted.granted(*path)) return notGranted(*path);
   const std::string* expected = textArg(args, "expect");
-  return writeSite(*path, *text, window, expected && !expected->empty() ? expected : nullptr);
+  return writeSite(*path, *text, front, expected && !expected->empty() ? expected : nullptr);
 }
 
 // { path, text, stamp }. A file that is not UTF-8 throughout is refused
 // rather than read with its bad bytes replaced.
-CommandResult readSite(const std::string& path, WindowHost& window) {
-  if (!isSitePath(path) || !window.granted.granted(path)) return notGranted(path);
+CommandResult readSite(const std::string& path, Front& front) {
+  if (!isSitePath(path) || !front.granted.granted(path)) return notGranted(path);
   FileRead read = readWholeFile(pathFromUtf8(path));
-  if (!read.bytes) return fail(readError(read));
+  if (!read.bytes) return fail(readErrorText(read));
   if (!isUtf8Text(*read.bytes)) return fail(kNotUtf8Text);
-  window.granted.used(path);
+  front.granted.used(path);
   const std::string stamp = fileStamp(pathFromUtf8(path), *read.bytes);
   return answer(json{{"path", path}, {"text", std::move(*read.bytes)}, {"stamp", stamp}});
 }
 
-CommandResult openSite(WindowHost& window) {
-  if (!window.hasSiteDialogs()) return fail("no site dialogs");
-  const std::optional<std::string> chosen = window.chooseSiteToOpen();
+CommandResult openSite(Front& front) {
+  if (!hasSiteDialogs(front)) return fail("no site dialogs");
+  const std::optional<std::string> chosen = front.chooseSiteToOpen();
   if (!chosen) return answer(nullptr);
-  window.granted.grant(*chosen);
-  return readSite(*chosen, window);
+  front.granted.grant(*chosen);
+  return readSite(*chosen, front);
 }
 
-CommandResult sitesExist(const json& args, const WindowHost& window) {
+CommandResult sitesExist(const json& args, const Front& front) {
   const auto it = args.is_object() ? args.find("paths") : args.end();
   if (it == args.end() || !it->is_array()) return invalidArgs("site.exists", "paths", "a list of texts");
   json found = json::array();
   for (const json& p : *it) {
     std::error_code ec;
-    found.push_back(p.is_string() && isSitePath(p.get<std::string>()) && window.granted.granted(p.get<std::string>()) &&
+    found.push_back(p.is_string() && isSitePath(p.get<std::string>()) && front.granted.granted(p.get<std::string>()) &&
                     std::filesystem::is_regular_file(pathFromUtf8(p.get<std::string>()), ec));
   }
   return answer(found);
@@ -189,9 +186,9 @@ CommandResult sitesExist(const json& args, const WindowHost& window) {
 
 // The path argument of a folder command: a list of plain names below the
 // chosen folder, resolved inside it; or the refusal.
-std::optional<std::filesystem::path> folderPlace(const json& args, WindowHost& window, std::string_view cmd,
+std::optional<std::filesystem::path> folderPlace(const json& args, Front& front, std::string_view cmd,
                                                  CommandResult& refusal) {
-  if (!window.chosenFolder) {
+  if (!front.chosenFolder) {
     refusal = fail("no folder chosen");
     return std::nullopt;
   }
@@ -206,7 +203,7 @@ std::optional<std::filesystem::path> folderPlace(const json& args, WindowHost& w
     refusal = invalidArgs(cmd, "path", "a list of names");
     return std::nullopt;
   }
-  auto place = insideFolder(*window.chosenFolder, names);
+  auto place = insideFolder(*front.chosenFolder, names);
   if (!place) refusal = fail("not allowed outside the chosen folder");
   return place;
 }
@@ -225,13 +222,13 @@ bool leadsOutside(const std::filesystem::path& root, const json& args) {
   return std::filesystem::symlink_status(place, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
 
-CommandResult chooseFolder(const json& args, WindowHost& window) {
-  if (!window.hasFolderDialog()) return fail("no folder dialog");
+CommandResult chooseFolder(const json& args, Front& front) {
+  if (!front.window.hasDialog(FileDialogKind::folder)) return fail("no folder dialog");
   const std::string* start = textArg(args, "start");
-  const std::optional<std::string> chosen = window.chooseFolder(kFolderDialogTitle, start ? *start : "");
+  const std::optional<std::string> chosen = front.window.runDialog(folderDialog(start ? *start : ""));
   if (!chosen) return answer(nullptr);
-  window.chosenFolder = pathFromUtf8(*chosen);
-  return answer(json{{"path", *chosen}, {"name", pathToUtf8(window.chosenFolder->filename())}});
+  front.chosenFolder = pathFromUtf8(*chosen);
+  return answer(json{{"path", *chosen}, {"name", pathToUtf8(front.chosenFolder->filename())}});
 }
 
 // What is at work on a database file beside it: SQLite's log and journal
@@ -258,13 +255,13 @@ std::string writeError(const std::filesystem::path& place, std::size_t size, std
   return error;
 }
 
-CommandResult folderCommand(std::string_view cmd, const json& args, WindowHost& window) {
+CommandResult folderCommand(std::string_view cmd, const json& args, Front& front) {
   CommandResult refusal;
-  const auto place = folderPlace(args, window, cmd, refusal);
+  const auto place = folderPlace(args, front, cmd, refusal);
   if (!place) {
     // A name in the folder that leads out of it (a link to elsewhere) is
     // told as such to the stat, and reached by nothing.
-    if (cmd == "folder.stat" && window.chosenFolder && leadsOutside(*window.chosenFolder, args))
+    if (cmd == "folder.stat" && front.chosenFolder && leadsOutside(*front.chosenFolder, args))
       return answer(json{{"kind", "outside"}});
     return refusal;
   }
@@ -301,101 +298,59 @@ CommandResult folderCommand(std::string_view cmd, const json& args, WindowHost& 
 // could not be read, and where it was moved), written whole after each
 // change.
 // Without a data folder both answer null and the page keeps its own store.
-CommandResult workingCopyCommand(std::string_view cmd, const json& args, WindowHost& window) {
-  if (!window.dataFolder) return answer(nullptr);
+CommandResult workingCopyCommand(std::string_view cmd, const json& args, Front& front) {
+  if (!front.dataFolder) return answer(nullptr);
   if (cmd == "workcopy.read") {
-    WorkingCopyRead read = readWorkingCopy(*window.dataFolder);
+    WorkingCopyRead read = readWorkingCopy(*front.dataFolder);
     if (!read.error.empty()) return answer(json{{"text", nullptr}, {"error", read.error}, {"kept", read.keptAs}});
     return answer(json{{"text", read.text ? json(*read.text) : json(nullptr)}});
   }
   const std::string* text = textArg(args, "text");
   if (!text) return invalidArgs(cmd, "text");
-  const std::string error = writeWorkingCopy(*window.dataFolder, *text);
+  const std::string error = writeWorkingCopy(*front.dataFolder, *text);
   if (!error.empty()) return fail(error);
   return answer(nullptr);
 }
 
 }  // namespace
 
-json givenFileMessage(const std::string& path, GrantedPaths& granted) {
-  granted.grant(path);
-  json message{{"event", "open"}, {"name", pathToUtf8(pathFromUtf8(path).filename())}, {"path", path}};
-  FileRead read = readWholeFile(pathFromUtf8(path));
-  if (read.bytes) {
-    message["data"] = toBase64(*read.bytes);
-    message["stamp"] = fileStamp(pathFromUtf8(path), *read.bytes);
-  } else
-    message["error"] = readError(read);
-  return message;
-}
-
-std::string withVisibleDirectionMarks(std::string_view title) {
-  std::string out;
-  out.reserve(title.size());
-  for (std::size_t i = 0; i < title.size();) {
-    // All of them are three bytes in UTF-8 but U+061C (two): E2 80 8E/8F,
-    // E2 80 AA-AE, E2 81 A6-A9, D8 9C.
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(title[k]); };
-    unsigned code = 0;
-    std::size_t length = 0;
-    if (i + 2 < title.size() && at(i) == 0xE2 && (at(i + 1) == 0x80 || at(i + 1) == 0x81)) {
-      code = 0x2000 + ((at(i + 1) & 0x3F) << 6) + (at(i + 2) & 0x3F);
-      length = 3;
-    } else if (i + 1 < title.size() && at(i) == 0xD8 && at(i + 1) == 0x9C) {
-      code = 0x061C;
-      length = 2;
-    }
-    const bool directional = code == 0x200E || code == 0x200F || code == 0x061C || (code >= 0x202A && code <= 0x202E) ||
-                             (code >= 0x2066 && code <= 0x2069);
-    if (!directional) {
-      out += title[i++];
-      continue;
-    }
-    char mark[16];
-    std::snprintf(mark, sizeof mark, "<U+%04X>", code);
-    out += mark;
-    i += length;
-  }
-  return out;
-}
-
-CommandResult handleCommand(std::string_view cmd, const json& args, Opener& opener, WindowHost& window) {
+CommandResult handleCommand(std::string_view cmd, const json& args, Opener& opener, Front& front) {
   if (cmd == "greet") return greet(args);
-  if (cmd == "workcopy.read" || cmd == "workcopy.write") return workingCopyCommand(cmd, args, window);
+  if (cmd == "workcopy.read" || cmd == "workcopy.write") return workingCopyCommand(cmd, args, front);
   if (cmd == "opener.open_url") return openUrl(args, opener);
   if (cmd == "opener.reveal_item_in_dir") return revealItem(args, opener);
-  if (cmd == "window.theme") return setTheme(args, window);
-  if (cmd == "window.text_menu") return textMenu(args, window);
-  if (cmd == "window.copy_text") return copyText(args, window);
-  if (cmd == "window.site") return siteWindow(args, window);
-  if (cmd == "window.page_started") return answer(pageStarted(window.pageCrashes));
+  if (cmd == "window.theme") return setTheme(args, front);
+  if (cmd == "window.text_menu") return textMenu(args, front);
+  if (cmd == "window.copy_text") return copyText(args, front);
+  if (cmd == "window.site") return siteWindow(args, front);
+  if (cmd == "window.page_started") return answer(pageStarted(front.pageCrashes));
   if (cmd == "window.close") {
-    window.closeWindow();
+    front.closeWindow();
     return answer(nullptr);
   }
-  if (cmd == "site.dialogs") return answer(window.hasSiteDialogs());
-  if (cmd == "site.save_as") return saveSiteAs(args, window);
-  if (cmd == "site.save") return saveSite(args, window);
-  if (cmd == "site.open") return openSite(window);
+  if (cmd == "site.dialogs") return answer(hasSiteDialogs(front));
+  if (cmd == "site.save_as") return saveSiteAs(args, front);
+  if (cmd == "site.save") return saveSite(args, front);
+  if (cmd == "site.open") return openSite(front);
   if (cmd == "site.read") {
     const std::string* path = textArg(args, "path");
     if (!path) return invalidArgs("site.read", "path");
-    return readSite(*path, window);
+    return readSite(*path, front);
   }
-  if (cmd == "site.exists") return sitesExist(args, window);
-  if (cmd == "folder.offered") return answer(window.hasFolderDialog());
-  if (cmd == "folder.choose") return chooseFolder(args, window);
+  if (cmd == "site.exists") return sitesExist(args, front);
+  if (cmd == "folder.offered") return answer(front.window.hasDialog(FileDialogKind::folder));
+  if (cmd == "folder.choose") return chooseFolder(args, front);
   if (cmd == "folder.stat" || cmd == "folder.read" || cmd == "folder.write" || cmd == "folder.busy")
-    return folderCommand(cmd, args, window);
+    return folderCommand(cmd, args, front);
   if (cmd == "window.given_files") {
     json files = json::array();
-    for (const std::string& path : window.takeGivenFiles()) files.push_back(givenFileMessage(path, window.granted));
+    for (const std::string& path : front.takeGivenFiles()) files.push_back(givenFileMessage(path, front.granted));
     return answer(files);
   }
   return fail("command " + std::string(cmd) + " not found");
 }
 
-std::string handleMessage(std::string_view message, Opener& opener, WindowHost& window) {
+std::string handleMessage(std::string_view message, Opener& opener, Front& front) {
   json reply = json::object();
   const json msg = json::parse(message, nullptr, /*allow_exceptions=*/false);
   if (msg.is_object() && msg.contains("id")) reply["id"] = msg["id"];
@@ -403,7 +358,7 @@ std::string handleMessage(std::string_view message, Opener& opener, WindowHost& 
   if (!msg.is_object() || !msg.contains("cmd") || !msg["cmd"].is_string()) {
     result = fail("malformed message");
   } else {
-    result = handleCommand(msg["cmd"].get<std::string>(), msg.value("args", json::object()), opener, window);
+    result = handleCommand(msg["cmd"].get<std::string>(), msg.value("args", json::object()), opener, front);
   }
   reply["ok"] = result.ok;
   if (result.ok) reply["value"] = result.value;

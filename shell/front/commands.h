@@ -3,96 +3,69 @@
 //   page -> native  {"id": 7, "cmd": "greet", "args": {"name": "Мир"}}
 //   native -> page  {"id": 7, "ok": true, "value": "Hello, Мир! ..."}
 //                   {"id": 7, "ok": false, "error": "command x not found"}
+// A missing or mistyped argument is refused as
+// "invalid args `name` for command `greet`: expected a text".
+//
+// The commands, their arguments and their answers (`value`):
+//   greet {name}                    "Hello, {name}! You've been greeted from native!"
+//   opener.open_url {url}           null; only web, mail and telephone addresses (opener.h)
+//   opener.reveal_item_in_dir {path}
+//                                   null; the item shown in its folder, only a local absolute path
+//   window.theme {theme}            null; "dark" or any other text (light): painted and remembered
+//   window.text_menu {editable, selection}
+//                                   whether the text field's menu was shown (text_menu.h)
+//   window.copy_text {text}         null; refused when the clipboard refused it
+//   window.site {title, unsaved}    null; the window's title (direction marks shown as
+//                                   such), and whether closing asks the page first
+//   window.close                    null; the page has asked the user: the window closes
+//   window.given_files              [{event: "open", name, path, data, stamp} or
+//                                   {event: "open", name, path, error}]: the files given to
+//                                   the program not yet taken (givenFileMessage, front.h)
+//   window.page_started             whether this start of the page follows a crash (told once)
+//   workcopy.read                   {text} (null: none yet), with {error, kept} when the file
+//                                   could not be read and was moved aside as `kept`; null
+//                                   without a data folder (working_copy.h)
+//   workcopy.write {text}           null; written whole, refused with the system's words
+//   site.dialogs                    whether the system's site file dialogs are there; without
+//                                   them the page uses the web view's choosers and downloads
+//   site.save_as {suggested, text}  {path, stamp} as written, or null when cancelled
+//   site.open                       {path, text, stamp}, or null when cancelled
+//   site.save {path, text, expect?} {path, stamp}; with `expect` (the stamp of the last
+//                                   open or save) a file another program has changed since
+//                                   is not written: {path, changed: true}
+//   site.read {path}                {path, text, stamp}
+//   site.exists {paths}             [true or false for each path]
+//     The site commands reach only local `.vostrel` and `.json` files the user named to
+//     the program (chosen, given, dropped: granted_paths.h), read as UTF-8 text of at
+//     most 64 MB; the refusals are Russian sentences (site_files.h).
+//   folder.offered                  whether the system's folder dialog is there; without it
+//                                   the page uses the web view's own folder access
+//   folder.choose {start?}          {path, name} of the folder chosen, or null when cancelled
+//   folder.stat {path}              {kind: "folder"}, {kind: "file", size}, {kind: "none"},
+//                                   {kind: "other"}, or {kind: "outside"} for a link out
+//   folder.read {path}              {data} in base64
+//   folder.write {path, data, fresh}
+//                                   null; `data` in base64, `fresh` for a file that must not
+//                                   exist yet; "ENOSPC: …" first when the disk is full
+//   folder.busy {path}              {wal, journal, locked}: the sizes of SQLite's log and
+//                                   journal beside the file (0: none), and whether another
+//                                   program holds SQLite's lock on it (sqlite_lock.h)
+//     `path` of the folder commands: a list of plain names below the folder chosen last,
+//     which they never leave (folder_access.h).
+//
+// The shell's events to the page ({event, …}, not answers): "download" (how
+// a download the page started ended, bridge_script.h), "close" (the window's
+// close waits for the page's question), "open" (a file given or dropped).
 #pragma once
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "shell/front/granted_paths.h"
+#include "shell/front/front.h"
 #include "shell/front/opener.h"
-#include "shell/front/page_crashes.h"
-#include "shell/front/text_menu.h"
-#include "shell/front/theme.h"
 
 namespace vostrel {
-
-// What the shell's own script in the page asks of the window around it.
-class WindowHost {
- public:
-  virtual ~WindowHost() = default;
-  // The page's theme changed (or was read at start-up): the window paints
-  // its background to match and remembers it for the next start.
-  virtual void themeChanged(Theme theme) = 0;
-  // A right click in a text field, where the back end learns of it only from
-  // the page. `field.clipboardHasText` is the back end's to find out. False
-  // when no menu was shown.
-  virtual bool showTextMenu(const TextFieldState& field) = 0;
-  // Puts the text on the system clipboard; false when the system refused.
-  // The page's own clipboard write needs a user's gesture the web view may
-  // not see, and its fallback lays out the whole text in a hidden field.
-  virtual bool copyText(const std::string& text) = 0;
-
-  // The site the page works on: the window's title, and whether it has
-  // changes not yet saved, in which case closing the window asks the page
-  // first (the page's "close" event) rather than closing.
-  virtual void siteChanged(const std::string& title, bool unsaved) { (void)title, (void)unsaved; }
-  // Closes the window without asking the page again (it has asked the user).
-  virtual void closeWindow() {}
-  // Whether the back end shows the system's dialogs for site files; without
-  // them the page uses the web view's own choosers and downloads.
-  virtual bool hasSiteDialogs() const { return false; }
-  // The system's save and open dialogs for site files, each modal to the
-  // window: the chosen path (UTF-8), or nothing when the user cancelled.
-  virtual std::optional<std::string> chooseSiteToSave(const std::string& suggestedName) {
-    (void)suggestedName;
-    return std::nullopt;
-  }
-  virtual std::optional<std::string> chooseSiteToOpen() { return std::nullopt; }
-  // The files the program was given to open (its command line) that the
-  // page has not yet taken; taking them empties the list.
-  virtual std::vector<std::string> takeGivenFiles() { return {}; }
-
-  // The system's folder dialog, titled `title`, opening at `start` where
-  // that is a folder: the chosen folder (UTF-8), or nothing when cancelled.
-  // Without one (hasFolderDialog false) the page uses the web view's own
-  // folder access, where it has any.
-  virtual bool hasFolderDialog() const { return false; }
-  virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& start) {
-    (void)title, (void)start;
-    return std::nullopt;
-  }
-  // The folder the user chose last: the page's folder commands reach
-  // nothing outside it.
-  std::optional<std::filesystem::path> chosenFolder;
-  // The page's crashes; the page tells of each start (window.page_started)
-  // and learns whether it follows a crash.
-  PageCrashes pageCrashes;
-  // The site files the user named to the program: the site commands reach
-  // no other. The commands add what the dialogs answer; the back ends add
-  // what is given otherwise (givenFileMessage).
-  GrantedPaths granted;
-  // The per-user data folder, where the working copy is kept as a file
-  // (working_copy.h); without one the page keeps it in the web view's store.
-  std::optional<std::filesystem::path> dataFolder;
-};
-
-inline constexpr const char* kFolderDialogTitle = "Выберите папку ControlConfig или её подпапку data";
-
-// A file given to the program (its command line, a second start, a drop),
-// as the page takes it: { name, path, data, stamp } with the bytes in
-// base64 and the stamp as site.read gives it, or
-// { name, path, error } when it could not be read. The user named the
-// file, so the site commands may reach it from now on (`granted`).
-nlohmann::json givenFileMessage(const std::string& path, GrantedPaths& granted);
-
-// The window's title with the characters that change the direction of the
-// text around them (which could make a name read as another: "…exe.vostrel"
-// shown as "…lertsov.exe") shown as visible marks, "<U+202E>".
-std::string withVisibleDirectionMarks(std::string_view title);
 
 struct CommandResult {
   bool ok = false;
@@ -100,9 +73,9 @@ struct CommandResult {
   std::string error;     // the report when not
 };
 
-CommandResult handleCommand(std::string_view cmd, const nlohmann::json& args, Opener& opener, WindowHost& window);
+CommandResult handleCommand(std::string_view cmd, const nlohmann::json& args, Opener& opener, Front& front);
 
 // Reads one message, runs it, and gives the reply text. Never throws.
-std::string handleMessage(std::string_view message, Opener& opener, WindowHost& window);
+std::string handleMessage(std::string_view message, Opener& opener, Front& front);
 
 }  // namespace vostrel

@@ -175,4 +175,9 @@ FileRead readWholeFile(const std::filesystem::path& path, std::uintmax_t limit) 
   return {std::move(bytes), {}};
 }
 
+std::string readErrorText(const FileRead& read) {
+  if (read.tooLarge) return kFileTooLargeText;
+  return "не удалось прочитать файл (" + read.error + ")";
+}
+
 }  // namespace vostrel

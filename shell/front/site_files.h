@@ -60,6 +60,10 @@ struct FileRead {
 };
 FileRead readWholeFile(const std::filesystem::path& path, std::uintmax_t limit = kSiteFileLimit);
 
+// What the page is told when a site file cannot be read: a Russian
+// sentence, the system's words after it.
+std::string readErrorText(const FileRead& read);
+
 // A path as the front's functions take it, from UTF-8 text.
 std::filesystem::path pathFromUtf8(std::string_view text);
 std::string pathToUtf8(const std::filesystem::path& path);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/front/app_config.h"
+#include "shell/front/front.h"
 #include "shell/front/bridge_script.h"
 #include "shell/front/navigation.h"
 #include "shell/front/opener.h"
@@ -17,6 +18,7 @@
 #include "shell/front/paths.h"
 #include "shell/front/text_menu.h"
 #include "shell/front/theme.h"
+#include "tests/shell/front_fakes.h"
 
 namespace vostrel {
 namespace {
@@ -36,10 +38,10 @@ struct RecordingOpener final : Opener {
   }
 };
 
-struct RecordingWindow final : WindowHost {
-  std::vector<Theme> themes;
+struct RecordingWindow final : test::QuietWindow {
+  std::vector<Theme> painted;
   std::vector<TextFieldState> menus;
-  void themeChanged(Theme theme) override { themes.push_back(theme); }
+  void paint(Theme theme) override { painted.push_back(theme); }
   bool showTextMenu(const TextFieldState& field) override {
     menus.push_back(field);
     return true;
@@ -53,13 +55,14 @@ struct RecordingWindow final : WindowHost {
   }
 };
 
-json send(const std::string& message, Opener& opener, WindowHost& window) {
-  return json::parse(handleMessage(message, opener, window));
+json send(const std::string& message, Opener& opener, Front& front) {
+  return json::parse(handleMessage(message, opener, front));
 }
 
 json send(const std::string& message, Opener& opener) {
   RecordingWindow window;
-  return send(message, opener, window);
+  Front front(window);
+  return send(message, opener, front);
 }
 
 TEST(Greet, AnswersAnyTextNameUnchanged) {
@@ -217,24 +220,31 @@ TEST(Navigation, OnlyTheAppsOwnPageMayBeShown) {
 TEST(Window, TheThemeReachesTheWindowAndBadArgumentsDoNot) {
   RecordingOpener opener;
   RecordingWindow window;
-  for (const char* theme : {"dark", "light", "", "DARK", "sepia"})
-    EXPECT_TRUE(send(json{{"cmd", "window.theme"}, {"args", {{"theme", theme}}}}.dump(), opener, window)["ok"]);
-  EXPECT_EQ(window.themes, (std::vector<Theme>{Theme::Dark, Theme::Light, Theme::Light, Theme::Light, Theme::Light}));
-  const json reply = send(R"({"cmd":"window.theme","args":{"theme":true}})", opener, window);
+  Front front(window);
+  std::vector<Theme> told;
+  for (const char* theme : {"dark", "light", "", "DARK", "sepia", "dark"}) {
+    EXPECT_TRUE(send(json{{"cmd", "window.theme"}, {"args", {{"theme", theme}}}}.dump(), opener, front)["ok"]);
+    told.push_back(front.theme());
+  }
+  EXPECT_EQ(told, (std::vector<Theme>{Theme::Dark, Theme::Light, Theme::Light, Theme::Light, Theme::Light, Theme::Dark}));
+  EXPECT_EQ(window.painted, (std::vector<Theme>{Theme::Dark, Theme::Light, Theme::Dark})) << "painted when it changes";
+  const json reply = send(R"({"cmd":"window.theme","args":{"theme":true}})", opener, front);
   EXPECT_EQ(reply["error"], "invalid args `theme` for command `window.theme`: expected a text");
-  EXPECT_EQ(window.themes.size(), 5u);
+  EXPECT_EQ(front.theme(), Theme::Dark);
+  EXPECT_EQ(window.painted.size(), 3u);
 }
 
 TEST(Window, TheTextMenuTakesTheFieldsStateAsFlags) {
   RecordingOpener opener;
   RecordingWindow window;
-  json reply = send(R"({"cmd":"window.text_menu","args":{"editable":false,"selection":true}})", opener, window);
+  Front front(window);
+  json reply = send(R"({"cmd":"window.text_menu","args":{"editable":false,"selection":true}})", opener, front);
   EXPECT_EQ(reply["value"], true);
   ASSERT_EQ(window.menus.size(), 1u);
   EXPECT_FALSE(window.menus[0].editable);
   EXPECT_TRUE(window.menus[0].hasSelection);
   for (const char* args : {R"({"editable":true})", R"({"editable":"yes","selection":false})", R"([])"}) {
-    reply = send(std::string(R"({"cmd":"window.text_menu","args":)") + args + "}", opener, window);
+    reply = send(std::string(R"({"cmd":"window.text_menu","args":)") + args + "}", opener, front);
     EXPECT_FALSE(reply["ok"].get<bool>()) << args;
   }
   EXPECT_EQ(window.menus.size(), 1u) << "no menu for a malformed request";
@@ -261,15 +271,16 @@ TEST(TextMenu, CommandsApplyOnlyWhereTheyCanDoSomething) {
 TEST(CopyText, PutsTheTextAsItIsAndReportsARefusal) {
   RecordingOpener opener;
   RecordingWindow window;
+  Front front(window);
   const std::string text = "01203001010100=01203002050100\nДатчик «1» & <2>\n";
-  json reply = send(R"({"id":1,"cmd":"window.copy_text","args":{"text":)" + json(text).dump() + "}}", opener, window);
+  json reply = send(R"({"id":1,"cmd":"window.copy_text","args":{"text":)" + json(text).dump() + "}}", opener, front);
   EXPECT_EQ(reply["ok"], true);
   EXPECT_EQ(window.copied, std::vector<std::string>{text});
   window.refuseCopy = true;
-  reply = send(R"({"id":2,"cmd":"window.copy_text","args":{"text":"x"}})", opener, window);
+  reply = send(R"({"id":2,"cmd":"window.copy_text","args":{"text":"x"}})", opener, front);
   EXPECT_EQ(reply["ok"], false);
   EXPECT_EQ(reply["error"], "the clipboard refused the text");
-  reply = send(R"({"id":3,"cmd":"window.copy_text","args":{"text":5}})", opener, window);
+  reply = send(R"({"id":3,"cmd":"window.copy_text","args":{"text":5}})", opener, front);
   EXPECT_EQ(reply["error"], "invalid args `text` for command `window.copy_text`: expected a text");
   EXPECT_EQ(window.copied.size(), 1u);
 }

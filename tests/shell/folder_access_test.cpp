@@ -86,54 +86,56 @@ TEST(FolderAccess, Base64BothWays) {
 struct FolderWindow final : QuietWindow {
   std::optional<std::string> answer;
   std::string title, start;
-  bool hasFolderDialog() const override { return true; }
-  std::optional<std::string> chooseFolder(const std::string& t, const std::string& s) override {
-    title = t, start = s;
+  bool hasDialog(FileDialogKind kind) const override { return kind == FileDialogKind::folder; }
+  std::optional<std::string> runDialog(const FileDialogSpec& spec) override {
+    EXPECT_EQ(spec.kind, FileDialogKind::folder);
+    title = spec.title, start = spec.folder;
     return answer;
   }
 };
 
-json send(const json& message, WindowHost& window) {
+json send(const json& message, Front& front) {
   NoOpener opener;
-  return json::parse(handleMessage(message.dump(), opener, window));
+  return json::parse(handleMessage(message.dump(), opener, front));
 }
 
 TEST(FolderCommands, ReadAndWriteInsideTheChosenFolderOnly) {
   Folder f;
   FolderWindow window;
+  Front front(window);
   const fs::path chosen = f.root / "ControlConfig";
   put(chosen / "data" / "data.db", "old");
   put(f.root / "outside.db", "keep");
   window.answer = chosen.string();
-  json r = send({{"cmd", "folder.choose"}, {"args", {{"start", "/last"}}}}, window);
+  json r = send({{"cmd", "folder.choose"}, {"args", {{"start", "/last"}}}}, front);
   ASSERT_TRUE(r["ok"]) << r;
   EXPECT_EQ(window.title, "Выберите папку ControlConfig или её подпапку data");
   EXPECT_EQ(window.start, "/last");
   EXPECT_EQ(r["value"]["name"], "ControlConfig");
 
-  EXPECT_EQ(send({{"cmd", "folder.stat"}, {"args", {{"path", {"data"}}}}}, window)["value"]["kind"], "folder");
-  EXPECT_EQ(send({{"cmd", "folder.stat"}, {"args", {{"path", {"data.db"}}}}}, window)["value"]["kind"], "none");
-  r = send({{"cmd", "folder.read"}, {"args", {{"path", {"data", "data.db"}}}}}, window);
+  EXPECT_EQ(send({{"cmd", "folder.stat"}, {"args", {{"path", {"data"}}}}}, front)["value"]["kind"], "folder");
+  EXPECT_EQ(send({{"cmd", "folder.stat"}, {"args", {{"path", {"data.db"}}}}}, front)["value"]["kind"], "none");
+  r = send({{"cmd", "folder.read"}, {"args", {{"path", {"data", "data.db"}}}}}, front);
   EXPECT_EQ(r["value"]["data"], toBase64("old"));
 
-  r = send({{"cmd", "folder.write"}, {"args", {{"path", {"data", "data.db.backup_x"}}, {"data", toBase64("old")}, {"fresh", true}}}}, window);
+  r = send({{"cmd", "folder.write"}, {"args", {{"path", {"data", "data.db.backup_x"}}, {"data", toBase64("old")}, {"fresh", true}}}}, front);
   EXPECT_TRUE(r["ok"]) << r;
-  r = send({{"cmd", "folder.write"}, {"args", {{"path", {"data", "data.db.backup_x"}}, {"data", toBase64("new")}, {"fresh", true}}}}, window);
+  r = send({{"cmd", "folder.write"}, {"args", {{"path", {"data", "data.db.backup_x"}}, {"data", toBase64("new")}, {"fresh", true}}}}, front);
   EXPECT_FALSE(r["ok"]) << "an existing backup is never replaced";
-  r = send({{"cmd", "folder.write"}, {"args", {{"path", {"data", "data.db"}}, {"data", toBase64("new")}, {"fresh", false}}}}, window);
+  r = send({{"cmd", "folder.write"}, {"args", {{"path", {"data", "data.db"}}, {"data", toBase64("new")}, {"fresh", false}}}}, front);
   EXPECT_TRUE(r["ok"]) << r;
   EXPECT_EQ(contentOf(chosen / "data" / "data.db"), "new");
   EXPECT_EQ(contentOf(chosen / "data" / "data.db.backup_x"), "old");
 
   for (const json& path : {json{"..", "outside.db"}, json{"/etc/passwd"}, json{"data", "..", "..", "outside.db"}}) {
-    r = send({{"cmd", "folder.write"}, {"args", {{"path", path}, {"data", toBase64("x")}, {"fresh", false}}}}, window);
+    r = send({{"cmd", "folder.write"}, {"args", {{"path", path}, {"data", toBase64("x")}, {"fresh", false}}}}, front);
     EXPECT_FALSE(r["ok"]) << path;
-    EXPECT_FALSE(send({{"cmd", "folder.read"}, {"args", {{"path", path}}}}, window)["ok"]) << path;
+    EXPECT_FALSE(send({{"cmd", "folder.read"}, {"args", {{"path", path}}}}, front)["ok"]) << path;
   }
   EXPECT_EQ(contentOf(f.root / "outside.db"), "keep");
 
   window.answer.reset();
-  EXPECT_EQ(send({{"cmd", "folder.choose"}}, window)["value"], nullptr);
+  EXPECT_EQ(send({{"cmd", "folder.choose"}}, front)["value"], nullptr);
 }
 
 }  // namespace

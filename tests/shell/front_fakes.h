@@ -1,6 +1,6 @@
 // What the shell front's tests stand in for: an opener that opens nothing,
-// a window that paints, menus and copies nothing, a folder of the test's
-// own, and a file's bytes.
+// a window that paints, menus, copies and shows nothing, a folder of the
+// test's own, and a file's bytes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "shell/front/commands.h"
+#include "shell/front/front.h"
 
 namespace vostrel::test {
 
@@ -48,12 +50,18 @@ struct NoOpener final : Opener {
   bool revealItem(const std::string&) override { return false; }
 };
 
-// A window with no paint, text menu or clipboard of its own; a test adds
-// what it asks of the window.
+// A window with no paint, title, dialogs, text menu or clipboard of its
+// own, that closes nothing and tells the page nothing; a test adds what it
+// asks of the window.
 struct QuietWindow : WindowHost {
-  void themeChanged(Theme) override {}
-  bool showTextMenu(const TextFieldState&) override { return false; }
+  void paint(Theme) override {}
+  void setTitle(const std::string&) override {}
+  bool hasDialog(FileDialogKind) const override { return false; }
+  std::optional<std::string> runDialog(const FileDialogSpec&) override { return std::nullopt; }
   bool copyText(const std::string&) override { return false; }
+  bool showTextMenu(const TextFieldState&) override { return false; }
+  void tellPage(const std::string&) override {}
+  void close() override {}
 };
 
 }  // namespace vostrel::test

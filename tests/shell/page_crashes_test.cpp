@@ -66,15 +66,16 @@ using PlainWindow = QuietWindow;
 
 TEST(PageCrashes, ThePageLearnsAtItsStartWhetherItFollowsACrash) {
   PlainWindow window;
+  Front front(window);
   NoOpener opener;
   const auto started = [&] {
-    return nlohmann::json::parse(handleMessage(R"({"id":1,"cmd":"window.page_started"})", opener, window));
+    return nlohmann::json::parse(handleMessage(R"({"id":1,"cmd":"window.page_started"})", opener, front));
   };
   EXPECT_EQ(started()["value"], false);
-  pageCrashed(window.pageCrashes, CrashClock::now());
+  pageCrashed(front.pageCrashes, CrashClock::now());
   EXPECT_EQ(started()["value"], true);
   EXPECT_EQ(started()["value"], false);
-  EXPECT_FALSE(window.pageCrashes.pageDown);
+  EXPECT_FALSE(front.pageCrashes.pageDown);
 }
 
 }  // namespace

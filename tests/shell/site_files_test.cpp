@@ -131,68 +131,69 @@ TEST(SiteFiles, OnlySiteFilesAtLocalPathsMayBeNamed) {
 struct DialogWindow final : QuietWindow {
   std::optional<std::string> answer;
   std::string suggested, title;
-  bool unsaved = false, closed = false;
-  void siteChanged(const std::string& t, bool u) override { title = t, unsaved = u; }
-  void closeWindow() override { closed = true; }
-  bool hasSiteDialogs() const override { return true; }
-  std::optional<std::string> chooseSiteToSave(const std::string& s) override {
-    suggested = s;
+  bool closed = false;
+  void setTitle(const std::string& t) override { title = t; }
+  void close() override { closed = true; }
+  bool hasDialog(FileDialogKind kind) const override { return kind != FileDialogKind::folder; }
+  std::optional<std::string> runDialog(const FileDialogSpec& spec) override {
+    if (spec.kind == FileDialogKind::save) suggested = spec.name;
     return answer;
   }
-  std::optional<std::string> chooseSiteToOpen() override { return answer; }
 };
 
-json send(const json& message, WindowHost& window) {
+json send(const json& message, Front& front) {
   NoOpener opener;
-  return json::parse(handleMessage(message.dump(), opener, window));
+  return json::parse(handleMessage(message.dump(), opener, front));
 }
 
 TEST(SiteCommands, SaveAsOpenSaveAndRead) {
   TempDir dir;
   DialogWindow window;
+  Front front(window);
   const std::string chosen = (dir.path / "Школа").string();
   window.answer = chosen;
-  json r = send({{"id", 1}, {"cmd", "site.save_as"}, {"args", {{"suggested", "Школа.vostrel"}, {"text", "{1}"}}}}, window);
+  json r = send({{"id", 1}, {"cmd", "site.save_as"}, {"args", {{"suggested", "Школа.vostrel"}, {"text", "{1}"}}}}, front);
   ASSERT_TRUE(r["ok"]) << r;
   EXPECT_EQ(window.suggested, "Школа.vostrel");
   EXPECT_EQ(r["value"]["path"], chosen + ".vostrel");
   EXPECT_EQ(contentOf(chosen + ".vostrel"), "{1}");
 
-  r = send({{"cmd", "site.save"}, {"args", {{"path", chosen + ".vostrel"}, {"text", "{2}"}}}}, window);
+  r = send({{"cmd", "site.save"}, {"args", {{"path", chosen + ".vostrel"}, {"text", "{2}"}}}}, front);
   ASSERT_TRUE(r["ok"]) << r;
   window.answer = chosen + ".vostrel";
-  r = send({{"cmd", "site.open"}}, window);
+  r = send({{"cmd", "site.open"}}, front);
   ASSERT_TRUE(r["ok"]) << r;
   EXPECT_EQ(r["value"]["text"], "{2}");
   r = send({{"cmd", "site.exists"}, {"args", {{"paths", {chosen + ".vostrel", chosen + "2.vostrel", "/etc/passwd"}}}}},
-           window);
+           front);
   EXPECT_EQ(r["value"], json({true, false, false}));
 
   window.answer.reset();  // cancelled
-  EXPECT_EQ(send({{"cmd", "site.open"}}, window)["value"], nullptr);
-  EXPECT_EQ(send({{"cmd", "site.save_as"}, {"args", {{"suggested", "x"}, {"text", "y"}}}}, window)["value"], nullptr);
+  EXPECT_EQ(send({{"cmd", "site.open"}}, front)["value"], nullptr);
+  EXPECT_EQ(send({{"cmd", "site.save_as"}, {"args", {{"suggested", "x"}, {"text", "y"}}}}, front)["value"], nullptr);
 
-  r = send({{"cmd", "window.site"}, {"args", {{"title", "• Школа — Vostrel"}, {"unsaved", true}}}}, window);
+  r = send({{"cmd", "window.site"}, {"args", {{"title", "• Школа — Vostrel"}, {"unsaved", true}}}}, front);
   EXPECT_TRUE(r["ok"]);
   EXPECT_EQ(window.title, "• Школа — Vostrel");
-  EXPECT_TRUE(window.unsaved);
-  send({{"cmd", "window.close"}}, window);
+  EXPECT_TRUE(front.closeAsked()) << "unsaved: the close asks the page";
+  send({{"cmd", "window.close"}}, front);
   EXPECT_TRUE(window.closed);
 }
 
 TEST(SiteCommands, ThePageCannotNameAnyOtherFile) {
   TempDir dir;
   DialogWindow window;
-  window.granted.grant((dir.path / "gone.vostrel").string());
+  Front front(window);
+  front.granted.grant((dir.path / "gone.vostrel").string());
   const std::string other = (dir.path / "notes.txt").string();
   for (const json& args : {json{{"path", other}, {"text", "x"}}, json{{"path", "a.vostrel"}, {"text", "x"}},
                            json{{"path", (dir.path / "a.vostrel").string()}}}) {
-    const json r = send({{"cmd", "site.save"}, {"args", args}}, window);
+    const json r = send({{"cmd", "site.save"}, {"args", args}}, front);
     EXPECT_FALSE(r["ok"]) << args;
   }
   EXPECT_FALSE(fs::exists(other));
-  EXPECT_FALSE(send({{"cmd", "site.read"}, {"args", {{"path", "/etc/passwd"}}}}, window)["ok"]);
-  const json missing = send({{"cmd", "site.read"}, {"args", {{"path", (dir.path / "gone.vostrel").string()}}}}, window);
+  EXPECT_FALSE(send({{"cmd", "site.read"}, {"args", {{"path", "/etc/passwd"}}}}, front)["ok"]);
+  const json missing = send({{"cmd", "site.read"}, {"args", {{"path", (dir.path / "gone.vostrel").string()}}}}, front);
   EXPECT_FALSE(missing["ok"]);
   EXPECT_NE(missing["error"].get<std::string>().find("не удалось прочитать файл ("), std::string::npos) << missing;
 }
@@ -213,32 +214,34 @@ TEST(SiteCommands, OnlyFilesTheUserNamedAreReached) {
   for (const std::string& p : {dropped, chosen, stranger, notes}) write(p, "{}");
   {
     DialogWindow window;
-    window.granted = GrantedPaths(list);
+    Front front(window);
+    front.granted = GrantedPaths(list);
     const auto refused = [&](const std::string& path) {
-      const bool read = send({{"cmd", "site.read"}, {"args", {{"path", path}}}}, window)["ok"];
-      const bool saved = send({{"cmd", "site.save"}, {"args", {{"path", path}, {"text", "x"}}}}, window)["ok"];
-      const json found = send({{"cmd", "site.exists"}, {"args", {{"paths", {path}}}}}, window)["value"];
+      const bool read = send({{"cmd", "site.read"}, {"args", {{"path", path}}}}, front)["ok"];
+      const bool saved = send({{"cmd", "site.save"}, {"args", {{"path", path}, {"text", "x"}}}}, front)["ok"];
+      const json found = send({{"cmd", "site.exists"}, {"args", {{"paths", {path}}}}}, front)["value"];
       return !read && !saved && found == json({false});
     };
     EXPECT_TRUE(refused(dropped));
     EXPECT_TRUE(refused(stranger));
-    const json r = send({{"cmd", "site.read"}, {"args", {{"path", stranger}}}}, window);
+    const json r = send({{"cmd", "site.read"}, {"args", {{"path", stranger}}}}, front);
     EXPECT_NE(r["error"].get<std::string>().find("«Открыть…»"), std::string::npos) << r;
 
-    EXPECT_EQ(givenFileMessage(dropped, window.granted)["data"], toBase64("{}"));
+    EXPECT_EQ(givenFileMessage(dropped, front.granted)["data"], toBase64("{}"));
     window.answer = chosen;
-    ASSERT_TRUE(send({{"cmd", "site.open"}}, window)["ok"]);
-    givenFileMessage(notes, window.granted);  // no site file: nothing a site command could use
-    EXPECT_EQ(window.granted.paths(), (std::vector<std::string>{chosen, dropped}));
+    ASSERT_TRUE(send({{"cmd", "site.open"}}, front)["ok"]);
+    givenFileMessage(notes, front.granted);  // no site file: nothing a site command could use
+    EXPECT_EQ(front.granted.paths(), (std::vector<std::string>{chosen, dropped}));
   }
   DialogWindow next;  // the next start
-  next.granted = GrantedPaths(list);
-  EXPECT_EQ(send({{"cmd", "site.exists"}, {"args", {{"paths", {dropped, chosen, stranger}}}}}, next)["value"],
+  Front nextFront(next);
+  nextFront.granted = GrantedPaths(list);
+  EXPECT_EQ(send({{"cmd", "site.exists"}, {"args", {{"paths", {dropped, chosen, stranger}}}}}, nextFront)["value"],
             json({true, true, false}));
-  EXPECT_TRUE(send({{"cmd", "site.save"}, {"args", {{"path", dropped}, {"text", "new"}}}}, next)["ok"]);
+  EXPECT_TRUE(send({{"cmd", "site.save"}, {"args", {{"path", dropped}, {"text", "new"}}}}, nextFront)["ok"]);
   EXPECT_EQ(contentOf(dropped), "new");
   EXPECT_EQ(contentOf(stranger), "{}");
-  EXPECT_FALSE(send({{"cmd", "site.read"}, {"args", {{"path", stranger}}}}, next)["ok"]);
+  EXPECT_FALSE(send({{"cmd", "site.read"}, {"args", {{"path", stranger}}}}, nextFront)["ok"]);
 
   // The list keeps the newest, the one used last in front; a junk file is an empty list.
   GrantedPaths many;
@@ -259,14 +262,15 @@ TEST(SiteCommands, OnlyFilesTheUserNamedAreReached) {
 TEST(SiteCommands, AFileChangedOnDiskIsNotOverwrittenUnasked) {
   TempDir dir;
   DialogWindow window;
+  Front front(window);
   const fs::path file = dir.path / "Школа.vostrel";
   write(file, "opened");
   window.answer = file.string();
-  json r = send({{"cmd", "site.open"}}, window);
+  json r = send({{"cmd", "site.open"}}, front);
   ASSERT_TRUE(r["ok"]) << r;
   const std::string opened = r["value"]["stamp"];
   const auto save = [&](const std::string& text, const std::string& stamp) {
-    return send({{"cmd", "site.save"}, {"args", {{"path", file.string()}, {"text", text}, {"expect", stamp}}}}, window);
+    return send({{"cmd", "site.save"}, {"args", {{"path", file.string()}, {"text", text}, {"expect", stamp}}}}, front);
   };
 
   r = save("first save", opened);
@@ -274,7 +278,7 @@ TEST(SiteCommands, AFileChangedOnDiskIsNotOverwrittenUnasked) {
   EXPECT_FALSE(r["value"].contains("changed"));
   const std::string saved = r["value"]["stamp"];
   EXPECT_NE(saved, opened);
-  EXPECT_EQ(send({{"cmd", "site.read"}, {"args", {{"path", file.string()}}}}, window)["value"]["stamp"], saved);
+  EXPECT_EQ(send({{"cmd", "site.read"}, {"args", {{"path", file.string()}}}}, front)["value"]["stamp"], saved);
   r = save("second save", saved);
   ASSERT_TRUE(r["ok"]) << r;
   const std::string second = r["value"]["stamp"];
@@ -308,17 +312,18 @@ TEST(SiteCommands, AFileChangedOnDiskIsNotOverwrittenUnasked) {
 TEST(SiteCommands, AFileNotUtf8OrTooLargeIsRefusedInRussian) {
   TempDir dir;
   DialogWindow window;
+  Front front(window);
   const fs::path cp1251 = dir.path / "Школа.vostrel", large = dir.path / "large.json";
   write(cp1251, "{\"format\": \"vostrel-site\", \"version\": 1, \"name\": \"\xD8\xEA\xEE\xEB\xE0\"}");
   { std::ofstream(large, std::ios::binary).seekp(static_cast<std::streamoff>(kSiteFileLimit)) << 'x'; }
   window.answer = cp1251.string();
-  json r = send({{"cmd", "site.open"}}, window);
+  json r = send({{"cmd", "site.open"}}, front);
   EXPECT_FALSE(r["ok"]);
   EXPECT_EQ(r["error"], kNotUtf8Text);
-  window.granted.grant(large.string());
-  r = send({{"cmd", "site.read"}, {"args", {{"path", large.string()}}}}, window);
+  front.granted.grant(large.string());
+  r = send({{"cmd", "site.read"}, {"args", {{"path", large.string()}}}}, front);
   EXPECT_EQ(r["error"], kFileTooLargeText);
-  EXPECT_EQ(givenFileMessage(large.string(), window.granted)["error"], kFileTooLargeText);
+  EXPECT_EQ(givenFileMessage(large.string(), front.granted)["error"], kFileTooLargeText);
 }
 
 // Temporary files an interrupted write left go at the next write in their
@@ -373,7 +378,8 @@ TEST(SiteCommands, DirectionMarksInTheTitleAreShownAsSuch) {
   };
   for (const auto& c : cases) EXPECT_EQ(withVisibleDirectionMarks(c.title), c.shown) << c.title;
   DialogWindow window;
-  send({{"cmd", "window.site"}, {"args", {{"title", "• \u202Eabc — Vostrel"}, {"unsaved", true}}}}, window);
+  Front front(window);
+  send({{"cmd", "window.site"}, {"args", {{"title", "• \u202Eabc — Vostrel"}, {"unsaved", true}}}}, front);
   EXPECT_EQ(window.title, "• <U+202E>abc — Vostrel");
 }
 

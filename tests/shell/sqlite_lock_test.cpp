@@ -82,18 +82,19 @@ class OtherProgram {
 };
 
 struct Window final : QuietWindow {
-  bool hasFolderDialog() const override { return true; }
+  bool hasDialog(FileDialogKind kind) const override { return kind == FileDialogKind::folder; }
 };
 
 struct Folder {
   fs::path root;
   Window window;
+  Front front{window};
   explicit Folder(const std::string& tag = "") {
     root = fs::temp_directory_path() / ("vostrel-lock-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + tag);
     fs::remove_all(root);
     fs::create_directories(root / "data");
-    window.chosenFolder = root;
+    front.chosenFolder = root;
     sqlite3* db = nullptr;
     sqlite3_open((root / "data" / "data.db").c_str(), &db);
     exec(db, "create table ControlInfo(ControlID, ControlName); insert into ControlInfo values (1, 'П');"
@@ -105,7 +106,7 @@ struct Folder {
   json busy() {
     NoOpener opener;
     const json r = json::parse(
-        handleMessage(json{{"cmd", "folder.busy"}, {"args", {{"path", {"data", "data.db"}}}}}.dump(), opener, window));
+        handleMessage(json{{"cmd", "folder.busy"}, {"args", {{"path", {"data", "data.db"}}}}}.dump(), opener, front));
     EXPECT_TRUE(r["ok"]) << r;
     return r["value"];
   }
@@ -170,7 +171,7 @@ TEST(DatabaseBusy, ALinkLeadingOutOfTheFolderIsToldAsSuch) {
   NoOpener opener;
   const auto send = [&](const char* cmd) {
     return json::parse(handleMessage(json{{"cmd", cmd}, {"args", {{"path", {"data", "data.db"}}}}}.dump(), opener,
-                                     chosen.window));
+                                     chosen.front));
   };
   EXPECT_EQ(send("folder.stat")["value"], (json{{"kind", "outside"}}));
   EXPECT_FALSE(send("folder.read")["ok"]);

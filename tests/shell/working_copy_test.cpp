@@ -28,37 +28,39 @@ struct TempDir : test::TempDir {
 
 using Window = QuietWindow;
 
-CommandResult run(Window& window, std::string_view cmd, const json& args = json::object()) {
+CommandResult run(Front& front, std::string_view cmd, const json& args = json::object()) {
   NoOpener opener;
-  return handleCommand(cmd, args, opener, window);
+  return handleCommand(cmd, args, opener, front);
 }
 
 TEST(WorkingCopyFile, WrittenWholeIntoTheDataFolderAndReadBack) {
   TempDir dir;
   Window window;
-  window.dataFolder = dir.path / "com.kelvar.vostrel";  // not there yet: made at the first write
-  CommandResult r = run(window, "workcopy.read");
+  Front front(window);
+  front.dataFolder = dir.path / "com.kelvar.vostrel";  // not there yet: made at the first write
+  CommandResult r = run(front, "workcopy.read");
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.value, json({{"text", nullptr}})) << "no file yet";
   const std::string text = R"({"format":"vostrel-working-copy","version":1,"texts":{"dahua_site":"{}"}})";
-  ASSERT_TRUE(run(window, "workcopy.write", {{"text", text}}).ok);
-  ASSERT_TRUE(run(window, "workcopy.write", {{"text", text + "\n"}}).ok);
-  EXPECT_EQ(contentOf(*window.dataFolder / "working_copy.json"), text + "\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(*window.dataFolder), fs::directory_iterator()), 1)
+  ASSERT_TRUE(run(front, "workcopy.write", {{"text", text}}).ok);
+  ASSERT_TRUE(run(front, "workcopy.write", {{"text", text + "\n"}}).ok);
+  EXPECT_EQ(contentOf(*front.dataFolder / "working_copy.json"), text + "\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(*front.dataFolder), fs::directory_iterator()), 1)
       << "no temporary file is left";
-  r = run(window, "workcopy.read");
+  r = run(front, "workcopy.read");
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.value, json({{"text", text + "\n"}}));
 
-  r = run(window, "workcopy.write", {{"text", 5}});
+  r = run(front, "workcopy.write", {{"text", 5}});
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "invalid args `text` for command `workcopy.write`: expected a text");
 }
 
 TEST(WorkingCopyFile, WithoutADataFolderThePageKeepsItsOwnStore) {
   Window window;
+  Front front(window);
   for (const char* cmd : {"workcopy.read", "workcopy.write"}) {
-    const CommandResult r = run(window, cmd, {{"text", "x"}});
+    const CommandResult r = run(front, cmd, {{"text", "x"}});
     EXPECT_TRUE(r.ok && r.value.is_null()) << cmd;
   }
 }
@@ -68,12 +70,13 @@ TEST(WorkingCopyFile, AnUnwritableFolderIsReportedWithTheSystemsWords) {
   TempDir dir;
   std::ofstream(dir.path / "plain-file") << "x";
   Window window;
-  window.dataFolder = dir.path / "plain-file" / "com.kelvar.vostrel";
-  const CommandResult r = run(window, "workcopy.write", {{"text", "{}"}});
+  Front front(window);
+  front.dataFolder = dir.path / "plain-file" / "com.kelvar.vostrel";
+  const CommandResult r = run(front, "workcopy.write", {{"text", "{}"}});
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, std::make_error_code(std::errc::not_a_directory).message());
-  EXPECT_EQ(writeWorkingCopy(*window.dataFolder, "{}"), r.error);
-  EXPECT_TRUE(run(window, "workcopy.read").ok) << "nothing to read is no failure";
+  EXPECT_EQ(writeWorkingCopy(*front.dataFolder, "{}"), r.error);
+  EXPECT_TRUE(run(front, "workcopy.read").ok) << "nothing to read is no failure";
 }
 
 // The disk filling up in the middle of a write: the previous copy stays
@@ -101,15 +104,16 @@ TEST(WorkingCopyFile, ACopyThatCannotBeReadIsToldAndMovedAside) {
   std::ofstream(dir.path / "working_copy.unreadable.json") << "an earlier one";
   fs::create_directories(dir.path / "working_copy.json" / "inside");
   Window window;
-  window.dataFolder = dir.path;
-  const CommandResult r = run(window, "workcopy.read");
+  Front front(window);
+  front.dataFolder = dir.path;
+  const CommandResult r = run(front, "workcopy.read");
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.value["text"], nullptr);
   EXPECT_NE(r.value["error"], "");
   EXPECT_EQ(r.value["kept"], "working_copy.unreadable-2.json");
   EXPECT_TRUE(fs::is_directory(dir.path / "working_copy.unreadable-2.json" / "inside"));
   EXPECT_EQ(contentOf(dir.path / "working_copy.unreadable.json"), "an earlier one");
-  EXPECT_EQ(run(window, "workcopy.read").value, json({{"text", nullptr}})) << "none in its place";
+  EXPECT_EQ(run(front, "workcopy.read").value, json({{"text", nullptr}})) << "none in its place";
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -25,6 +24,7 @@
 #include "shell/front/app_config.h"
 #include "shell/front/bridge_script.h"
 #include "shell/front/commands.h"
+#include "shell/front/front.h"
 #include "shell/front/dialogs.h"
 #include "shell/front/hand_over.h"
 #include "shell/front/navigation.h"
@@ -86,19 +86,11 @@ GioOpener opener;
 // The page's origin: a scheme of our own on a fixed host.
 std::string pageOrigin() { return std::string(app::kScheme) + "://" + std::string(app::kHost); }
 
-// The window and its web view, and the theme the window paints itself in.
+// The window and its web view.
 struct Shell {
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
   GtkCssProvider* windowStyle = nullptr;
-  std::filesystem::path themeFile;
-  Theme theme = Theme::Light;
-  std::optional<Theme> remembered;  // what the file holds
-  bool unsaved = false;   // the page's site has changes not yet saved
-  bool closing = false;   // the page has asked the user and closes the window
-  std::string lastFolder;  // where the last site file dialog was answered
-  std::vector<std::string> given;  // files given on the command line, until the page takes them
-  bool givenTaken = false;  // the page has taken them: files given later go to it at once
   std::string dragged;  // the file a drag over the view carries, if any
   int status = 0;       // the program's exit status
 };
@@ -120,72 +112,43 @@ void paintTheme(Theme theme) {
 
 void tellPage(const std::string& message);
 
-// A filter of the system's file dialogs: its name and its patterns.
-void addFilter(GtkFileChooser* files, const char* name, std::initializer_list<const char*> patterns) {
+// A filter of the system's file dialogs: its name and its patterns, each
+// also in capitals, since GTK matches them as written.
+void addFilter(GtkFileChooser* files, const FileFilter& kind) {
   GtkFileFilter* filter = gtk_file_filter_new();
-  gtk_file_filter_set_name(filter, name);
-  for (const char* p : patterns) gtk_file_filter_add_pattern(filter, p);
+  gtk_file_filter_set_name(filter, kind.name.c_str());
+  for (const std::string& pattern : kind.patterns) {
+    gtk_file_filter_add_pattern(filter, pattern.c_str());
+    gchar* capitals = g_ascii_strup(pattern.c_str(), -1);
+    if (pattern != capitals) gtk_file_filter_add_pattern(filter, capitals);
+    g_free(capitals);
+  }
   gtk_file_chooser_add_filter(files, filter);
-}
-
-// Runs a site file dialog to its answer: the chosen path, or nothing.
-std::optional<std::string> runSiteDialog(GtkFileChooserNative* chooser) {
-  GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-  if (!shell.lastFolder.empty()) {
-    gtk_file_chooser_set_current_folder(files, shell.lastFolder.c_str());
-  } else if (const gchar* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)) {
-    gtk_file_chooser_set_current_folder(files, documents);
-  }
-  std::optional<std::string> chosen;
-  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
-    if (gchar* path = gtk_file_chooser_get_filename(files)) {
-      chosen = path;
-      gchar* folder = g_path_get_dirname(path);
-      shell.lastFolder = folder;
-      g_free(folder);
-      g_free(path);
-    }
-  }
-  g_object_unref(chooser);
-  return chosen;
 }
 
 class GtkWindowHost final : public WindowHost {
  public:
-  void themeChanged(Theme theme) override {
-    if (theme != shell.theme) paintTheme(theme);
-    shell.theme = theme;
-    if (theme != shell.remembered) shell.remembered = rememberTheme(shell.themeFile, theme) ? std::optional(theme) : std::nullopt;
-  }
-  // WebKit tells the shell of right clicks itself (see onContextMenu).
-  bool showTextMenu(const TextFieldState&) override { return false; }
-  bool copyText(const std::string& text) override {
-    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
-    if (!clipboard) return false;
-    gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<gint>(text.size()));
-    return true;
-  }
-  void siteChanged(const std::string& title, bool unsaved) override {
+  void paint(Theme theme) override { paintTheme(theme); }
+  void setTitle(const std::string& title) override {
     if (shell.window) gtk_window_set_title(shell.window, title.c_str());
-    shell.unsaved = unsaved;
   }
-  void closeWindow() override {
-    shell.closing = true;
-    if (shell.view) webkit_web_view_try_close(shell.view);
-  }
-  bool hasSiteDialogs() const override { return true; }
-  std::vector<std::string> takeGivenFiles() override {
-    shell.givenTaken = true;
-    return std::exchange(shell.given, {});
-  }
-  bool hasFolderDialog() const override { return true; }
-  std::optional<std::string> chooseFolder(const std::string& title, const std::string& start) override {
-    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-        title.c_str(), shell.window, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Выбрать", "_Отмена");
+  bool hasDialog(FileDialogKind) const override { return true; }
+  std::optional<std::string> runDialog(const FileDialogSpec& spec) override {
+    const GtkFileChooserAction action = spec.kind == FileDialogKind::save   ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                        : spec.kind == FileDialogKind::open ? GTK_FILE_CHOOSER_ACTION_OPEN
+                                                                            : GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+    const std::string accept = "_" + spec.accept, cancel = "_" + std::string(kCancelLabel);
+    GtkFileChooserNative* chooser =
+        gtk_file_chooser_native_new(spec.title.c_str(), shell.window, action, accept.c_str(), cancel.c_str());
     GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-    if (!start.empty() && g_file_test(start.c_str(), G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(files, start.c_str());
+    for (const FileFilter& filter : spec.filters) addFilter(files, filter);
+    if (spec.kind == FileDialogKind::save) {
+      gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
+      gtk_file_chooser_set_current_name(files, spec.name.c_str());
+    }
+    if (!spec.folder.empty() && g_file_test(spec.folder.c_str(), G_FILE_TEST_IS_DIR))
+      gtk_file_chooser_set_current_folder(files, spec.folder.c_str());
     std::optional<std::string> chosen;
     if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
       if (gchar* path = gtk_file_chooser_get_filename(files)) {
@@ -196,26 +159,23 @@ class GtkWindowHost final : public WindowHost {
     g_object_unref(chooser);
     return chosen;
   }
-  std::optional<std::string> chooseSiteToSave(const std::string& suggestedName) override {
-    GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Сохранить объект", shell.window,
-                                                                GTK_FILE_CHOOSER_ACTION_SAVE, "_Сохранить", "_Отмена");
-    GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
-    gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
-    addFilter(files, "Файлы объекта (*.vostrel)", {"*.vostrel", "*.VOSTREL"});
-    gtk_file_chooser_set_current_name(files, suggestedName.c_str());
-    return runSiteDialog(chooser);
+  bool copyText(const std::string& text) override {
+    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    if (!clipboard) return false;
+    gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<gint>(text.size()));
+    return true;
   }
-  std::optional<std::string> chooseSiteToOpen() override {
-    GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Открыть объект", shell.window,
-                                                                GTK_FILE_CHOOSER_ACTION_OPEN, "_Открыть", "_Отмена");
-    GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
-    addFilter(files, "Файлы объекта (*.vostrel, *.json)", {"*.vostrel", "*.VOSTREL", "*.json", "*.JSON"});
-    addFilter(files, "Все файлы", {"*"});
-    return runSiteDialog(chooser);
+  // WebKit tells the shell of right clicks itself (see onContextMenu).
+  bool showTextMenu(const TextFieldState&) override { return false; }
+  void tellPage(const std::string& message) override { vostrel::tellPage(message); }
+  // The page's unload handlers run, then its "close" ends the program.
+  void close() override {
+    if (shell.view) webkit_web_view_try_close(shell.view);
   }
 };
 
 GtkWindowHost windowHost;
+Front front{windowHost};
 
 void servePage(WebKitURISchemeRequest* request, gpointer) {
   const gchar* uri = webkit_uri_scheme_request_get_uri(request);
@@ -259,7 +219,7 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
     text = s;
     g_free(s);
   }
-  const std::string answer = handleMessage(text, opener, windowHost);
+  const std::string answer = handleMessage(text, opener, front);
   JSCContext* context = jsc_value_get_context(value);
   JSCValue* result = jsc_value_new_string(context, answer.c_str());
   webkit_script_message_reply_return_value(reply, result);
@@ -289,24 +249,6 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
 // each ended. A page that starts two at
 // once (a database's backup, then the new file) gets one save dialog after
 // the other, in that order, rather than the second over the first.
-struct PendingSave {
-  WebKitDownload* download;  // a reference held until the dialog is answered
-  std::string suggested;
-};
-
-struct SaveDialogs {
-  GtkWindow* window = nullptr;
-  std::deque<PendingSave> pending;
-  bool showing = false;
-};
-
-SaveDialogs& saveDialogs() {
-  static SaveDialogs dialogs;
-  return dialogs;
-}
-
-void showNextSaveDialog();
-
 // What the page is told when a download ends: its address, and the path
 // the user chose for it.
 struct DownloadWatch {
@@ -357,13 +299,13 @@ std::string whyUnwritable(const gchar* path) {
   return rc == 0 ? std::string() : std::string(g_strerror(error));
 }
 
-void onSaveAnswered(GtkNativeDialog* chooser, gint response, gpointer data) {
-  WebKitDownload* download = WEBKIT_DOWNLOAD(data);
-  if (response == GTK_RESPONSE_ACCEPT) {
-    gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+// The answer of a download's save dialog: the place, where it can be
+// written; else the download ends, as cancelled or with the reason.
+void placeDownload(WebKitDownload* download, const std::optional<std::string>& chosen) {
+  if (chosen) {
     DownloadWatch* watch = watchOf(download);
-    if (watch) watch->path = path ? path : "";
-    const std::string unwritable = whyUnwritable(path);
+    if (watch) watch->path = *chosen;
+    const std::string unwritable = whyUnwritable(chosen->c_str());
     if (!unwritable.empty()) {
       if (watch && !watch->failed) {
         watch->failed = true;
@@ -372,42 +314,27 @@ void onSaveAnswered(GtkNativeDialog* chooser, gint response, gpointer data) {
       webkit_download_cancel(download);
     } else {
       webkit_download_set_allow_overwrite(download, TRUE);
-      webkit_download_set_destination(download, path);
+      webkit_download_set_destination(download, chosen->c_str());
     }
-    g_free(path);
   } else {
     webkit_download_cancel(download);
   }
   g_object_unref(download);
-  g_object_unref(chooser);
-  saveDialogs().showing = false;
-  showNextSaveDialog();
 }
 
-void showNextSaveDialog() {
-  SaveDialogs& dialogs = saveDialogs();
-  if (dialogs.showing || dialogs.pending.empty()) return;
-  PendingSave next = std::move(dialogs.pending.front());
-  dialogs.pending.pop_front();
-  dialogs.showing = true;
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new("Сохранить файл", dialogs.window,
-                                                              GTK_FILE_CHOOSER_ACTION_SAVE, "_Сохранить", "_Отмена");
-  GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-  gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
-  gtk_file_chooser_set_current_name(files, next.suggested.empty() ? "download" : next.suggested.c_str());
+gboolean askDownloadPlaces(gpointer) {
+  front.askDownloadPlaces();
+  return G_SOURCE_REMOVE;
+}
+
+// The download waits (WebKit holds it) until its dialog has been answered,
+// from the main loop, outside this signal.
+gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer) {
+  g_object_ref(download);
   const gchar* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  if (downloads) gtk_file_chooser_set_current_folder(files, downloads);
-  g_signal_connect(chooser, "response", G_CALLBACK(onSaveAnswered), next.download);
-  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
-}
-
-// The download waits (WebKit holds it) until its dialog has been answered.
-gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer window) {
-  SaveDialogs& dialogs = saveDialogs();
-  dialogs.window = GTK_WINDOW(window);
-  dialogs.pending.push_back({WEBKIT_DOWNLOAD(g_object_ref(download)), suggested ? suggested : ""});
-  showNextSaveDialog();
+  front.downloadStarting(downloads ? downloads : "", suggested ? suggested : "",
+                         [download](const std::optional<std::string>& chosen) { placeDownload(download, chosen); });
+  g_idle_add(askDownloadPlaces, nullptr);
   return TRUE;
 }
 
@@ -441,7 +368,7 @@ gboolean onRunFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, gpo
   return TRUE;
 }
 
-void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer window) {
+void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
   auto* watch = new DownloadWatch;
   if (WebKitURIRequest* request = webkit_download_get_request(download)) {
     const gchar* uri = webkit_uri_request_get_uri(request);
@@ -449,7 +376,7 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer win
   }
   g_object_set_data_full(G_OBJECT(download), "vostrel-watch", watch,
                          [](gpointer p) { delete static_cast<DownloadWatch*>(p); });
-  g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), window);
+  g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), nullptr);
   g_signal_connect(download, "failed", G_CALLBACK(onDownloadFailed), nullptr);
   g_signal_connect(download, "finished", G_CALLBACK(onDownloadFinished), nullptr);
 }
@@ -626,23 +553,15 @@ void onDragDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionDat
 }
 
 gboolean onDragDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer) {
-  if (!shell.dragged.empty())
-    tellPage(givenFileMessage(std::exchange(shell.dragged, {}), windowHost.granted).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  if (!shell.dragged.empty()) front.fileGiven(std::exchange(shell.dragged, {}));
   return FALSE;  // WebKit goes on with the drop (the page hears of it; no navigation follows)
-}
-
-// A file given to the running program by a second start: the page takes it
-// as a drop, or with the command line's files when it has not yet started.
-void giveFile(const std::string& path) {
-  if (!shell.givenTaken) shell.given.push_back(path);
-  else tellPage(givenFileMessage(path, windowHost.granted).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // The second start's files through GApplication (the session bus).
 void onOpenFiles(GApplication*, GFile** files, gint count, gchar*, gpointer) {
   for (gint i = 0; i < count; ++i) {
     if (gchar* path = g_file_get_path(files[i])) {
-      giveFile(path);
+      front.fileGiven(path);
       g_free(path);
     }
   }
@@ -677,12 +596,9 @@ std::string appDir(const gchar* base) { return std::string(base) + "/" + std::st
 // With unsaved changes of the site, the page asks the user first (its
 // "close" event) and closes the window itself once answered.
 gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer view) {
-  if (windowHost.pageCrashes.pageDown || !webkit_web_view_get_is_web_process_responsive(WEBKIT_WEB_VIEW(view)))
+  if (front.pageCrashes.pageDown || !webkit_web_view_get_is_web_process_responsive(WEBKIT_WEB_VIEW(view)))
     return FALSE;
-  if (closeAsksPage(windowHost.pageCrashes, shell.unsaved, shell.closing)) {
-    tellPage(R"({"event":"close"})");
-    return TRUE;
-  }
+  if (front.closeAsked()) return TRUE;
   webkit_web_view_try_close(WEBKIT_WEB_VIEW(view));
   return TRUE;
 }
@@ -718,10 +634,7 @@ gboolean giveUpPage(gpointer) {
 // no crash.
 void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  // Files handed over meanwhile wait for the page loaded again, which takes
-  // them at its start.
-  shell.givenTaken = false;
-  if (pageCrashed(windowHost.pageCrashes, CrashClock::now()) == CrashAnswer::reload) {
+  if (front.pageCrashed(CrashClock::now()) == CrashAnswer::reload) {
     webkit_web_view_load_uri(view, startPage().c_str());
     return;
   }
@@ -788,7 +701,7 @@ gboolean onHandOverKnock(gint listener, GIOCondition, gpointer) {
     if (got > 0) text.append(chunk, static_cast<std::size_t>(got));
   if (got == 0 && text.size() <= kHandOverLimit) {
     sendAll(peer, "ok");
-    for (const std::string& path : handOverFiles(text)) giveFile(path);
+    for (const std::string& path : handOverFiles(text)) front.fileGiven(path);
     if (shell.window) gtk_window_present(shell.window);
   }
   close(peer);
@@ -941,11 +854,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (lock >= 0) listenForHandOvers(instanceSocketPath(dataDir));
-  shell.given = std::move(given);
+  front.startWith(std::move(given));
   g_set_prgname(std::string(app::kIdentifier).c_str());
   g_set_application_name(std::string(app::kProductName).c_str());
 
-  windowHost.dataFolder = std::filesystem::path(dataDir);
+  front.useDataFolder(std::filesystem::path(dataDir));
+  if (const gchar* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)) front.documentsFolder = documents;
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", dataDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
@@ -1005,16 +919,12 @@ int main(int argc, char** argv) {
   shell.windowStyle = gtk_css_provider_new();
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(shell.windowStyle),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  shell.themeFile = std::filesystem::path(dataDir) / kThemeFileName;
-  windowHost.granted = GrantedPaths(std::filesystem::path(dataDir) / kGrantedFileName);
-  shell.remembered = readRememberedTheme(shell.themeFile);
-  shell.theme = shell.remembered.value_or(Theme::Light);
-  paintTheme(shell.theme);
+  paintTheme(front.theme());
   gtk_container_add(GTK_CONTAINER(window), view);
   setWindowIcon(GTK_WINDOW(window));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   g_signal_connect(window, "delete-event", G_CALLBACK(onDeleteEvent), view);
-  g_signal_connect(context, "download-started", G_CALLBACK(onDownloadStarted), window);
+  g_signal_connect(context, "download-started", G_CALLBACK(onDownloadStarted), nullptr);
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(onRunFileChooser), window);
   // The page closing itself (after the window's close was asked, or a
   // WebDriver ending its session) closes the program.

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -38,6 +37,7 @@
 #include "shell/front/app_config.h"
 #include "shell/front/bridge_script.h"
 #include "shell/front/commands.h"
+#include "shell/front/front.h"
 #include "shell/front/dialogs.h"
 #include "shell/front/hand_over.h"
 #include "shell/front/navigation.h"
@@ -94,29 +94,13 @@ void paintTitleBar(HWND window, Theme theme) {
     DwmSetWindowAttribute(window, kDarkTitleBarBefore20H1, &dark, sizeof dark);
 }
 
-// A download waiting for its save dialog; WebView2 holds it meanwhile.
-struct PendingSave {
-  ComPtr<ICoreWebView2DownloadStartingEventArgs> args;
-  ComPtr<ICoreWebView2DownloadOperation> download;
-  ComPtr<ICoreWebView2Deferral> deferral;
-};
-
 struct Shell {
   HWND window = nullptr;
   ComPtr<ICoreWebView2Environment> environment;
   ComPtr<ICoreWebView2Controller> controller;
   ComPtr<ICoreWebView2> webview;
-  std::filesystem::path themeFile;
-  Theme theme = Theme::Light;
-  std::optional<Theme> remembered;  // what the file holds
   HBRUSH background = nullptr;
-  bool unsaved = false;   // the page's site has changes not yet saved
-  bool closing = false;   // the page has asked the user and closes the window
-  std::wstring lastFolder;  // where the last site file dialog was answered
-  std::vector<std::string> given;  // files given on the command line, until the page takes them
-  std::deque<PendingSave> saves;   // downloads whose save dialog is still to come
-  bool saving = false;             // a download's save dialog is open
-  int status = 0;                  // the program's exit status
+  int status = 0;  // the program's exit status
 };
 
 Shell shell;
@@ -192,12 +176,40 @@ void runEditCommand(std::string_view command) {
   }
 }
 
+void tellPage(const std::string& message);
+
+// The system's dialog for a spec of the front's: its kinds of file with
+// their patterns as the dialogs take them ("*.vostrel;*.json").
+FileDialog fileDialog(const FileDialogSpec& spec) {
+  FileDialog dialog{toWide(spec.title), {}, toWide(spec.folder), toWide(spec.name), toWide(spec.extension)};
+  for (const FileFilter& filter : spec.filters) {
+    std::wstring patterns;
+    for (const std::string& pattern : filter.patterns) patterns += (patterns.empty() ? L"" : L";") + toWide(pattern);
+    dialog.kinds.push_back({toWide(filter.name), patterns});
+  }
+  return dialog;
+}
+
 class Win32WindowHost final : public WindowHost {
  public:
-  void themeChanged(Theme theme) override {
-    if (theme != shell.theme) paintTheme(theme);
-    shell.theme = theme;
-    if (theme != shell.remembered) shell.remembered = rememberTheme(shell.themeFile, theme) ? std::optional(theme) : std::nullopt;
+  void paint(Theme theme) override { paintTheme(theme); }
+  void setTitle(const std::string& title) override {
+    if (shell.window) SetWindowTextW(shell.window, toWide(title).c_str());
+  }
+  // No folder dialog: the page uses the web view's own folder access.
+  bool hasDialog(FileDialogKind kind) const override { return kind != FileDialogKind::folder; }
+  std::optional<std::string> runDialog(const FileDialogSpec& spec) override {
+    if (spec.kind == FileDialogKind::folder) return std::nullopt;
+    const FileDialog dialog = fileDialog(spec);
+    const std::optional<std::wstring> chosen =
+        spec.kind == FileDialogKind::save ? askSavePath(shell.window, dialog) : askOpenPath(shell.window, dialog);
+    if (!chosen) return std::nullopt;
+    return toUtf8(*chosen);
+  }
+  void tellPage(const std::string& message) override { vostrel::tellPage(message); }
+  // The window's close, which the front lets through without asking again.
+  void close() override {
+    if (shell.window) PostMessageW(shell.window, WM_CLOSE, 0, 0);
   }
 
   // The text menu at the pointer, with the commands that can do something
@@ -248,48 +260,10 @@ class Win32WindowHost final : public WindowHost {
     return set;
   }
 
-  void siteChanged(const std::string& title, bool unsaved) override {
-    if (shell.window) SetWindowTextW(shell.window, toWide(title).c_str());
-    shell.unsaved = unsaved;
-  }
-  // The page has asked the user; the window closes without asking again.
-  void closeWindow() override {
-    shell.closing = true;
-    if (shell.window) PostMessageW(shell.window, WM_CLOSE, 0, 0);
-  }
-  bool hasSiteDialogs() const override { return true; }
-  std::vector<std::string> takeGivenFiles() override { return std::exchange(shell.given, {}); }
-  std::optional<std::string> chooseSiteToSave(const std::string& suggestedName) override {
-    FileDialog dialog{L"Сохранить объект", {{L"Файлы объекта (*.vostrel)", L"*.vostrel"}}, siteFolder(),
-                      toWide(suggestedName), L"vostrel"};
-    return remember(askSavePath(shell.window, dialog));
-  }
-  std::optional<std::string> chooseSiteToOpen() override {
-    FileDialog dialog{L"Открыть объект",
-                      {{L"Файлы объекта (*.vostrel, *.json)", L"*.vostrel;*.json"}, {L"Все файлы", L"*.*"}},
-                      siteFolder(), L"", L""};
-    return remember(askOpenPath(shell.window, dialog));
-  }
-
- private:
-  // Site dialogs open where the last one was answered, at first in Documents.
-  static std::wstring siteFolder() {
-    if (!shell.lastFolder.empty()) return shell.lastFolder;
-    PWSTR documents = nullptr;
-    std::wstring folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &documents)) && documents)
-      folder = documents;
-    CoTaskMemFree(documents);
-    return folder;
-  }
-  static std::optional<std::string> remember(const std::optional<std::wstring>& chosen) {
-    if (!chosen) return std::nullopt;
-    shell.lastFolder = folderOf(*chosen);
-    return toUtf8(*chosen);
-  }
 };
 
 Win32WindowHost windowHost;
+Front front{windowHost};
 
 // The per-user folder of the web view's data (the page's key-value store
 // among it): %LOCALAPPDATA%\com.kelvar.vostrel.
@@ -303,6 +277,16 @@ std::wstring userDataFolder() {
   std::wstring folder(base);
   CoTaskMemFree(base);
   return folder + L"\\" + toWide(app::kIdentifier);
+}
+
+// Where the first site dialog opens: the user's Documents.
+std::wstring documentsFolder() {
+  PWSTR documents = nullptr;
+  std::wstring folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &documents)) && documents)
+    folder = documents;
+  CoTaskMemFree(documents);
+  return folder;
 }
 
 // The page path of a request to our origin ("/index.html?x" from
@@ -378,11 +362,9 @@ HRESULT onWebMessage(ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* a
 }
 
 void answerMessage(std::unique_ptr<std::string> message) {
-  const std::string reply = handleMessage(*message, opener, windowHost);
+  const std::string reply = handleMessage(*message, opener, front);
   if (shell.webview) shell.webview->PostWebMessageAsString(toWide(reply).c_str());
 }
-
-void tellPage(const std::string& message);
 
 // Why WebView2 stopped a download, in words for the user.
 std::string interruptReason(COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason) {
@@ -430,16 +412,24 @@ void tellPage(const std::string& message) {
   if (shell.webview) shell.webview->PostWebMessageAsString(toWide(message).c_str());
 }
 
-// A file given to the program (a second start's, a drop's): the page takes
-// it as it takes one of the command line, its path included; one that
-// cannot be read is told with the reason. While the page is being loaded
-// again after a crash, the file waits for it with those of the command line.
-void tellGivenFile(const std::string& path) {
-  if (windowHost.pageCrashes.pageDown) {
-    shell.given.push_back(path);
-    return;
+// The answer of a download's save dialog: the place, watched to the end;
+// or nothing, and the download is cancelled.
+void placeDownload(ICoreWebView2DownloadStartingEventArgs* args, ICoreWebView2DownloadOperation* download,
+                   const std::optional<std::string>& chosen) {
+  if (chosen) {
+    args->put_ResultFilePath(toWide(*chosen).c_str());
+    const auto changed = makeHandler<ICoreWebView2StateChangedEventHandler>(
+        IID_ICoreWebView2StateChangedEventHandler, [](ICoreWebView2DownloadOperation* sender, IUnknown*) -> HRESULT {
+          return onDownloadStateChanged(sender);
+        });
+    EventRegistrationToken token{};
+    download->add_StateChanged(changed.Get(), &token);
+  } else {
+    // A download cancelled before it starts reports no state of its own.
+    LPWSTR uri = nullptr;
+    if (SUCCEEDED(download->get_Uri(&uri))) tellPage(downloadEndMessage(takeCoTaskString(uri), DownloadEnd::cancelled, ""));
+    args->put_Cancel(TRUE);
   }
-  tellPage(givenFileMessage(path, windowHost.granted).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // Downloads the page starts (device lists, database copies) are saved where
@@ -449,49 +439,22 @@ void tellGivenFile(const std::string& path) {
 // after the other, in that order. Each dialog runs from the window's queue,
 // outside the WebView2 event, which holds the download until answered.
 HRESULT onDownloadStarting(ICoreWebView2DownloadStartingEventArgs* args) {
-  PendingSave pending;
-  pending.args = args;
-  if (FAILED(args->get_DownloadOperation(&pending.download)) || !pending.download) return S_OK;
+  ComPtr<ICoreWebView2DownloadStartingEventArgs> starting = args;
+  ComPtr<ICoreWebView2DownloadOperation> download;
+  ComPtr<ICoreWebView2Deferral> deferral;
+  if (FAILED(args->get_DownloadOperation(&download)) || !download) return S_OK;
   args->put_Handled(TRUE);
-  if (FAILED(args->GetDeferral(&pending.deferral))) return S_OK;
-  shell.saves.push_back(std::move(pending));
+  if (FAILED(args->GetDeferral(&deferral))) return S_OK;
+  LPWSTR raw = nullptr;
+  const std::wstring suggested = SUCCEEDED(args->get_ResultFilePath(&raw)) && raw ? raw : L"";
+  CoTaskMemFree(raw);
+  front.downloadStarting(toUtf8(folderOf(suggested)), toUtf8(nameOf(suggested)),
+                         [starting, download, deferral](const std::optional<std::string>& chosen) {
+                           placeDownload(starting.Get(), download.Get(), chosen);
+                           deferral->Complete();
+                         });
   PostMessageW(shell.window, kSaveMessage, 0, 0);
   return S_OK;
-}
-
-void showNextSaveDialog() {
-  if (shell.saving || shell.saves.empty()) return;
-  PendingSave next = std::move(shell.saves.front());
-  shell.saves.pop_front();
-  shell.saving = true;
-  LPWSTR raw = nullptr;
-  const std::wstring suggested = SUCCEEDED(next.args->get_ResultFilePath(&raw)) && raw ? raw : L"";
-  CoTaskMemFree(raw);
-  const std::wstring name = nameOf(suggested);
-  const std::size_t dot = name.find_last_of(L'.');
-  const std::wstring extension = dot == std::wstring::npos ? L"" : name.substr(dot + 1);
-  std::vector<FileKind> kinds;
-  if (!extension.empty()) kinds.push_back({L"Файлы " + extension + L" (*." + extension + L")", L"*." + extension});
-  kinds.push_back({L"Все файлы", L"*.*"});
-  const FileDialog dialog{L"Сохранить файл", kinds, folderOf(suggested), name.empty() ? L"download" : name, extension};
-  const std::optional<std::wstring> chosen = askSavePath(shell.window, dialog);
-  if (chosen) {
-    next.args->put_ResultFilePath(chosen->c_str());
-    const auto changed = makeHandler<ICoreWebView2StateChangedEventHandler>(
-        IID_ICoreWebView2StateChangedEventHandler, [](ICoreWebView2DownloadOperation* sender, IUnknown*) -> HRESULT {
-          return onDownloadStateChanged(sender);
-        });
-    EventRegistrationToken token{};
-    next.download->add_StateChanged(changed.Get(), &token);
-  } else {
-    // A download cancelled before it starts reports no state of its own.
-    LPWSTR uri = nullptr;
-    if (SUCCEEDED(next.download->get_Uri(&uri))) tellPage(downloadEndMessage(takeCoTaskString(uri), DownloadEnd::cancelled, ""));
-    next.args->put_Cancel(TRUE);
-  }
-  next.deferral->Complete();
-  shell.saving = false;
-  if (!shell.saves.empty()) PostMessageW(shell.window, kSaveMessage, 0, 0);
 }
 
 // Pages may not open windows of their own: the link rule of the bridge script
@@ -606,7 +569,7 @@ HRESULT onProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) {
 void createWebView();
 
 void recoverPage(bool runtimeGone) {
-  if (pageCrashed(windowHost.pageCrashes, CrashClock::now()) == CrashAnswer::giveUp) {
+  if (front.pageCrashed(CrashClock::now()) == CrashAnswer::giveUp) {
     // Told, then the program ends with what the page stored.
     report(std::string(kPageGivenUpText));
     shell.status = 1;
@@ -631,7 +594,7 @@ HRESULT onControllerCreated(HRESULT result, ICoreWebView2Controller* controller)
   check(controller->get_CoreWebView2(&shell.webview), "нет доступа к веб-представлению");
   fitWebViewToWindow();
 
-  paintTheme(shell.theme);
+  paintTheme(front.theme());
   settleSettings();
 
   // The handlers are the plain functions above, wrapped as WebView2 wants them.
@@ -719,7 +682,7 @@ void createWebView() {
   const std::wstring dataFolder = userDataFolder();
   // The web view's first frames, before any controller exists, are drawn in
   // the colour this variable names (alpha, red, green, blue).
-  const Rgb bg = pageBackground(shell.theme);
+  const Rgb bg = pageBackground(front.theme());
   wchar_t colour[16];
   std::swprintf(colour, 16, L"FF%02X%02X%02X", bg.red, bg.green, bg.blue);
   SetEnvironmentVariableW(L"WEBVIEW2_DEFAULT_BACKGROUND_COLOR", colour);
@@ -745,7 +708,7 @@ constexpr ULONG_PTR kHandOverTag = 0x56535452;  // "VSTR"
 // as a drop; without files, the wish to see the window.
 void takeHandOver(const COPYDATASTRUCT& data) {
   const std::string_view text(static_cast<const char*>(data.lpData), data.cbData);
-  for (const std::string& path : handOverFiles(text)) tellGivenFile(path);
+  for (const std::string& path : handOverFiles(text)) front.fileGiven(path);
   if (IsIconic(shell.window)) ShowWindow(shell.window, SW_RESTORE);
   SetForegroundWindow(shell.window);
 }
@@ -776,11 +739,11 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       answerDialog(std::unique_ptr<PendingDialog>(reinterpret_cast<PendingDialog*>(lParam)));
       return 0;
     case kSaveMessage:
-      showNextSaveDialog();
+      front.askDownloadPlaces();
       return 0;
     case kDroppedFilesMessage: {
       const std::unique_ptr<std::vector<std::string>> files(reinterpret_cast<std::vector<std::string>*>(lParam));
-      for (const std::string& path : *files) tellGivenFile(path);
+      for (const std::string& path : *files) front.fileGiven(path);
       return 0;
     }
     case WM_COPYDATA: {
@@ -797,10 +760,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       // closes the window itself once answered (window.close). A page being
       // loaded again after a crash is not asked: the program ends with what
       // the page stored.
-      if (closeAsksPage(windowHost.pageCrashes, shell.unsaved, shell.closing) && shell.webview) {
-        tellPage(R"({"event":"close"})");
-        return 0;
-      }
+      if (shell.webview && front.closeAsked()) return 0;
       break;
     case WM_DESTROY:
       if (shell.controller) shell.controller->Close();
@@ -849,7 +809,7 @@ HWND createWindow(HINSTANCE instance, int show) {
                                     GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   // The page's background of the remembered theme, from the first frame.
-  shell.background = CreateSolidBrush(toColorRef(pageBackground(shell.theme)));
+  shell.background = CreateSolidBrush(toColorRef(pageBackground(front.theme())));
   windowClass.hbrBackground = shell.background;
   windowClass.lpszClassName = className.c_str();
   if (!RegisterClassExW(&windowClass))
@@ -860,7 +820,7 @@ HWND createWindow(HINSTANCE instance, int show) {
   HWND window = CreateWindowExW(0, className.c_str(), title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   if (!window) fatal(failureText("не удалось создать главное окно", HRESULT_FROM_WIN32(GetLastError())));
-  paintTitleBar(window, shell.theme);
+  paintTitleBar(window, front.theme());
   sizeWindow(window, style);
   ShowWindow(window, show);
   UpdateWindow(window);
@@ -946,17 +906,15 @@ int run(HINSTANCE instance, int show) {
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), "не удалось запустить COM");
 
-  shell.themeFile = std::filesystem::path(userDataFolder()) / kThemeFileName;
-  windowHost.dataFolder = std::filesystem::path(userDataFolder());
-  shell.remembered = readRememberedTheme(shell.themeFile);
-  shell.theme = shell.remembered.value_or(Theme::Light);
-  shell.given = givenFiles();
+  std::vector<std::string> given = givenFiles();
   HANDLE lock = nullptr;  // held for the life of the process: the system lets it go at the end
-  const Claim claim = claimDataFolder(shell.given, lock);
+  const Claim claim = claimDataFolder(given, lock);
   if (claim == Claim::handedOver) return 0;
   if (claim == Claim::held) fatal(std::string(kAlreadyRunningText));
   (void)lock;
-  windowHost.granted = GrantedPaths(std::filesystem::path(userDataFolder()) / kGrantedFileName);
+  front.useDataFolder(std::filesystem::path(userDataFolder()));
+  front.documentsFolder = toUtf8(documentsFolder());
+  front.startWith(std::move(given));
   shell.window = createWindow(instance, show);
   createWebView();
 

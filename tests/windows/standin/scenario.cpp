@@ -1004,8 +1004,17 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
   later([done] { done->Invoke(S_OK, environment.p); });
   startUpSteps();
   if (env(L"VOSTREL_STANDIN_SCENARIO") == L"handover") {
-    // The running program, to which a second start hands its file.
+    // The running program, to which a second start hands its file once
+    // the page has taken those of its command line (none), as at its start.
+    static int taken = 0;
+    add("given files", [] {
+      taken = command("window.given_files");
+      return true;
+    });
     add("ready", [] {
+      if (!replyTo(taken)) return false;
+      expect("the program was given no file", replyTo(taken)->value("value", json()) == json::array(),
+             replyTo(taken)->dump());
       note("READY");
       return true;
     });
