@@ -18,4 +18,17 @@ std::vector<std::string> handOverFiles(std::string_view text) {
   return files;
 }
 
+Claim claimDataFolder(const std::function<LockTry()>& lock, const std::function<HandOver()>& handOver,
+                      const std::function<void()>& pause, int attempts) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    const LockTry tried = lock();
+    if (tried != LockTry::held) return Claim::ours;
+    const HandOver handed = handOver();
+    if (handed == HandOver::taken) return Claim::handedOver;
+    if (handed == HandOver::unanswered) return Claim::held;
+    pause();
+  }
+  return Claim::held;
+}
+
 }  // namespace vostrel

@@ -724,8 +724,6 @@ void listenForHandOvers(const std::string& path) {
   g_unix_fd_add(listener, G_IO_IN, onHandOverKnock, nullptr);
 }
 
-enum class HandOver { taken, nobody, unanswered };
-
 HandOver handOverBySocket(const std::string& path, const std::string& payload) {
   const auto address = socketAddress(path);
   if (!address) return HandOver::unanswered;
@@ -746,41 +744,24 @@ HandOver handOverBySocket(const std::string& path, const std::string& payload) {
   return taken ? HandOver::taken : HandOver::unanswered;
 }
 
-enum class Claim { ours, handedOver, held };
-
-// Takes the data folder for this start, or hands its files to the program
-// that has it. The first may be starting (its lock taken, its socket not
-// yet made) or ending (its socket gone, its lock not yet given back): the
-// lock and the socket are tried again for a few seconds. A folder where no
-// lock can be taken at all (read-only, a file system without locks) is
-// worked in as before.
-Claim claimDataFolder(const std::string& dataDir, const std::vector<std::string>& files, int& lock) {
+// Takes the data folder for this start (claimDataFolder), or hands its
+// files to the program that has it.
+Claim takeDataFolder(const std::string& dataDir, const std::vector<std::string>& files, int& lock) {
   g_mkdir_with_parents(dataDir.c_str(), 0700);
   const int fd = open((dataDir + "/instance.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return Claim::ours;
   const std::string payload = handOverText(files), socketPath = instanceSocketPath(dataDir);
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      lock = fd;
-      return Claim::ours;
-    }
-    if (errno != EWOULDBLOCK && errno != EINTR) {
-      close(fd);
-      return Claim::ours;
-    }
-    const HandOver handOver = handOverBySocket(socketPath, payload);
-    if (handOver == HandOver::taken) {
-      close(fd);
-      return Claim::handedOver;
-    }
-    if (handOver == HandOver::unanswered) {
-      close(fd);
-      return Claim::held;
-    }
-    g_usleep(100 * 1000);
-  }
-  close(fd);
-  return Claim::held;
+  bool locked = false;
+  const Claim claim = vostrel::claimDataFolder(
+      [fd, &locked] {
+        locked = flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (locked) return LockTry::taken;
+        return errno == EWOULDBLOCK || errno == EINTR ? LockTry::held : LockTry::none;
+      },
+      [&] { return handOverBySocket(socketPath, payload); }, [] { g_usleep(100 * 1000); });
+  if (locked) lock = fd;
+  else close(fd);
+  return claim;
 }
 
 // GTK's own texts (the file dialogs with their sidebar, the question before
@@ -825,12 +806,12 @@ int main(int argc, char** argv) {
   const std::string dataDir = appDir(g_get_user_data_dir());
   const std::string cacheDir = appDir(g_get_user_cache_dir());
 
-  // One program per user (see claimDataFolder), and on the session bus,
+  // One program per user (see takeDataFolder), and on the session bus,
   // where there is one, the one the desktop hands files to. Under a
   // WebDriver each start runs on its own, in the folders the driver gives it.
   const bool automated = g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
   int lock = -1;
-  const Claim claim = automated ? Claim::ours : claimDataFolder(dataDir, given, lock);
+  const Claim claim = automated ? Claim::ours : takeDataFolder(dataDir, given, lock);
   if (claim == Claim::handedOver) return 0;
   GApplication* unique = g_application_new(std::string(app::kIdentifier).c_str(), G_APPLICATION_HANDLES_OPEN);
   g_signal_connect(unique, "open", G_CALLBACK(onOpenFiles), nullptr);

@@ -845,8 +845,6 @@ std::vector<std::string> givenFiles() {
 
 // A second start's files (none: the wish to see the window) handed to the
 // window of the running program: whether it took them.
-enum class HandOver { taken, nobody, unanswered };
-
 HandOver handOverToWindow(const std::vector<std::string>& files) {
   HWND running = FindWindowW(windowClassName().c_str(), nullptr);
   if (!running) return HandOver::nobody;
@@ -861,42 +859,32 @@ HandOver handOverToWindow(const std::vector<std::string>& files) {
   return sent && taken ? HandOver::taken : HandOver::unanswered;
 }
 
-enum class Claim { ours, handedOver, held };
-
-// One program per user, that is per data folder: the first start holds a
-// lock on a file in it for its whole life; a second start hands its files
-// to the first one's window and ends, or, when it cannot (the window does
-// not answer, or is on another desktop of the same user), says that the
-// program runs already and ends. The first may be starting (its lock taken,
-// its window not yet made) or ending: the lock and the window are tried
-// again for a few seconds. A folder where no lock file can be made is
-// worked in as before.
-Claim claimDataFolder(const std::vector<std::string>& files, HANDLE& lock) {
+// One program per user, that is per data folder (claimDataFolder): the
+// first start holds a lock on a file in it for its whole life; a second
+// start hands its files to the first one's window and ends, or, when it
+// cannot (the window does not answer, or is on another desktop of the same
+// user), says that the program runs already and ends. A folder where no
+// lock file can be made is worked in as before.
+Claim takeDataFolder(const std::vector<std::string>& files, HANDLE& lock) {
   const std::wstring folder = userDataFolder();
   SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
   const std::wstring lockPath = folder + L"\\instance.lock";
   HANDLE file = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Claim::ours;
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    OVERLAPPED whole{};
-    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
-      lock = file;
-      return Claim::ours;
-    }
-    if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) {
-      CloseHandle(file);
-      return Claim::ours;
-    }
-    const HandOver handOver = handOverToWindow(files);
-    if (handOver != HandOver::nobody) {
-      CloseHandle(file);
-      return handOver == HandOver::taken ? Claim::handedOver : Claim::held;
-    }
-    Sleep(100);
-  }
-  CloseHandle(file);
-  return Claim::held;
+  bool locked = false;
+  const Claim claim = vostrel::claimDataFolder(
+      [file, &locked] {
+        OVERLAPPED whole{};
+        locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole);
+        if (locked) return LockTry::taken;
+        const DWORD error = GetLastError();
+        return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? LockTry::held : LockTry::none;
+      },
+      [&files] { return handOverToWindow(files); }, [] { Sleep(100); });
+  if (locked) lock = file;
+  else CloseHandle(file);
+  return claim;
 }
 
 int run(HINSTANCE instance, int show) {
@@ -908,7 +896,7 @@ int run(HINSTANCE instance, int show) {
 
   std::vector<std::string> given = givenFiles();
   HANDLE lock = nullptr;  // held for the life of the process: the system lets it go at the end
-  const Claim claim = claimDataFolder(given, lock);
+  const Claim claim = takeDataFolder(given, lock);
   if (claim == Claim::handedOver) return 0;
   if (claim == Claim::held) fatal(std::string(kAlreadyRunningText));
   (void)lock;
