@@ -3,39 +3,46 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <vector>
+
+#include "shell/platform/windows/utf.h"
 
 namespace vostrel {
 
 namespace {
 
-// "Name\0*.a;*.b\0...\0\0", as the dialogs take their kinds.
-std::wstring filterText(const std::vector<FileKind>& kinds) {
+// "Name\0*.a;*.b\0...\0\0", as the dialogs take their kinds of file.
+std::wstring filterText(const std::vector<FileFilter>& filters) {
   std::wstring filter;
-  for (const FileKind& kind : kinds) {
-    filter += kind.name;
+  for (const FileFilter& kind : filters) {
+    filter += toWide(kind.name);
     filter += L'\0';
-    filter += kind.patterns;
+    for (std::size_t i = 0; i < kind.patterns.size(); ++i) filter += (i ? L";" : L"") + toWide(kind.patterns[i]);
     filter += L'\0';
   }
   filter += L'\0';
   return filter;
 }
 
-std::optional<std::wstring> run(HWND owner, const FileDialog& dialog, bool save) {
+}  // namespace
+
+std::optional<std::wstring> askPath(HWND owner, const FileDialogSpec& spec) {
+  const bool save = spec.kind == FileDialogKind::save;
+  const std::wstring title = toWide(spec.title), folder = toWide(spec.folder), name = toWide(spec.name),
+                     extension = toWide(spec.extension), filter = filterText(spec.filters);
   // Room for a long path; the dialog fails rather than cut one.
   std::wstring path(32768, L'\0');
-  dialog.name.copy(path.data(), std::min(dialog.name.size(), path.size() - 1));
-  const std::wstring filter = filterText(dialog.kinds);
+  name.copy(path.data(), std::min(name.size(), path.size() - 1));
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = owner;
-  ofn.lpstrFilter = dialog.kinds.empty() ? nullptr : filter.c_str();
+  ofn.lpstrFilter = spec.filters.empty() ? nullptr : filter.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = path.data();
   ofn.nMaxFile = static_cast<DWORD>(path.size());
-  ofn.lpstrInitialDir = dialog.folder.empty() ? nullptr : dialog.folder.c_str();
-  ofn.lpstrTitle = dialog.title.c_str();
-  ofn.lpstrDefExt = dialog.extension.empty() ? nullptr : dialog.extension.c_str();
+  ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  ofn.lpstrTitle = title.c_str();
+  ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_DONTADDTORECENT |
               (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
   const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
@@ -43,11 +50,6 @@ std::optional<std::wstring> run(HWND owner, const FileDialog& dialog, bool save)
   path.resize(wcsnlen(path.c_str(), path.size()));
   return path;
 }
-
-}  // namespace
-
-std::optional<std::wstring> askSavePath(HWND owner, const FileDialog& dialog) { return run(owner, dialog, true); }
-std::optional<std::wstring> askOpenPath(HWND owner, const FileDialog& dialog) { return run(owner, dialog, false); }
 
 std::wstring folderOf(const std::wstring& path) {
   const std::size_t cut = path.find_last_of(L"\\/");

@@ -178,18 +178,6 @@ void runEditCommand(std::string_view command) {
 
 void tellPage(const std::string& message);
 
-// The system's dialog for a spec of the front's: its kinds of file with
-// their patterns as the dialogs take them ("*.vostrel;*.json").
-FileDialog fileDialog(const FileDialogSpec& spec) {
-  FileDialog dialog{toWide(spec.title), {}, toWide(spec.folder), toWide(spec.name), toWide(spec.extension)};
-  for (const FileFilter& filter : spec.filters) {
-    std::wstring patterns;
-    for (const std::string& pattern : filter.patterns) patterns += (patterns.empty() ? L"" : L";") + toWide(pattern);
-    dialog.kinds.push_back({toWide(filter.name), patterns});
-  }
-  return dialog;
-}
-
 class Win32WindowHost final : public WindowHost {
  public:
   void paint(Theme theme) override { paintTheme(theme); }
@@ -200,9 +188,7 @@ class Win32WindowHost final : public WindowHost {
   bool hasDialog(FileDialogKind kind) const override { return kind != FileDialogKind::folder; }
   std::optional<std::string> runDialog(const FileDialogSpec& spec) override {
     if (spec.kind == FileDialogKind::folder) return std::nullopt;
-    const FileDialog dialog = fileDialog(spec);
-    const std::optional<std::wstring> chosen =
-        spec.kind == FileDialogKind::save ? askSavePath(shell.window, dialog) : askOpenPath(shell.window, dialog);
+    const std::optional<std::wstring> chosen = askPath(shell.window, spec);
     if (!chosen) return std::nullopt;
     return toUtf8(*chosen);
   }
