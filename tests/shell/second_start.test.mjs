@@ -119,11 +119,11 @@ test('a hand-over from another user is refused', { skip: process.getuid() !== 0 
   const client = `import socket, sys
 s = socket.socket(socket.AF_UNIX)
 s.connect(sys.argv[1])
-s.sendall(sys.argv[2].encode())
-s.shutdown(socket.SHUT_WR)
 try:
+    s.sendall(sys.argv[2].encode())
+    s.shutdown(socket.SHUT_WR)
     print(repr(s.recv(2)))
-except ConnectionResetError:  # hung up with the hand-over unread
+except (BrokenPipeError, ConnectionResetError):  # hung up, the hand-over unread
     print(repr(b''))`;
   const answer = (as) => execFileSync('setpriv', [...as, PYTHON, '-c', client, socket, JSON.stringify([mine])],
     { encoding: 'utf8' }).trim();
