@@ -62,7 +62,7 @@ std::string changedElsewhereQuestion(std::string_view fileName) {
   return "Файл «" + visibleDirectionMarks(fileName) + "» изменён другой программой после открытия. Перезаписать его?";
 }
 
-std::string suggestedSiteFileName(std::string_view name) {
+std::string siteFileStem(std::string_view name) {
   std::string base = siteDisplayName(name);
   for (char& c : base) {
     const auto u = static_cast<unsigned char>(c);
@@ -70,7 +70,39 @@ std::string suggestedSiteFileName(std::string_view name) {
   }
   while (!base.empty() && (base.back() == '.' || base.back() == ' ')) base.pop_back();
   if (base.empty()) base = UNNAMED_SITE;
-  return base + ".vostrel";
+  return base;
+}
+
+std::string suggestedSiteFileName(std::string_view name) { return siteFileStem(name) + ".vostrel"; }
+
+std::string siteSavedToast(std::string_view fileName) { return "Сохранено: " + std::string(fileName); }
+
+std::string siteNotSavedMessage(std::string_view error) { return "Объект не сохранён: " + std::string(error); }
+
+std::string siteOpenedNotice(std::string_view name, std::string_view fileName) {
+  return "Открыт объект «" + siteDisplayName(name) + "» из файла " + std::string(fileName);
+}
+
+std::string fileNotOpenedMessage(std::string_view file, std::string_view error) {
+  return "Файл «" + std::string(file) + "» не открыт: " + std::string(error);
+}
+
+std::string siteFileNotOpenedMessage(std::string_view error) {
+  return "Файл объекта не открыт: " + std::string(error);
+}
+
+std::string fileNotReadMessage(std::string_view file, std::string_view error) {
+  return "Файл «" + std::string(file) + "» не прочитан: " + std::string(error);
+}
+
+RecentEntry recentEntry(const std::string& path, bool found) {
+  RecentEntry e{path, fileNameOf(path), {}, found ? path : "Файл не найден: " + path, !found};
+  if (e.name != path) e.shownPath = path;
+  return e;
+}
+
+std::string recentMissingMessage(std::string_view path) {
+  return "Файл не найден: " + std::string(path) + "\nЕго можно убрать из списка кнопкой ✕.";
 }
 
 std::string fileNameOf(std::string_view path) {

@@ -37,13 +37,39 @@ std::string changedElsewhereQuestion(std::string_view fileName);
 // "Сохранить изменения в «{name}»?"
 std::string saveChangesQuestion(std::string_view name);
 
-// "{name}.vostrel", with the characters file systems refuse in a name
-// (and any control character) made "_", and no dot or blank at the end of
-// the name, which Windows would drop.
+// The site's name as the start of a file's name (its own file, a document
+// made for it): the name as shown, with the characters file systems refuse
+// in a name (and any control character) made "_", and no dot or blank at
+// its end, which Windows would drop; "Без названия" when that leaves
+// nothing.
+std::string siteFileStem(std::string_view name);
+
+// "{stem}.vostrel".
 std::string suggestedSiteFileName(std::string_view name);
 
 // The last file of a path (either separator), for messages and the menu.
 std::string fileNameOf(std::string_view path);
+
+// What the user is told of the site's files. `error`: the system's or the
+// web view's own words.
+std::string siteSavedToast(std::string_view fileName);                          // "Сохранено: …"
+std::string siteNotSavedMessage(std::string_view error);                        // "Объект не сохранён: …"
+std::string siteOpenedNotice(std::string_view name, std::string_view fileName);  // "Открыт объект «…» из файла …"
+std::string fileNotOpenedMessage(std::string_view file, std::string_view error);  // "Файл «…» не открыт: …"
+std::string siteFileNotOpenedMessage(std::string_view error);                   // "Файл объекта не открыт: …"
+std::string fileNotReadMessage(std::string_view file, std::string_view error);    // "Файл «…» не прочитан: …"
+
+// An entry of the recent files' menu: the file's name, the path beside it
+// when that is more (in the program's window), and its tip; one no longer
+// found says so.
+struct RecentEntry {
+  std::string path, name, shownPath, title;
+  bool missing = false;
+};
+RecentEntry recentEntry(const std::string& path, bool found);
+inline constexpr std::string_view RECENT_REMOVE = "Убрать из списка";
+// "Файл не найден: {path}\nЕго можно убрать из списка кнопкой ✕."
+std::string recentMissingMessage(std::string_view path);
 
 // The recent files, newest first, with `path` put in front (once) and at
 // most RECENT_LIMIT kept.

@@ -50,9 +50,13 @@ std::string WorkingState::load(const std::optional<Unstored>& unstored) {
                                               lists_.formulas, heldFormulas_, formulasHash);
   if (!notice.empty() && !formulasNotice.empty()) notice += "\n\n";
   notice += formulasNotice;
-  siteRecord_ = store_->get(SITE_KEY);
+  const std::optional<std::string> siteText = store_->get(SITE_KEY);
+  const SiteRecordRead siteRead = siteText ? readSiteRecord(*siteText) : SiteRecordRead{};
+  site_ = siteRead.kept.site;
+  siteStored_ = siteRead.kept;
+  siteHasRecent_ = siteRead.hasRecent;
   siteDue_ = false;
-  stored_[static_cast<std::size_t>(UnitPart::site)] = hashOf(siteRecord_);
+  stored_[static_cast<std::size_t>(UnitPart::site)] = hashOf(siteText);
   const UnitCheck check = checkUnit(store_->get(COMMIT_KEY), stored_);
   generation_ = check.generation;
   std::vector<UnitPart> torn = check.torn;
@@ -68,24 +72,51 @@ std::string WorkingState::load(const std::optional<Unstored>& unstored) {
     // What was loaded is stored again as one unit (its site record no longer
     // saying saved), so that the tear is told at this start only.
     devicesDue_ = formulasDue_ = true;
-    siteDue_ = siteRecord_.has_value();
+    siteDue_ = siteText.has_value();
   }
   lists_.seq = continueSeq(lists_.devices, lists_.seq);
   devicesText_.reset();
   formulasText_.reset();
   ++version_;
   devicesVersion_ = formulasVersion_ = version_;
+  if (siteRead.kept.clean && loadedWhole_) markSaved();
   return notice;
 }
 
-void WorkingState::setSiteRecord(std::string text) {
-  if (siteRecord_ && *siteRecord_ == text) return;
-  siteRecord_ = std::move(text);
-  siteDue_ = true;
+SiteState WorkingState::siteState() const {
+  return vostrel::siteState(site_, changedSinceSaved(), !lists_.devices.empty() || !lists_.formulas.empty());
 }
 
-void WorkingState::adoptSiteRecord(std::string text) {
-  if (!siteRecord_) siteRecord_ = std::move(text);
+void WorkingState::renameSite(std::string name) { site_.name = std::move(name); }
+
+void WorkingState::rememberDbFolder(std::string folder) { site_.dbFolder = std::move(folder); }
+
+void WorkingState::siteSaved(std::string path, std::string fileName, std::string stamp) {
+  markSaved();
+  site_.savedName = site_.name;
+  const std::string& file = path.empty() ? fileName : path;
+  if (!file.empty()) site_.recent = recentWith(std::move(site_.recent), file);
+  site_.path = std::move(path);
+  site_.fileName = std::move(fileName);
+  site_.stamp = std::move(stamp);
+}
+
+Outcome WorkingState::takeSite(std::vector<Device> devices, std::vector<std::string> formulas, SiteRecord taken,
+                               const std::string& recent) {
+  Outcome out = replaceAll(std::move(devices), std::move(formulas));
+  markSaved();
+  taken.savedName = taken.name;
+  taken.recent = recent.empty() ? std::move(site_.recent) : recentWith(std::move(site_.recent), recent);
+  site_ = std::move(taken);
+  return out;
+}
+
+void WorkingState::forgetRecent(const std::string& path) { site_.recent = recentWithout(std::move(site_.recent), path); }
+
+void WorkingState::takeOldRecent(const std::optional<std::string>& text) {
+  if (siteHasRecent_) return;
+  siteHasRecent_ = true;
+  site_.recent = readOldRecent(text);
 }
 
 const WorkingState::Text& WorkingState::devicesText() {
@@ -101,8 +132,10 @@ const WorkingState::Text& WorkingState::formulasText() {
 std::optional<std::string> WorkingState::store(UnitPart which) {
   PartHash& hash = stored_[static_cast<std::size_t>(which)];
   const std::string* text = nullptr;
+  std::string siteText;
   if (which == UnitPart::site) {
-    text = &*siteRecord_;
+    siteText = siteRecordText(siteStored_);
+    text = &siteText;
   } else {
     const bool devices = which == UnitPart::devices;
     Text& held = devices ? heldDevices_ : heldFormulas_;
@@ -126,7 +159,10 @@ std::vector<std::string> WorkingState::flush() {
   std::vector<UnitPart> due;
   if (devicesDue_) due.push_back(UnitPart::devices);
   if (formulasDue_) due.push_back(UnitPart::formulas);
-  if (siteDue_ && siteRecord_) due.push_back(UnitPart::site);
+  if (KeptSite site = keptSite(); siteDue_ || site != siteStored_) {
+    siteStored_ = std::move(site);
+    due.push_back(UnitPart::site);
+  }
   devicesDue_ = formulasDue_ = siteDue_ = false;
   if (due.empty()) return {};
   ++generation_;
@@ -268,7 +304,7 @@ Outcome WorkingState::replaceAll(std::vector<Device> devices, std::vector<std::s
 
 void WorkingState::markSaved() { saved_.emplace(lists_.devices, lists_.formulas); }
 
-bool WorkingState::changedSinceSaved() {
+bool WorkingState::changedSinceSaved() const {
   return !saved_ || !(saved_->first == lists_.devices) || !(saved_->second == lists_.formulas);
 }
 

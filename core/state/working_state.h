@@ -1,7 +1,7 @@
 // The working state: the device library, the formula list and the
 // identifier sequence, kept in the key-value store after every change
-// together with the page's record of the site (see working_copy.h), with an
-// undo history of up to 50 earlier states.
+// together with the site's record (see site_record.h and working_copy.h),
+// with an undo history of up to 50 earlier states.
 //
 // Every change goes through `apply`, in one order: the operation has already
 // checked its input and computed the new lists without touching anything;
@@ -27,6 +27,8 @@
 #include "core/state/key_value_store.h"
 #include "core/state/lists.h"
 #include "core/state/outcome.h"
+#include "core/state/site_record.h"
+#include "core/state/site_state.h"
 #include "core/state/stored_form.h"
 #include "core/state/unreadable_copy.h"
 #include "core/state/working_copy.h"
@@ -54,14 +56,29 @@ class WorkingState {
   // that the site record's saved mark can be believed.
   bool loadedWhole() const { return loadedWhole_; }
 
-  // The page's record of the site, stored with the lists as one unit. The
-  // text last stored (nothing before a first one); a new text is written at
-  // the next flush. `adoptSiteRecord` takes a text as the present record
-  // without writing it (a first start stores nothing until the site
-  // changes).
-  const std::optional<std::string>& siteRecord() const { return siteRecord_; }
-  void setSiteRecord(std::string text);
-  void adoptSiteRecord(std::string text);
+  // The site beside the lists, stored with them as one unit at the next
+  // flush after it changes (a first start stores nothing until it does).
+  // The record read by `load` holds its saved mark only when the copy
+  // loaded is whole.
+  const SiteRecord& site() const { return site_; }
+  SiteState siteState() const;
+  void renameSite(std::string name);
+  void rememberDbFolder(std::string folder);
+  // The lists were just written to the site's file (`path` in the program's
+  // window, `fileName` as shown, `stamp` what the shell said of it): they
+  // and the name are the saved ones, and the file is the newest recent one.
+  void siteSaved(std::string path, std::string fileName, std::string stamp);
+  // Another site takes this one's place (opened from a file, or a new one):
+  // its lists as `replaceAll` takes them and its record, both saved as they
+  // are, with the recent files kept and `recent` (when not empty) put in
+  // front of them.
+  Outcome takeSite(std::vector<Device> devices, std::vector<std::string> formulas, SiteRecord taken,
+                   const std::string& recent);
+  void forgetRecent(const std::string& path);
+  // The recent files as a record written before they were kept in it left
+  // them (RECENT_KEY of the web view's store): taken when the record has
+  // none of its own.
+  void takeOldRecent(const std::optional<std::string>& text);
 
   // Carries out what an operation decided (see Edit).
   Outcome apply(Edit edit);
@@ -104,9 +121,9 @@ class WorkingState {
   // so that undoing back to them counts as no change. Until the first mark
   // the lists count as changed.
   void markSaved();
-  bool changedSinceSaved();
-  // Whether a list waits to be written.
-  bool unflushed() const { return devicesDue_ || formulasDue_ || siteDue_; }
+  bool changedSinceSaved() const;
+  // Whether a list, or the site, waits to be written.
+  bool unflushed() const { return devicesDue_ || formulasDue_ || siteDue_ || keptSite() != siteStored_; }
 
   const Lists& lists() const { return lists_; }
   const std::vector<Device>& devices() const { return lists_.devices; }
@@ -155,9 +172,13 @@ class WorkingState {
 
   KeyValueStore* store_;
   Lists lists_;
-  // The site record as last set, and whether it waits to be written.
-  std::optional<std::string> siteRecord_;
+  // The site, and the site as last stored (or read, or taken at a first
+  // start); `siteDue_`: to be stored again even as it is.
+  KeptSite keptSite() const { return {site_, !changedSinceSaved()}; }
+  SiteRecord site_;
+  KeptSite siteStored_;
   bool siteDue_ = false;
+  bool siteHasRecent_ = false;
   // The hash of each part's text as the unit means it to be stored: as read,
   // or as last written (a refused write too, so that the commit record
   // keeps telling the store does not hold it).

@@ -156,15 +156,6 @@ EMSCRIPTEN_BINDINGS(state) {
   // read, stored lists that could not be read (kept aside under side keys)
   // and a copy not stored whole, or an empty text.
   expose("load", &loadJs);
-  // The site record kept with the lists (null before one is stored), and
-  // whether what was loaded is one whole unit, so that its saved mark holds.
-  expose("siteRecord", +[] {
-    const auto& record = liveState().siteRecord();
-    return record ? textToJs(*record) : emscripten::val::null();
-  });
-  expose("setSiteRecord", +[](emscripten::val text) { liveState().setSiteRecord(jsString(text)); });
-  expose("adoptSiteRecord", +[](emscripten::val text) { liveState().adoptSiteRecord(jsString(text)); });
-  expose("workingCopyWhole", +[] { return liveState().loadedWhole(); });
   // In the program, after a flush: the working-copy file to hand the shell,
   // or null when nothing changed; then the shell's answer for that
   // generation: written (nothing to tell) or refused (the notice to tell).

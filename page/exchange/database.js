@@ -7,6 +7,7 @@
 // database engine (SQLite in its own WebAssembly module), and hands back
 // what came of it.
 import { core } from '../core.js';
+import { localNow } from '../services/clock.js';
 import { $ } from '../frame/dom.js';
 import { notice, tell } from '../frame/notices.js';
 import { setStatus } from '../frame/status.js';
@@ -154,13 +155,8 @@ async function perform(step, db) {
       showComparison(core.compareFormulas(db.content.formulas,
         db.content.devices.filter((_, i) => i % 2 === 0)));
       return null;
-    case 'clock': {
-      const now = new Date();
-      return {
-        year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate(),
-        hour: now.getHours(), minute: now.getMinutes(), second: now.getSeconds(),
-      };
-    }
+    case 'clock':
+      return localNow();
     case 'fileExists':
       try {
         await getFile(db.folder, step.name);

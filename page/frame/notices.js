@@ -2,9 +2,11 @@
 // comparison, and every failure, kept in the header's notices panel (the
 // last 50, newest first, with their time) as well as shown as a toast or a
 // message box. The bell counts those not yet seen.
+import { core } from '../core.js';
 import { $ } from './dom.js';
 import { html, setListMarkup } from './list_dom.js';
 import { toast } from './toast.js';
+import { localNow } from '../services/clock.js';
 import { messageBox } from '../services/dialogs.js';
 
 const KEPT = 50;
@@ -12,8 +14,7 @@ const KEPT = 50;
 const kept = []; // newest first: { time, text }
 let unread = 0;
 
-const two = (n) => String(n).padStart(2, '0');
-const clock = (d) => `${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}`;
+const clock = (d) => core.clockTime(localNow(d));
 
 function drawCount() {
   const count = $('noticeCount');

@@ -25,7 +25,7 @@ async function takeFile(file, path = '', stamp = '') {
   try {
     bytes = await readBytes(file);
   } catch (error) {
-    tell(`Файл «${file.name}» не прочитан: ${error?.message ?? error}`);
+    tell(core.fileNotReadMessage(file.name, String(error?.message ?? error)));
     return;
   }
   switch (core.droppedKind(bytes)) {
@@ -135,7 +135,7 @@ async function takeGiven(e) {
   if (e.event !== 'open') return;
   const name = String(e.name ?? '');
   if (typeof e.data !== 'string') {
-    tell(`Файл «${e.path}» не прочитан: ${e.error ?? ''}`);
+    tell(core.fileNotReadMessage(String(e.path), String(e.error ?? '')));
     return;
   }
   await takeFile(new File([fromBase64(e.data)], name), String(e.path ?? ''), String(e.stamp ?? ''));

@@ -7,52 +7,35 @@ import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { html, setListMarkup } from '../frame/list_dom.js';
 import { tell } from '../frame/notices.js';
-import { storeGet, storeSet } from '../services/store.js';
+import { storeSite } from '../state/index.js';
 import * as files from '../services/site_files.js';
 
-const RECENT_KEY = 'dahua_recent';
+// The list itself is the site record's, in core.
 const handles = new Map(); // name -> the browser's file handle, while the page lives
 let opener = () => {};
 
-function readRecent() {
-  try {
-    const list = JSON.parse(storeGet(RECENT_KEY) ?? '[]');
-    return Array.isArray(list) ? list.filter((p) => typeof p === 'string') : [];
-  } catch {
-    return [];
-  }
-}
-
-function writeRecent(list) {
-  try {
-    storeSet(RECENT_KEY, JSON.stringify(list));
-  } catch {
-    // A full store: the list stays as it was.
-  }
-}
-
-export function addRecent(path, handle = null) {
-  if (!path) return;
-  if (handle) handles.set(path, handle);
-  writeRecent(core.recentWith(readRecent(), path));
+export function rememberHandle(path, handle) {
+  if (path && handle) handles.set(path, handle);
 }
 
 export const setRecentOpener = (fn) => { opener = fn; };
 
 async function draw() {
-  const list = readRecent();
-  let found = list.map(() => true);
-  if (files.hasNativeDialogs() && list.length) {
+  const paths = core.recentMenu(null).map((e) => e.path);
+  let found = null;
+  if (files.hasNativeDialogs() && paths.length) {
     try {
-      found = await files.existNative(list);
+      found = await files.existNative(paths);
     } catch {
-      found = list.map(() => true);
+      found = null;
     }
   }
-  setListMarkup($('recentList'), list.map((path, i) => html`<li class="${found[i] ? '' : 'missing'}" data-path="${path}">
-    <button class="recent-open" title="${found[i] ? path : `Файл не найден: ${path}`}">${core.fileNameOf(path)}${path !== core.fileNameOf(path) ? html` <span class="recent-path">${path}</span>` : ''}</button>
-    <button class="recent-remove" title="Убрать из списка" aria-label="Убрать из списка">✕</button></li>`));
-  $('recentEmpty').hidden = list.length > 0;
+  const menu = core.recentMenu(found);
+  const remove = core.recentRemoveLabel();
+  setListMarkup($('recentList'), menu.map((e) => html`<li class="${e.missing ? 'missing' : ''}" data-path="${e.path}">
+    <button class="recent-open" title="${e.title}">${e.name}${e.shownPath ? html` <span class="recent-path">${e.shownPath}</span>` : ''}</button>
+    <button class="recent-remove" title="${remove}" aria-label="${remove}">✕</button></li>`));
+  $('recentEmpty').hidden = menu.length > 0;
 }
 
 function setOpen(open) {
@@ -76,13 +59,14 @@ export function initRecent() {
     if (!item) return;
     const path = item.dataset.path;
     if (e.target.closest('.recent-remove')) {
-      writeRecent(core.recentWithout(readRecent(), path));
+      core.forgetRecent(path);
+      storeSite();
       handles.delete(path);
       await draw();
       return;
     }
     if (item.classList.contains('missing')) {
-      tell(`Файл не найден: ${path}\nЕго можно убрать из списка кнопкой ✕.`);
+      tell(core.recentMissingMessage(path));
       return;
     }
     setOpen(false);

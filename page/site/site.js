@@ -1,96 +1,66 @@
 // The site as a file: its name in the header, new, open, save, save as, the
 // recent files, the titles with their unsaved mark, and the question before
-// unsaved changes are left. Core reads and writes the file and says every
-// text; the page keeps which file the site came from.
-//
-// What the page keeps of the site is stored by core with the lists, as one
-// unit, so that after a restart the site is the same one, with the same
-// file, and is shown as saved only when the lists are the ones it saved.
+// unsaved changes are left. Core keeps the site's record with the lists,
+// reads and writes the file, says every text and answers the site's state;
+// the page keeps the browser's handle of the file it came from, which
+// cannot be stored.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { toast } from '../frame/toast.js';
 import { notice, tell } from '../frame/notices.js';
 import { askSaveChanges } from '../frame/save_question.js';
+import { localNow } from '../services/clock.js';
 import { askYesNo } from '../services/dialogs.js';
 import { onFileChosen } from '../services/files.js';
+import { storeGet } from '../services/store.js';
 import * as files from '../services/site_files.js';
-import { applyOutcome, afterChange, storeSiteRecord } from '../state/index.js';
+import { applyOutcome, afterChange, storeSite } from '../state/index.js';
 import { rememberFolderWith } from '../services/native_folder.js';
-import { initRecent, addRecent, setRecentOpener } from './recent.js';
+import { initRecent, rememberHandle, setRecentOpener } from './recent.js';
 
-// name: the name field's text; savedName: the name as last opened or saved;
-// path: the file in the program's window; fileName: the file's name as
-// shown; handle: the browser's handle of the file, while the page lives;
-// stamp: what the shell said of the file when it was opened or last saved.
-const site = { name: '', savedName: '', path: '', fileName: '', handle: null, unknown: '{}', dbFolder: '', stamp: '' };
-// The browser's file behind `site.handle` as it was read or last written
-// ({ size, lastModified, text }), while the page lives.
+// The browser's handle of the site's file, while the page lives, and the
+// file behind it as it was read or last written ({ size, lastModified,
+// text }).
+let handle = null;
 let seen = null;
 
-const hasFile = () => Boolean(site.path || site.handle || site.fileName);
-const named = () => site.name.trim() !== '';
-const unsaved = () => core.siteChanged() || site.name !== site.savedName;
-// Whether leaving the site would lose work that is in no file: changes
-// since the last open or save of a site that has a name, a file or lists.
-const hasUnsaved = () => unsaved() && (named() || hasFile() || core.deviceCount() > 0 || core.formulas().length > 0);
+const errorWords = (error) => String(error?.message ?? error);
 
-export const siteName = () => site.name;
-export const siteDbFolder = () => site.dbFolder;
 export function rememberDbFolder(name) {
-  site.dbFolder = name;
+  core.rememberDbFolder(name);
   refresh();
 }
 
-// The site as the working copy keeps it; core writes it when it changes,
-// with the lists, and tells a refusal once for both.
-const siteRecord = () => {
-  const { handle, ...kept } = site;
-  return JSON.stringify({ ...kept, clean: !core.siteChanged() });
-};
-
-const persist = () => storeSiteRecord(siteRecord());
-
 // Titles, the mark, the window, the store: after every change.
 export function refresh() {
-  const now = unsaved();
-  const titles = core.siteTitles(site.name, hasFile(), now);
-  document.title = titles.page;
-  // A site not yet named nor saved is marked too once it holds lists (filled
-  // from data.db or FLASH.cfg, say): they are in no file yet.
-  $('siteMark').hidden = !hasUnsaved();
-  document.documentElement.dataset.unsaved = now ? 'yes' : 'no';
+  const site = core.siteState();
+  document.title = site.pageTitle;
+  $('siteMark').hidden = !site.mark;
+  document.documentElement.dataset.unsaved = site.unsaved ? 'yes' : 'no';
   if (window.__VOSTREL__) {
-    window.__VOSTREL__.invoke('window.site', { title: titles.window, unsaved: now && (named() || hasFile()) }).catch(() => {});
+    window.__VOSTREL__.invoke('window.site', { title: site.windowTitle, unsaved: site.closeAsks }).catch(() => {});
   }
-  persist();
+  storeSite();
 }
 
-function localTime(d = new Date()) {
-  const two = (n) => String(Math.floor(Math.abs(n))).padStart(2, '0');
-  const offset = -d.getTimezoneOffset();
-  const zone = `${offset >= 0 ? '+' : '-'}${two(offset / 60)}:${two(offset % 60)}`;
-  return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}T${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}${zone}`;
-}
+const fileText = () => core.siteText(localNow());
 
-const fileText = () => core.siteText(site.name, site.dbFolder, site.unknown, localTime());
-
-function saved({ path = '', handle = null, fileName, stamp = '' }) {
-  Object.assign(site, { path, handle, fileName, stamp, savedName: site.name });
-  core.markSiteSaved();
-  addRecent(path || fileName, handle);
-  toast(`Сохранено: ${fileName}`);
+function saved({ path = '', handle: kept = null, fileName, stamp = '' }) {
+  handle = kept;
+  rememberHandle(path || fileName, kept);
+  toast(core.siteSaved(path, fileName, stamp ?? ''));
   refresh();
   return true;
 }
 
 const failed = (error) => {
-  tell(`Объект не сохранён: ${error?.message ?? error}`);
+  tell(core.siteNotSavedMessage(errorWords(error)));
   return false;
 };
 
 // Resolves to whether the site was written.
 export async function saveAs() {
-  const suggested = core.suggestedSiteFileName(site.name);
+  const suggested = core.suggestedSiteFileName();
   const text = fileText();
   try {
     if (files.hasNativeDialogs()) {
@@ -98,11 +68,11 @@ export async function saveAs() {
       return done ? saved({ path: done.path, fileName: core.fileNameOf(done.path), stamp: done.stamp }) : false;
     }
     if (files.hasSavePicker()) {
-      const handle = await files.pickSaveHandle(suggested);
-      if (!handle) return false;
-      await files.writeHandle(handle, text);
-      seen = await files.seenThrough(handle, text);
-      return saved({ handle, fileName: handle.name });
+      const picked = await files.pickSaveHandle(suggested);
+      if (!picked) return false;
+      await files.writeHandle(picked, text);
+      seen = await files.seenThrough(picked, text);
+      return saved({ handle: picked, fileName: picked.name });
     }
   } catch (error) {
     return failed(error);
@@ -112,9 +82,9 @@ export async function saveAs() {
 }
 
 // Whether the browser's file is no longer what was read or last written.
-async function changedThroughHandle(handle) {
+async function changedThroughHandle(file) {
   if (!seen) return false;
-  const now = await files.seenThrough(handle);
+  const now = await files.seenThrough(file);
   return now.size !== seen.size || now.lastModified !== seen.lastModified || now.text !== seen.text;
 }
 
@@ -124,22 +94,24 @@ async function changedThroughHandle(handle) {
 const overwriteChanged = (fileName) => askYesNo(core.changedElsewhereQuestion(fileName));
 
 export async function save() {
+  const { path, stamp } = core.siteState();
   try {
-    if (site.path && files.hasNativeDialogs()) {
+    if (path && files.hasNativeDialogs()) {
       const text = fileText();
-      let done = await files.saveNative(site.path, text, site.stamp);
+      let done = await files.saveNative(path, text, stamp);
       if (done?.changed) {
-        if (!overwriteChanged(core.fileNameOf(site.path))) return saveAs();
-        done = await files.saveNative(site.path, text);
+        if (!overwriteChanged(core.fileNameOf(path))) return saveAs();
+        done = await files.saveNative(path, text);
       }
-      return saved({ path: site.path, fileName: core.fileNameOf(site.path), stamp: done?.stamp });
+      return saved({ path, fileName: core.fileNameOf(path), stamp: done?.stamp });
     }
-    if (site.handle) {
-      if ((await changedThroughHandle(site.handle)) && !overwriteChanged(site.handle.name)) return saveAs();
+    if (handle) {
+      const file = handle;
+      if ((await changedThroughHandle(file)) && !overwriteChanged(file.name)) return saveAs();
       const text = fileText();
-      await files.writeHandle(site.handle, text);
-      seen = await files.seenThrough(site.handle, text);
-      return saved({ handle: site.handle, fileName: site.handle.name });
+      await files.writeHandle(file, text);
+      seen = await files.seenThrough(file, text);
+      return saved({ handle: file, fileName: file.name });
     }
   } catch (error) {
     return failed(error);
@@ -149,8 +121,8 @@ export async function save() {
 
 // Before the site is left: true when it may be (saved, or the user said no).
 export async function settleUnsaved() {
-  if (!hasUnsaved()) return true;
-  const answer = await askSaveChanges(core.saveChangesQuestion(site.name));
+  if (!core.siteState().mark) return true;
+  const answer = await askSaveChanges(core.saveChangesQuestion());
   if (answer === 'cancel') return false;
   if (answer === 'no') return true;
   return save();
@@ -158,25 +130,24 @@ export async function settleUnsaved() {
 
 // A site file's text takes the place of the present site; a file that is
 // no site file is refused with what is wrong, and nothing changes.
-export function takeSite(text, { path = '', fileName, handle = null, stamp = '' }) {
-  const opened = core.openSite(text, fileName);
+export function takeSite(text, { path = '', fileName, handle: given = null, stamp = '' }) {
+  // In the program a file is known by its path; in a browser by its name.
+  const remember = Boolean(path || given || !files.hasNativeDialogs());
+  const opened = core.openSite(text, fileName, path, stamp ?? '', remember);
   if (opened.refusal) {
     tell(opened.refusal);
     return false;
   }
+  handle = given;
   applyOutcome(opened);
-  Object.assign(site, {
-    name: opened.name, savedName: opened.name, path, fileName, handle, unknown: opened.unknown, dbFolder: opened.dbFolder, stamp,
-  });
   $('siteName').value = opened.name;
-  // In the program a file is known by its path; in a browser by its name.
-  if (path || handle || !files.hasNativeDialogs()) addRecent(path || fileName, handle);
-  notice(`Открыт объект «${core.siteDisplayName(opened.name)}» из файла ${fileName}`);
+  if (remember) rememberHandle(path || fileName, given);
+  notice(opened.notice);
   refresh();
   return true;
 }
 
-export async function takeSiteFile(file, { handle = null } = {}) {
+export async function takeSiteFile(file, { handle: given = null } = {}) {
   // The window's shell reads no larger file, nor does the page here.
   if (file.size > core.fileSizeLimit()) {
     tell(core.tooLargeFileMessage(file.name));
@@ -186,7 +157,7 @@ export async function takeSiteFile(file, { handle = null } = {}) {
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
   } catch (error) {
-    tell(`Файл «${file.name}» не открыт: ${error?.message ?? error}`);
+    tell(core.fileNotOpenedMessage(file.name, errorWords(error)));
     return false;
   }
   // Bytes that are not UTF-8 are refused: the decoder would make them
@@ -197,8 +168,8 @@ export async function takeSiteFile(file, { handle = null } = {}) {
     return false;
   }
   const text = new TextDecoder().decode(bytes);
-  const taken = takeSite(text, { fileName: file.name, handle });
-  if (taken && handle) seen = { size: file.size, lastModified: file.lastModified, text };
+  const taken = takeSite(text, { fileName: file.name, handle: given });
+  if (taken && given) seen = { size: file.size, lastModified: file.lastModified, text };
   return taken;
 }
 
@@ -207,7 +178,7 @@ export async function openPath(path) {
   try {
     got = await files.readNative(path);
   } catch (error) {
-    tell(`Файл «${path}» не открыт: ${error?.message ?? error}`);
+    tell(core.fileNotOpenedMessage(path, errorWords(error)));
     return false;
   }
   return takeSite(got.text, { path: got.path, fileName: core.fileNameOf(got.path), stamp: got.stamp });
@@ -223,7 +194,7 @@ export async function openSite() {
   try {
     got = await files.openNative();
   } catch (error) {
-    tell(`Файл объекта не открыт: ${error?.message ?? error}`);
+    tell(core.siteFileNotOpenedMessage(errorWords(error)));
     return;
   }
   if (got) takeSite(got.text, { path: got.path, fileName: core.fileNameOf(got.path), stamp: got.stamp });
@@ -232,8 +203,7 @@ export async function openSite() {
 export async function newSite() {
   if (!(await settleUnsaved())) return;
   applyOutcome(core.newSite());
-  core.markSiteSaved();
-  Object.assign(site, { name: '', savedName: '', path: '', fileName: '', handle: null, unknown: '{}', dbFolder: '', stamp: '' });
+  handle = null;
   $('siteName').value = '';
   refresh();
 }
@@ -241,30 +211,17 @@ export async function newSite() {
 // The window's close, when the site has unsaved changes: the same question.
 async function closeAsked() {
   if ($('saveAsk').open) return; // already asking
-  const answer = await askSaveChanges(core.saveChangesQuestion(site.name));
+  const answer = await askSaveChanges(core.saveChangesQuestion());
   if (answer === 'cancel') return;
   if (answer === 'yes' && !(await save())) return;
   files.invoke('window.close', {}).catch(() => {});
 }
 
-// Reads what the working copy kept of the site; called once the lists are
-// loaded. Its saved mark holds only for a copy stored whole.
+// Shows the site the working copy kept; called once the lists are loaded.
+// Recent files a copy of an earlier version kept apart are taken over.
 export function loadSite() {
-  let kept = null;
-  try {
-    kept = JSON.parse(core.siteRecord() ?? 'null');
-  } catch {
-    kept = null;
-  }
-  if (kept && typeof kept === 'object') {
-    for (const key of ['name', 'savedName', 'path', 'fileName', 'unknown', 'dbFolder', 'stamp']) {
-      if (typeof kept[key] === 'string') site[key] = kept[key];
-    }
-    if (kept.clean === true && core.workingCopyWhole()) core.markSiteSaved();
-  }
-  // A fresh start stores nothing until the site changes.
-  core.adoptSiteRecord(siteRecord());
-  $('siteName').value = site.name;
+  core.takeOldRecent(storeGet('dahua_recent'));
+  $('siteName').value = core.siteState().name;
   refresh();
 }
 
@@ -281,9 +238,9 @@ const running = (action) => async () => {
 
 export function initSite() {
   afterChange(refresh);
-  rememberFolderWith(() => site.dbFolder, rememberDbFolder);
+  rememberFolderWith(() => core.siteState().dbFolder, rememberDbFolder);
   $('siteName').addEventListener('input', () => {
-    site.name = $('siteName').value;
+    core.renameSite($('siteName').value);
     refresh();
   });
   $('btnSiteNew').addEventListener('click', running(newSite));
@@ -308,7 +265,7 @@ export function initSite() {
   // In a browser, which allows a page no question of its own there, the
   // browser's own asks before unsaved changes are left.
   window.addEventListener('beforeunload', (e) => {
-    if (window.__VOSTREL__ || !(unsaved() && (named() || hasFile()))) return;
+    if (window.__VOSTREL__ || !core.siteState().closeAsks) return;
     e.preventDefault();
     e.returnValue = '';
   });

@@ -24,9 +24,9 @@ export function load(copy) {
   if (copy || core.storeUnflushed()) scheduleFlush();
 }
 
-// The page's record of the site is stored with the lists, as one unit.
-export function storeSiteRecord(text) {
-  core.setSiteRecord(text);
+// The site is stored by core with the lists, as one unit: after a change of
+// it, the next flush writes it.
+export function storeSite() {
   if (core.storeUnflushed()) scheduleFlush();
 }
 

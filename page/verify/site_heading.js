@@ -1,6 +1,8 @@
 // The site's name and the day, as the documents for sign-off head them: the
 // name typed in the header, "Без названия" while there is none.
+import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
+import { localNow } from '../services/clock.js';
 
 const UNNAMED = 'Без названия';
 
@@ -11,13 +13,7 @@ export function siteName() {
 }
 
 // Today as the documents date it: 14.12.2026.
-export function today(now = new Date()) {
-  const two = (n) => String(n).padStart(2, '0');
-  return `${two(now.getDate())}.${two(now.getMonth() + 1)}.${now.getFullYear()}`;
-}
+export const today = (now = new Date()) => core.documentDate(localNow(now));
 
-// A file name made of the site's name: the characters no file system takes
-// become "_".
-export function fileNameOf(text) {
-  return text.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_');
-}
+// A file name made of the site's name, by the rule of the site's own file.
+export const fileNameOf = (text) => core.siteFileStem(text);

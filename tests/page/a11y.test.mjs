@@ -69,7 +69,9 @@ const VIEWS = [
   ['the notices', '#noticePanel', (page) => page.click('#btnNotices')],
   ['the recent files', '#recentPanel', async (page) => {
     await page.keyboard.press('Escape');
-    await page.evaluate(() => localStorage.setItem('dahua_recent', JSON.stringify(['/home/наладчик/объекты/Склад.vostrel', 'Офис.vostrel'])));
+    // Two files saved: the newest first.
+    await page.evaluate(() => ['Офис.vostrel', '/home/наладчик/объекты/Склад.vostrel']
+      .forEach((file) => core.siteSaved(file.includes('/') ? file : '', core.fileNameOf(file), '')));
     await page.click('#btnSiteRecent');
     await page.waitForSelector('#recentList li');
     // Greyed as the program shows a file no longer found.

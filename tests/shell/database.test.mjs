@@ -169,7 +169,7 @@ test('a read-only folder: the failure is told, and data.db is left as it was', a
 });
 
 test('the folder last chosen is remembered with the site', async () => {
-  assert.equal(await app.run(`return JSON.parse(core.siteRecord()).dbFolder`), readOnly ?? path.join(copy.dir, 'ControlConfig2'));
+  assert.equal(await app.run(`return core.siteState().dbFolder`), readOnly ?? path.join(copy.dir, 'ControlConfig2'));
 });
 
 // Another program with data.db open in a write transaction, as ControlConfig

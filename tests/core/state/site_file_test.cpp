@@ -155,6 +155,30 @@ TEST(SiteTexts, SuggestedFileNameIsOneTheSystemTakes) {
   EXPECT_EQ(suggestedSiteFileName(""), "Без названия.vostrel");
   EXPECT_EQ(suggestedSiteFileName("a/b\\c:d*?\"<>|\te."), "a_b_c_d_______e.vostrel");
   EXPECT_EQ(suggestedSiteFileName(".."), "Без названия.vostrel");
+  // The same rule for a document made for the site: no dot at the name's end.
+  EXPECT_EQ(siteFileStem("Школа."), "Школа");
+  EXPECT_EQ(suggestedSiteFileName("Школа."), "Школа.vostrel");
+  EXPECT_EQ(siteFileStem("Школа.5"), "Школа.5");
+  EXPECT_EQ(siteFileStem("  Школа №5: корпус \"Б\"  "), "Школа №5_ корпус _Б_");
+}
+
+TEST(SiteTexts, TheSiteFilesMessagesAndTheRecentMenu) {
+  EXPECT_EQ(siteSavedToast("Школа.vostrel"), "Сохранено: Школа.vostrel");
+  EXPECT_EQ(siteNotSavedMessage("нет места"), "Объект не сохранён: нет места");
+  EXPECT_EQ(siteOpenedNotice("  ", "a.vostrel"), "Открыт объект «Без названия» из файла a.vostrel");
+  EXPECT_EQ(fileNotOpenedMessage("a.vostrel", "нет доступа"), "Файл «a.vostrel» не открыт: нет доступа");
+  EXPECT_EQ(siteFileNotOpenedMessage("отказ"), "Файл объекта не открыт: отказ");
+  EXPECT_EQ(fileNotReadMessage("/s/a.db", ""), "Файл «/s/a.db» не прочитан: ");
+  EXPECT_EQ(recentMissingMessage("/s/a.vostrel"), "Файл не найден: /s/a.vostrel\nЕго можно убрать из списка кнопкой ✕.");
+  const RecentEntry gone = recentEntry("/s/a.vostrel", false);
+  EXPECT_EQ(gone.name, "a.vostrel");
+  EXPECT_EQ(gone.shownPath, "/s/a.vostrel");
+  EXPECT_EQ(gone.title, "Файл не найден: /s/a.vostrel");
+  EXPECT_TRUE(gone.missing);
+  const RecentEntry named = recentEntry("b.vostrel", true);
+  EXPECT_EQ(named.shownPath, "");
+  EXPECT_EQ(named.title, "b.vostrel");
+  EXPECT_FALSE(named.missing);
 }
 
 TEST(SiteTexts, RecentListKeepsEightNewestFirstWithoutRepeats) {

@@ -24,14 +24,21 @@ class RefusingStore final : public KeyValueStore {
   std::set<std::string> refused;
 };
 
-// One change of both lists and the site record, flushed.
-std::vector<std::string> change(WorkingState& state, const std::string& id, const std::string& record) {
+// One change of both lists and the site's name, flushed.
+std::vector<std::string> change(WorkingState& state, const std::string& id, const std::string& name) {
   Lists next = state.lists();
   next.devices.push_back(dev(id));
   next.formulas.push_back("f" + id);
   state.apply({next, {Stored::devices, Stored::formulas}, {}, ""});
-  state.setSiteRecord(record);
+  state.renameSite(name);
   return state.flush();
+}
+
+// The stored record of a site of that name, never saved.
+std::string recordOf(std::string name) {
+  KeptSite kept;
+  kept.site.name = std::move(name);
+  return siteRecordText(kept);
 }
 
 struct Start {
@@ -48,8 +55,8 @@ Start startOn(KeyValueStore& store, const std::optional<Unstored>& unstored = st
 TEST(WorkingCopy, AUnitStoredWholeStartsWholeAndTheCommitRecordComesLast) {
   MemoryStore store;
   WorkingState state(store);
-  ASSERT_TRUE(change(state, "d1", R"({"name":"Школа","clean":true})").empty());
-  EXPECT_EQ(store.values[SITE_KEY], R"({"name":"Школа","clean":true})");
+  ASSERT_TRUE(change(state, "d1", "Школа").empty());
+  EXPECT_EQ(store.values[SITE_KEY], recordOf("Школа"));
   EXPECT_EQ(store.values[COMMIT_KEY], commitRecord(1, {textHash(store.values[DEVICES_KEY]),
                                                       textHash(store.values[FORMULAS_KEY]),
                                                       textHash(store.values[SITE_KEY])}));
@@ -65,13 +72,13 @@ TEST(WorkingCopy, ATornUnitIsToldWithWhatItLacksAndIsNotWhole) {
   MemoryStore saved;
   {
     WorkingState state(saved);
-    change(state, "d1", R"({"clean":true})");
-    change(state, "d2", R"({"clean":false})");
+    change(state, "d1", "A");
+    change(state, "d2", "B");
   }
   MemoryStore older;
   {
     WorkingState state(older);
-    change(state, "d1", R"({"clean":true})");
+    change(state, "d1", "A");
   }
   const std::string SUFFIX = ". Сохраните объект в файл.";
   const std::string LEAD = "Рабочая копия не была сохранена полностью: ";
@@ -119,9 +126,9 @@ TEST(WorkingCopy, ARefusedPartIsToldOnceAndTheNextStartFindsTheUnitTorn) {
   for (const char* key : {FORMULAS_KEY, COMMIT_KEY}) {
     RefusingStore store;
     WorkingState state(store);
-    ASSERT_TRUE(change(state, "d1", R"({"clean":true})").empty());
+    ASSERT_TRUE(change(state, "d1", "A").empty());
     store.refused = {key};
-    const std::vector<std::string> told = change(state, "d2", R"({"clean":false})");
+    const std::vector<std::string> told = change(state, "d2", "B");
     ASSERT_EQ(told.size(), 1u) << key;
     const std::string expected = key == std::string(FORMULAS_KEY)
                                      ? "Не сохранено: список формул.\n"
@@ -157,7 +164,7 @@ TEST(WorkingCopy, AFailedFileWriteIsToldOnceAndMarksTheNextStart) {
   FileUnitStore file;
   WorkingState state(file);
   state.load();
-  change(state, "d1", R"({"clean":true})");
+  change(state, "d1", "A");
   const std::string written = *file.fileText();
   state.unitWritten(state.generation());
   EXPECT_FALSE(file.fileText()) << "nothing new to write";
@@ -190,13 +197,12 @@ TEST(WorkingCopy, AFirstStartStoresNoSiteRecordUntilTheSiteChanges) {
   MemoryStore store;
   WorkingState state(store);
   state.load();
-  state.adoptSiteRecord(R"({"name":""})");
   EXPECT_FALSE(state.unflushed());
-  state.setSiteRecord(R"({"name":""})");
-  EXPECT_FALSE(state.unflushed()) << "the same text is no change";
-  state.setSiteRecord(R"({"name":"Склад"})");
+  state.renameSite("");
+  EXPECT_FALSE(state.unflushed()) << "the same name is no change";
+  state.renameSite("Склад");
   EXPECT_TRUE(state.flush().empty());
-  EXPECT_EQ(store.values[SITE_KEY], R"({"name":"Склад"})");
+  EXPECT_EQ(store.values[SITE_KEY], recordOf("Склад"));
   EXPECT_TRUE(startOn(store).whole);
 }
 

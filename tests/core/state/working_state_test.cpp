@@ -208,7 +208,7 @@ TEST(WorkingState, RefusedWriteIsReportedOnceForTheChangeAndMemoryKept) {
   Lists next = state.lists();
   next.devices.push_back(formDevice("a", next.newId()));
   const Outcome o = state.apply({next, {Stored::devices, Stored::formulas}, {View::renderDevices}, ""});
-  state.setSiteRecord(R"({"name":"Школа"})");
+  state.renameSite("Школа");
   EXPECT_TRUE(o.changed);
   EXPECT_EQ(state.flush(), std::vector<std::string>{
                                "Рабочая копия не сохранена: хранилище веб-просмотра заполнено (QuotaExceededError: The "
