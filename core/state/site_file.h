@@ -1,9 +1,12 @@
-// A site as one file: the library, the formula list and the site's name in
-// one JSON text the user opens, saves and sends (extension ".vostrel").
+// A site as one file: the library, the formula list, the site's name and
+// its ControlConfig folder in one JSON text the user opens, saves and sends
+// (extension ".vostrel").
 //
 //   {"format": "vostrel-site", "version": 1, "name": "…",
 //    "devices": [records in the stored form], "formulas": ["…"],
-//    "saved": "2026-12-14T10:40:00+03:00"}
+//    "saved": "2026-12-14T10:40:00+03:00", "dbFolder": "…"}
+//
+// "dbFolder" is written only for a site that has one.
 //
 // A later version of the program may add members: a file that has members
 // this one does not know keeps them, in their order, when it is written
