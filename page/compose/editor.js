@@ -8,7 +8,6 @@ import { toast } from '../frame/toast.js';
 import { copyText } from '../frame/copy.js';
 import { setStatus } from '../frame/status.js';
 import { applyOutcome, registerView } from '../state/index.js';
-import { matchingDeviceIds } from '../library/devices.js';
 
 function rowHTML(isAction) {
   return html`<div class="f op"><label>Оператор</label><select class="opsel" aria-label="Оператор"><option value="+">+ ИЛИ</option><option value="x">x И</option></select></div>`
@@ -114,7 +113,7 @@ function filterDevices(select, q, selectedId) {
     devOptions(select, selectedId);
     return;
   }
-  const found = matchingDeviceIds(text);
+  const found = core.findDeviceIds(text);
   select._found = found;
   const shown = found.slice(0, FILTER_SHOWN);
   if (selectedId) shown.push(selectedId);
