@@ -1,18 +1,12 @@
 #include "core/exchange/db_texts.h"
 
-#include <cstdio>
+#include "core/model/local_time.h"
 
 namespace vostrel {
 namespace {
 
 std::string str(std::string_view s) { return std::string(s); }
 std::string num(std::size_t n) { return std::to_string(n); }
-
-std::string twoDigits(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
 
 // " (дублей 3)" only when some were skipped.
 std::string skippedNote(std::size_t skipped) { return skipped > 0 ? " (дублей " + num(skipped) + ")" : ""; }
@@ -34,10 +28,7 @@ std::string withSqlite(std::string_view what, std::string_view sqliteMessage, st
 }  // namespace
 
 std::string dbStamp(int year, int month, int day, int hour, int minute, int second) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d", year);
-  return buf + twoDigits(month) + twoDigits(day) + "_" + twoDigits(hour) + twoDigits(minute) +
-         twoDigits(second);
+  return fileStamp({year, month, day, hour, minute, second, 0});
 }
 
 std::string backupName(std::string_view stamp, int n) {

@@ -9,7 +9,7 @@ namespace {
 
 std::string two(int n) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", std::abs(n) % 100);
+  std::snprintf(buf, sizeof buf, "%02d", n);
   return buf;
 }
 
@@ -28,6 +28,10 @@ std::string isoLocalTime(const LocalTime& t) {
 }
 
 std::string documentDate(const LocalTime& t) { return two(t.day) + '.' + two(t.month) + '.' + year(t.year); }
+
+std::string fileStamp(const LocalTime& t) {
+  return year(t.year) + two(t.month) + two(t.day) + '_' + two(t.hour) + two(t.minute) + two(t.second);
+}
 
 std::string clockTime(const LocalTime& t) { return two(t.hour) + ':' + two(t.minute) + ':' + two(t.second); }
 

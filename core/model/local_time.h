@@ -1,6 +1,6 @@
 // The local time as the page reads it from the system's clock, and every
-// form the program writes it in: the site file's stamp, the documents' date
-// and the notices' time of day.
+// form the program writes it in: the site file's stamp, the documents' date,
+// the notices' time of day and the stamp in a backup file's name.
 #pragma once
 
 #include <string>
@@ -16,6 +16,8 @@ struct LocalTime {
 std::string isoLocalTime(const LocalTime& t);
 // "14.12.2026".
 std::string documentDate(const LocalTime& t);
+// "20261214_104000".
+std::string fileStamp(const LocalTime& t);
 // "10:40:00".
 std::string clockTime(const LocalTime& t);
 

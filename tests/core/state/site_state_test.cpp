@@ -186,6 +186,7 @@ TEST(SiteState, OneFormOfEachTime) {
   EXPECT_EQ(isoLocalTime({2026, 6, 1, 0, 0, 0, 0}), "2026-06-01T00:00:00+00:00");
   EXPECT_EQ(documentDate(t), "04.12.2026");
   EXPECT_EQ(clockTime(t), "09:07:03");
+  EXPECT_EQ(fileStamp(t), "20261204_090703");
 }
 
 }  // namespace
