@@ -292,6 +292,24 @@ test('recent files: the last eight, newest first, each removable', async () => {
   await page.click('#recentList li:nth-child(2) .recent-remove');
   assert.equal(await page.$$eval('#recentList li', (l) => l.length), 7);
   assert.equal(await page.textContent('#recentList li:nth-child(2) .recent-open'), 'o7.vostrel');
+  // Kept with the site: the same after a restart.
+  await page.reload();
+  await ready(page);
+  await page.click('#btnSiteRecent');
+  assert.equal(await page.$$eval('#recentList li', (l) => l.length), 7);
+  // A working copy of an earlier version kept them apart from the site.
+  await page.evaluate(() => {
+    localStorage.removeItem('dahua_commit_v1');
+    localStorage.setItem('dahua_site', JSON.stringify({
+      name: 'Склад', savedName: 'Склад', path: '', fileName: 'Склад.vostrel', unknown: '{}', dbFolder: '', stamp: '', clean: true,
+    }));
+    localStorage.setItem('dahua_recent', JSON.stringify(['Склад.vostrel', 'Офис.vostrel']));
+  });
+  await page.reload();
+  await ready(page);
+  assert.equal(await page.inputValue('#siteName'), 'Склад');
+  await page.click('#btnSiteRecent');
+  assert.deepEqual(await page.$$eval('#recentList .recent-open', (b) => b.map((x) => x.textContent)), ['Склад.vostrel', 'Офис.vostrel']);
 });
 
 // Drops `bytes` on the page as a file named `name`, as a user's drag does.
