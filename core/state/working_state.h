@@ -123,7 +123,10 @@ class WorkingState {
   void markSaved();
   bool changedSinceSaved() const;
   // Whether a list, or the site, waits to be written.
-  bool unflushed() const { return devicesDue_ || formulasDue_ || siteDue_ || keptSite() != siteStored_; }
+  bool unflushed() const {
+    return devicesDue_ || formulasDue_ || siteDue_ || site_ != siteStored_.site ||
+           changedSinceSaved() == siteStored_.clean;
+  }
 
   const Lists& lists() const { return lists_; }
   const std::vector<Device>& devices() const { return lists_.devices; }
