@@ -26,13 +26,13 @@ let seen = null;
 
 const errorWords = (error) => String(error?.message ?? error);
 
-export function rememberDbFolder(name) {
+function rememberDbFolder(name) {
   core.rememberDbFolder(name);
   refresh();
 }
 
 // Titles, the mark, the window, the store: after every change.
-export function refresh() {
+function refresh() {
   const site = core.siteState();
   document.title = site.pageTitle;
   $('siteMark').hidden = !site.mark;
