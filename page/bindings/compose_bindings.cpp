@@ -14,6 +14,7 @@
 
 #include "core/compose/editor.h"
 #include "core/compose/formula_list.h"
+#include "core/model/delay_limit.h"
 #include "core/model/describe_formula.h"
 #include "core/model/device_code.h"
 #include "core/model/well_formed.h"
@@ -77,6 +78,7 @@ val composeFormulaJs(val rows) {
   const EditorView v = composeFormula(liveState().lists(), editorRowsFromJs(rows));
   JsRecord out;
   out.text("out", v.out)
+      .boolean("ready", v.ready)
       .record("status", JsRecord().text("text", v.statusText).text("kind", v.statusKind))
       .texts("warnings", v.warnings);
   if (v.breakdown)
@@ -217,6 +219,14 @@ val copyAllJs() {
 EMSCRIPTEN_BINDINGS(compose) {
   using namespace vostrel;
   expose("composeFormula", &composeFormulaJs);
+  // Copying the composed formula: { text }, or { toast } while it is not
+  // ready.
+  expose("copyFormula", +[](val rows) {
+    const EditorView v = composeFormula(liveState().lists(), editorRowsFromJs(rows));
+    return v.ready ? JsRecord().text("text", v.out).toJs() : JsRecord().text("toast", FORMULA_NOT_READY).toJs();
+  });
+  // A delay's greatest number of seconds.
+  expose("delayLimit", +[] { return DELAY_LIMIT; });
   expose("addToList", +[](val rows) { return commit(addToList(liveState().lists(), editorRowsFromJs(rows))); });
   expose("deviceOptions", &deviceOptionsJs);
   expose("deviceOptionsOf", &deviceOptionsOfJs);

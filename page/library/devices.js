@@ -6,68 +6,23 @@ import { $ } from '../frame/dom.js';
 import { html, onListAction } from '../frame/list_dom.js';
 import { drawWindowed, revealItem } from '../frame/window_list.js';
 import { askYesNo } from '../services/dialogs.js';
-import { applyOutcome, registerView } from '../state/index.js';
-import { updateZoneInfo } from '../compose/wizard.js';
+import { applyOutcome, subscribe } from '../state/index.js';
+import { handle } from '../state/requests.js';
+import { matchingIndices } from '../state/device_search.js';
 
 // The device being edited in the form, or null.
 let editId = null;
 
-// The library as the list and the search need it, for one library version:
-// its length, the rows drawn so far, and the devices' identifiers and
-// search texts in library order, fetched when a search first needs them
-// (their lower case too), and what the texts searched for found. The rows
-// themselves are fetched only for the lines on screen, so a change costs the
-// same on a site of thousands of devices as on a small one.
-let library = { version: -1, count: 0, search: null, lower: null, found: null, rows: new Map() };
+// The library as the list needs it, for one library version: its length
+// and the rows drawn so far. The rows themselves are fetched only for the
+// lines on screen, so a change costs the same on a site of thousands of
+// devices as on a small one.
+let library = { version: -1, count: 0, rows: new Map() };
 
 function libraryNow() {
   const version = core.devicesVersion();
-  if (library.version !== version) {
-    library = { version, count: core.deviceCount(), search: null, lower: null, found: null, rows: new Map() };
-  }
+  if (library.version !== version) library = { version, count: core.deviceCount(), rows: new Map() };
   return library;
-}
-
-function searchOf(lib) {
-  lib.search ??= core.deviceSearch();
-  return lib.search;
-}
-
-// The search in lower case by the browser's full case mapping, Cyrillic
-// included, over the name, the code, "зона {zone}" and the type's label:
-// the positions in the library of the devices it finds.
-// A text typed on from an earlier one is looked for among what that one
-// found alone (whatever holds the longer text holds the shorter), and a text
-// seen before, as a key taken back gives it, is not looked for again: typing
-// in a site's library reads no more than the devices still found.
-const REMEMBERED = 64;
-
-function matchingIndices(lib, q) {
-  const { ids, hay } = searchOf(lib);
-  if (!q) return ids.map((_, i) => i);
-  lib.lower ??= hay.map((t) => t.toLowerCase());
-  lib.found ??= new Map();
-  const needle = q.toLowerCase();
-  const known = lib.found.get(needle);
-  if (known) return known;
-  let among = null;
-  for (const [text, found] of lib.found) {
-    if (needle.includes(text) && (!among || found.length < among.length)) among = found;
-  }
-  const out = among
-    ? among.filter((i) => lib.lower[i].includes(needle))
-    : lib.lower.reduce((acc, t, i) => (t.includes(needle) && acc.push(i), acc), []);
-  if (lib.found.size >= REMEMBERED) lib.found.clear();
-  lib.found.set(needle, out);
-  return out;
-}
-
-// The identifiers of the library's devices that the search text finds, in
-// library order.
-export function matchingDeviceIds(q) {
-  const lib = libraryNow();
-  const { ids } = searchOf(lib);
-  return matchingIndices(lib, q).map((i) => ids[i]);
 }
 
 // The rows at the given positions, fetched from core once per version.
@@ -90,7 +45,7 @@ export function renderDevices() {
   const group = $('devGroup').checked;
   // The whole library, ungrouped, is its rows in order: line i is row i.
   const plain = !q && !group && lib.count > 0;
-  const lines = plain ? null : core.deviceListLines(q ? matchingIndices(lib, q) : null, group);
+  const lines = plain ? null : core.deviceListLines(q ? matchingIndices(q) : null, group);
   drawWindowed($('devlist'), plain ? lib.count : lines.length, (start, end) => {
     const shown = plain ? Array.from({ length: end - start }, (_, k) => start + k) : lines.slice(start, end);
     const rows = rowsAt(lib, shown.filter((l) => typeof l === 'number'));
@@ -101,7 +56,6 @@ export function renderDevices() {
       return html`<li class="empty">${l.empty}</li>`;
     });
   });
-  updateZoneInfo();
 }
 
 // Brings the library's device at `index` into view in the device list,
@@ -140,7 +94,7 @@ export function openAdd() {
 
 function endEdit() {
   editId = null;
-  $('btnAddDev').textContent = 'Добавить';
+  $('btnAddDev').textContent = core.deviceButtonText(false);
   $('btnCancelEdit').hidden = true;
 }
 
@@ -158,7 +112,7 @@ function startEdit(id) {
   $('fType').value = text(d.type);
   $('fAny').checked = d.addr === '*';
   $('fAddr').value = d.addr === '*' ? '' : text(d.addr);
-  $('btnAddDev').textContent = '💾 Сохранить';
+  $('btnAddDev').textContent = core.deviceButtonText(true);
   $('btnCancelEdit').hidden = false;
   updatePreview();
   $('fName').scrollIntoView({ behavior: 'smooth', block: 'center' });
@@ -193,7 +147,8 @@ function cancelEdit() {
 }
 
 export function initDevices() {
-  registerView('renderDevices', renderDevices);
+  subscribe('devices', renderDevices);
+  handle('revealDevice', revealDevice);
   $('devSearch').addEventListener('input', renderDevices);
   $('devGroup').addEventListener('change', renderDevices);
   onListAction($('devlist'), (act, data) => {

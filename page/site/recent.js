@@ -9,10 +9,10 @@ import { html, setListMarkup } from '../frame/list_dom.js';
 import { tell } from '../frame/notices.js';
 import { storeGet, storeSet } from '../services/store.js';
 import * as files from '../services/site_files.js';
+import { handle as handleRequest, request } from '../state/requests.js';
 
 const RECENT_KEY = 'dahua_recent';
 const handles = new Map(); // name -> the browser's file handle, while the page lives
-let opener = () => {};
 
 function readRecent() {
   try {
@@ -37,7 +37,6 @@ export function addRecent(path, handle = null) {
   writeRecent(core.recentWith(readRecent(), path));
 }
 
-export const setRecentOpener = (fn) => { opener = fn; };
 
 async function draw() {
   const list = readRecent();
@@ -61,6 +60,7 @@ function setOpen(open) {
 }
 
 export function initRecent() {
+  handleRequest('addRecent', addRecent);
   $('btnSiteRecent').addEventListener('click', async (e) => {
     e.stopPropagation();
     if (!$('recentPanel').hidden) {
@@ -86,7 +86,7 @@ export function initRecent() {
       return;
     }
     setOpen(false);
-    await opener({ path, handle: handles.get(path) ?? null });
+    await request('openRecent', { path, handle: handles.get(path) ?? null });
   });
   document.addEventListener('click', (e) => {
     if (!$('recentPanel').hidden && !e.target.closest('.recent')) setOpen(false);

@@ -16,7 +16,7 @@ import { onFileChosen } from '../services/files.js';
 import * as files from '../services/site_files.js';
 import { applyOutcome, afterChange, storeSiteRecord } from '../state/index.js';
 import { rememberFolderWith } from '../services/native_folder.js';
-import { initRecent, addRecent, setRecentOpener } from './recent.js';
+import { handle as handleRequest, request } from '../state/requests.js';
 
 // name: the name field's text; savedName: the name as last opened or saved;
 // path: the file in the program's window; fileName: the file's name as
@@ -77,7 +77,7 @@ const fileText = () => core.siteText(site.name, site.dbFolder, site.unknown, loc
 function saved({ path = '', handle = null, fileName, stamp = '' }) {
   Object.assign(site, { path, handle, fileName, stamp, savedName: site.name });
   core.markSiteSaved();
-  addRecent(path || fileName, handle);
+  request('addRecent', path || fileName, handle);
   toast(`Сохранено: ${fileName}`);
   refresh();
   return true;
@@ -170,7 +170,7 @@ export function takeSite(text, { path = '', fileName, handle = null, stamp = '' 
   });
   $('siteName').value = opened.name;
   // In the program a file is known by its path; in a browser by its name.
-  if (path || handle || !files.hasNativeDialogs()) addRecent(path || fileName, handle);
+  if (path || handle || !files.hasNativeDialogs()) request('addRecent', path || fileName, handle);
   notice(`Открыт объект «${core.siteDisplayName(opened.name)}» из файла ${fileName}`);
   refresh();
   return true;
@@ -291,7 +291,7 @@ export function initSite() {
   $('btnSiteSave').addEventListener('click', running(save));
   $('btnSiteSaveAs').addEventListener('click', running(saveAs));
   onFileChosen($('fileSite'), (file) => takeSiteFile(file));
-  setRecentOpener(running(async (entry) => {
+  handleRequest('openRecent', running(async (entry) => {
     if (!(await settleUnsaved())) return;
     if (entry.handle) {
       await takeSiteFile(await entry.handle.getFile(), { handle: entry.handle });
@@ -301,7 +301,6 @@ export function initSite() {
       $('fileSite').click();
     }
   }));
-  initRecent();
   files.onShellEvent((e) => {
     if (e.event === 'close') closeAsked();
   });

@@ -6,9 +6,11 @@
 // every text and the sheet's length; this asks before a very long one and
 // draws it.
 import { core } from '../core.js';
+import { $ } from '../frame/dom.js';
 import { html } from '../frame/list_dom.js';
+import { printDocument, registerDocument } from '../frame/printing.js';
+import { siteName, today } from '../frame/site_heading.js';
 import { askYesNo } from '../services/dialogs.js';
-import { siteName, today } from './site_heading.js';
 
 // The sheet the button took, until its printing is over.
 let held = null;
@@ -67,4 +69,9 @@ export function printedTestSheet() {
 
 export function releaseTestSheet() {
   held = null;
+}
+
+export function initTestSheet() {
+  registerDocument('testSheet', printedTestSheet, releaseTestSheet);
+  $('btnTestSheet').addEventListener('click', () => { if (takeTestSheet()) printDocument('testSheet'); });
 }
