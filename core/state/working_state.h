@@ -7,8 +7,9 @@
 // checked its input and computed the new lists without touching anything;
 // then one snapshot is taken, the lists are replaced, each list that differs
 // from what it was is marked for storing, and the page is told which lists
-// changed (the outcome's topics), for the views that show them to redraw. Nothing
-// outside hands out a reference into the lists, so no change can skip a step.
+// changed (the outcome's topics), for the views that show them to redraw.
+// Nothing outside hands out a reference into the lists, so no change can
+// skip a step.
 //
 // The marked lists are written by `flush`, which the page calls as soon as
 // the change is on screen (and before the page goes away): writing a site's
@@ -96,8 +97,8 @@ class WorkingState {
 
   // Takes another site's lists in place of the present ones (opening a site
   // file, starting a new site): a fresh start, with no history to undo or
-  // redo, both lists marked for storing and every view redrawn. The
-  // identifier sequence continues past the new library's identifiers.
+  // redo, both lists marked for storing and told changed, with the site.
+  // The identifier sequence continues past the new library's identifiers.
   Outcome replaceAll(std::vector<Device> devices, std::vector<std::string> formulas);
 
   // The lists as they are now are the ones in the site's file (just opened

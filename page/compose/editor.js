@@ -232,7 +232,7 @@ function addToList() {
 }
 
 // Rebuilds both sides from rows core gave ({ op, dev, act, delay } each).
-export function setRows(rows) {
+function setRows(rows) {
   for (const [container, list, isAction] of [[$('triggers'), rows.triggers, false], [$('actions'), rows.actions, true]]) {
     container.replaceChildren();
     for (const r of list) {

@@ -63,7 +63,7 @@ function showNextMarked() {
 }
 
 // Brings the formula at `index` into view, marked.
-export function revealFormula(index) {
+function revealFormula(index) {
   const item = revealItem($('list'), index);
   if (!item) return;
   for (const old of $('list').querySelectorAll('li.found')) old.classList.remove('found');

@@ -60,7 +60,7 @@ export function renderDevices() {
 
 // Brings the library's device at `index` into view in the device list,
 // marked; a search that hides it is cleared first.
-export function revealDevice(index) {
+function revealDevice(index) {
   if ($('devSearch').value.trim()) {
     $('devSearch').value = '';
     renderDevices();

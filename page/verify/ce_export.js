@@ -55,7 +55,7 @@ async function workbookBlob() {
 
 // A site's workbook takes a second to make: the button waits, and says so,
 // until the file has been offered; a second press meanwhile does nothing.
-export async function exportCeMatrix() {
+async function exportCeMatrix() {
   const button = $('btnCeExport');
   if (button.disabled) return;
   button.disabled = true;

@@ -24,7 +24,7 @@ function reportMarkup(r) {
 // The site's name and the day the report is printed, under its title.
 const siteLine = () => html`<p class="report-site">Объект: ${siteName()} · напечатано ${today()}</p>`;
 
-export function doReport() {
+function doReport() {
   printDocument('report');
 }
 

@@ -17,7 +17,7 @@ let held = null;
 
 // Takes the sheet as the list and the library stand; false when it is very
 // long and the user would rather not print it.
-export function takeTestSheet() {
+function takeTestSheet() {
   const sheet = core.testSheet();
   if (sheet.question && !askYesNo(sheet.question)) return false;
   held = sheet;
@@ -61,13 +61,13 @@ function testSheetMarkup(s) {
 
 // What printing puts on paper for the sheet: the one the button took, or
 // the sheet of the moment.
-export function printedTestSheet() {
+function printedTestSheet() {
   const sheet = held ?? core.testSheet();
   pageHead(siteName());
   return testSheetMarkup(sheet);
 }
 
-export function releaseTestSheet() {
+function releaseTestSheet() {
   held = null;
 }
 
