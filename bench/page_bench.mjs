@@ -1,7 +1,7 @@
-// The page at a site's size: each user action's median time with a small
-// stored state and with a large one, and their ratio. A ratio near 1 means
-// the action does not grow with the lists; a ratio near 10 means it grows
-// with them in step. Times are read inside the page: from just before the
+// The page at a site's size: each user action's median time at three sizes
+// of the stored state, and its ratio to the smallest. A ratio near 1 means
+// the action does not grow with the lists; a ratio near 5 at the largest
+// means it grows with them in step. Times are read inside the page: from just before the
 // event is dispatched to the end of the layout it causes, so that DOM work
 // counts. The same measures run in headless Chromium and in the real window
 // (WebKit, through its WebDriver) when a display and the built program are
@@ -26,11 +26,12 @@ const ONLY = process.argv[3] ?? null;
 const STARTS = Math.max(3, Math.round(REPS / 3));
 
 const SIZES = [
-  { label: 'small', devices: 200, zones: 10, formulas: 500 },
-  { label: 'large', devices: 2000, zones: 99, formulas: 5000 },
+  { label: '2000/5000', devices: 2000, zones: 99, formulas: 5000 },
+  { label: '5000/12000', devices: 5000, zones: 99, formulas: 12000 },
+  { label: '10000/20000', devices: 10000, zones: 99, formulas: 20000 },
 ];
-const SAID = `medians of ${REPS} repetitions (jumps: ${2 * REPS} a list); small ${SIZES[0].devices} devices / `
-  + `${SIZES[0].formulas} formulas, large ${SIZES[1].devices} / ${SIZES[1].formulas}`;
+const SAID = `medians of ${REPS} repetitions (jumps: ${2 * REPS} a list); sizes devices/formulas `
+  + SIZES.map((s) => s.label).join(', ');
 
 // ---- the page --------------------------------------------------------------
 
@@ -345,12 +346,17 @@ const listsOf = (size) => {
 // What measureActions gave, with each action's times made their median.
 const medians = (measured) => ({ ...measured, times: Object.fromEntries(measured.times.map(([k, v]) => [k, median(v)])) });
 
-function report(title, small, large) {
-  const rows = Object.keys(large.times).filter((action) => action in small.times).map((action) => [
-    action, small.times[action].toFixed(2), large.times[action].toFixed(2),
-    small.times[action] > 0 ? (large.times[action] / small.times[action]).toFixed(1) : '-',
+// One row per action: its median at every size, then its ratio at each
+// larger size to the smallest.
+function report(title, ...sized) {
+  const [first] = sized;
+  const actions = Object.keys(first.times).filter((action) => sized.every((m) => action in m.times));
+  const rows = actions.map((action) => [
+    action,
+    ...sized.map((m) => m.times[action].toFixed(2)),
+    ...sized.slice(1).map((m) => (first.times[action] > 0 ? (m.times[action] / first.times[action]).toFixed(2) : '-')),
   ]);
-  const head = ['action', 'median small, ms', 'median large, ms', 'large/small'];
+  const head = ['action', ...SIZES.map((s) => `${s.label}, ms`), ...SIZES.slice(1).map((s) => `${s.label} / ${SIZES[0].label}`)];
   const widths = head.map((h, i) => Math.max(h.length, ...rows.map((r) => r[i].length)));
   const line = (cells) => cells.map((c, i) => (i ? c.padStart(widths[i]) : c.padEnd(widths[i]))).join('  ');
   console.log(`\n${title}`);
@@ -361,8 +367,10 @@ function report(title, small, large) {
   console.log('blank after a jump (no rows at the middle of the box in the display\'s next frame):');
   const said = (label, j) => `${label} ${j.blank} of ${j.count} (${j.notDrawn} not drawn; `
     + `slowest on the screen after ${j.slowest.toFixed(0)} ms)`;
-  const inSmall = Object.fromEntries(small.jumps);
-  for (const [list, j] of large.jumps) console.log(`  ${list}: ${said('small', inSmall[list])}, ${said('large', j)}`);
+  const jumps = sized.map((m) => Object.fromEntries(m.jumps));
+  for (const [list] of first.jumps) {
+    console.log(`  ${list}: ${sized.map((_, k) => said(SIZES[k].label, jumps[k][list])).join(', ')}`);
+  }
 }
 
 // ---- headless Chromium -------------------------------------------------------

@@ -85,13 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (!e.next) {
     require(e.toast == "Не удалось прочитать файл");
-    require(e.store.empty());
     return 0;
   }
   require(firstSignificant(text) == '[');
   const Lists& next = *e.next;
   const std::size_t taken = importedCount(e.toast);
-  require(e.store == std::vector{vostrel::Stored::devices});
   require(next.formulas == now.formulas);
   require(next.devices.size() == now.devices.size() + taken);
   require(next.seq == now.seq + taken);

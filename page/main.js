@@ -5,19 +5,29 @@ import './frame/theme.css';
 import { loadCore } from './core.js';
 import * as services from './services/index.js';
 import { $, initFrame, applyPrefs, errorText } from './frame/index.js';
-import { initState, load } from './state/index.js';
+import { initState, load, applyOutcome } from './state/index.js';
 import { initDevices, renderDevices, updatePreview, openAdd, libraryIsEmpty } from './library/devices.js';
-import { initExchange } from './library/exchange.js';
-import { initCfgImport } from './exchange/cfg_import.js';
-import { initDatabase } from './exchange/database.js';
+import { initExchange, importDevices } from './library/exchange.js';
+import { initCfgImport, importCfg } from './exchange/cfg_import.js';
+import { initDatabase, readDbFile } from './exchange/database.js';
 import { initEditor, addRow, update } from './compose/editor.js';
-import { initFormulaList, renderFormulas, addFormulas } from './compose/formula_list.js';
-import { initWizard } from './compose/wizard.js';
-import { initVerify } from './verify/verify.js';
-import { initSite, loadSite } from './site/site.js';
+import { initFormulaList, renderFormulas } from './compose/formula_list.js';
+import { initWizard, updateZoneInfo } from './compose/wizard.js';
+import { initSchema } from './verify/schema.js';
+import { initZoneMatrix } from './verify/zone_matrix.js';
+import { initCeMatrix } from './verify/ce_matrix.js';
+import { initCeExport } from './verify/ce_export.js';
+import { initDesign } from './verify/design.js';
+import { initComparison } from './verify/comparison.js';
+import { initReport } from './verify/report.js';
+import { initTestSheet } from './verify/test_sheet.js';
+import { initSite, loadSite, settleUnsaved, takeSite } from './site/site.js';
+import { initRecent } from './site/recent.js';
 import { initDrop } from './site/drop.js';
 import { initSiteFiles } from './services/site_files.js';
 import { initNativeFolder, hasNativeFolder } from './services/native_folder.js';
+import { pageStarted } from './services/shell.js';
+import { initPrinting } from './frame/printing.js';
 import { notice } from './frame/notices.js';
 import { readWorkingCopy } from './services/store.js';
 
@@ -37,8 +47,9 @@ async function start() {
   const [core, copy] = await Promise.all([loadCore(), readWorkingCopy()]);
   mark('core');
   // For checking a formula by hand from the developer console, and for the
-  // tests: the one core object, the web view's services, and the merge the
-  // later cards hand their formulas to.
+  // tests: the one core object, the web view's services, and the merge of
+  // a list of formulas into the formula list.
+  const addFormulas = (list) => applyOutcome(core.addFormulas(list));
   Object.assign(window, { core, services, addFormulas });
   initFrame();
   initState();
@@ -49,9 +60,18 @@ async function start() {
   initFormulaList();
   initWizard();
   initDatabase();
-  initVerify();
+  initPrinting();
+  initSchema();
+  initZoneMatrix();
+  initComparison();
+  initReport();
+  initCeMatrix();
+  initCeExport();
+  initTestSheet();
+  initDesign();
   initSite();
-  initDrop();
+  initRecent();
+  initDrop({ settleUnsaved, takeSite, importCfg, readDbFile, importDevices });
   initSiteFiles();
   // In the program's window on Linux the shell writes data.db in place:
   // the note's advice about browsers does not apply there.
@@ -65,6 +85,7 @@ async function start() {
   mark('devices');
   renderFormulas();
   mark('formulas');
+  updateZoneInfo();
   updatePreview();
   if (libraryIsEmpty()) openAdd();
   addRow($('triggers'), false);
@@ -74,7 +95,7 @@ async function start() {
   mark('ready');
   // In the program, the window learns that the page is there again; a start
   // that follows a crash of the page's process is told.
-  window.__VOSTREL__?.invoke('window.page_started', {}).then((afterCrash) => {
+  pageStarted().then((afterCrash) => {
     if (afterCrash === true) notice('Страница программы перезапущена после сбоя. Данные на месте.');
   }).catch(() => {});
   // The first frame that shows all of it, laid out and painted.

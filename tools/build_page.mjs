@@ -8,7 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants as zlib } from 'node:zlib';
 import { bytesLiteral, BYTES_FROM_LITERAL } from './wasm_literal.mjs';
-import { EXCEL_WRITER_FILE, EXCEL_WRITER_GLOBAL } from '../page/verify/excel_writer_file.js';
+import { EXCEL_WRITER_FILE, EXCEL_WRITER_GLOBAL } from '../page/services/excel_writer_file.js';
 
 const outDir = path.resolve(process.argv[2] || 'build/page');
 // fileURLToPath, not URL.pathname: a folder named with a space or Cyrillic

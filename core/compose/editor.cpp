@@ -149,6 +149,7 @@ EditorView composeFormula(const Lists& now, const EditorRows& rows) {
 
   EditorView v;
   v.out = bothSides ? formula : "—";
+  v.ready = bothSides;
   v.breakdown = bothSides;
   if (bothSides) {
     for (const RowTerm& t : L.terms) v.triggers.push_back(showTerm(t));
@@ -189,8 +190,6 @@ Edit addToList(const Lists& now, const EditorRows& rows) {
   Lists next = now;
   next.formulas.push_back(L.str + "=" + R.str);
   e.next = std::move(next);
-  e.store = {Stored::formulas};
-  e.redraw = {View::renderFormulas};
   e.toast = "Добавлено в список";
   return e;
 }

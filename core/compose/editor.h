@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/device.h"
@@ -64,6 +65,7 @@ struct TermPiece {
 // Everything `update` draws.
 struct EditorView {
   std::string out;         // the output box: the formula, or "—"
+  bool ready = false;      // `out` is a formula
   std::string statusText;  // "⚠ …" or "✔ Готово: …"
   std::string statusKind;  // "bad" or "ok"
   std::vector<std::string> warnings;
@@ -72,6 +74,9 @@ struct EditorView {
 };
 
 EditorView composeFormula(const Lists& now, const EditorRows& rows);
+
+// What copying the composed formula tells while it is not ready.
+inline constexpr std::string_view FORMULA_NOT_READY = "Формула не готова";
 
 // `addToList`: refused with "Сначала исправьте ошибки в формуле" while a
 // side has a row error or no row; otherwise appends the formula (also when

@@ -209,8 +209,6 @@ Edit addFormulas(const Lists& now, const std::vector<std::string>& list) {
     }
   }
   e.next = std::move(next);
-  e.store = {Stored::formulas};
-  e.redraw = {View::renderFormulas};
   e.toast = "Добавлено формул: " + std::to_string(added);
   if (dup > 0) e.toast += " · дублей " + std::to_string(dup);
   return e;
@@ -246,9 +244,8 @@ FormulaTaken editFormula(const Lists& now, std::size_t index) {
     rows.actions.push_back(std::move(r));
   }
   out.edit.next = std::move(next);
-  out.edit.store = {Stored::formulas, Stored::devices};
-  out.edit.redraw = {View::renderFormulas, View::renderDevices, View::refreshSelects};
   out.edit.toast = "Формула перенесена в редактор";
+  out.edit.rows = true;
   out.rows = std::move(rows);
   return out;
 }
@@ -258,8 +255,6 @@ Edit deleteFormula(const Lists& now, std::size_t index) {
   Lists next = now;
   if (index < next.formulas.size()) next.formulas.erase(next.formulas.begin() + static_cast<std::ptrdiff_t>(index));
   e.next = std::move(next);
-  e.store = {Stored::formulas};
-  e.redraw = {View::renderFormulas};
   return e;
 }
 
@@ -269,8 +264,6 @@ Edit clearFormulas(const Lists& now) {
   Lists next = now;
   next.formulas.clear();
   e.next = std::move(next);
-  e.store = {Stored::formulas};
-  e.redraw = {View::renderFormulas};
   return e;
 }
 

@@ -36,8 +36,6 @@ CfgImport importCfg(const Lists& now, std::optional<std::string_view> bytes) {
     ++added;
   }
   out.edit.next = std::move(next);
-  out.edit.store = {Stored::devices};
-  out.edit.redraw = {View::renderDevices, View::refreshSelects};
 
   // The file's formulas are read in place: a text is copied only when it is
   // one to offer, not for each formula that the list already holds.
@@ -63,8 +61,6 @@ Edit addCfgFormulas(const Lists& now, const std::vector<std::string>& formulas) 
   Lists next = now;
   next.formulas.insert(next.formulas.end(), formulas.begin(), formulas.end());
   e.next = std::move(next);
-  e.store = {Stored::formulas};
-  e.redraw = {View::renderFormulas};
   e.sameStep = true;
   return e;
 }

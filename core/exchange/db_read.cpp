@@ -33,8 +33,6 @@ DbMerge mergeDbRead(const Lists& now, std::string_view controlName, const std::v
   const std::string counts = "устройств +" + std::to_string(newDevices) + ", формул +" + std::to_string(newFormulas);
   out.resultLine = "✔ Из прибора «" + std::string(controlName) + "»: " + counts;
   out.edit.next = std::move(next);
-  out.edit.store = {Stored::devices, Stored::formulas};
-  out.edit.redraw = {View::renderDevices, View::refreshSelects, View::renderFormulas};
   out.edit.toast = "Из базы: " + counts;
   return out;
 }

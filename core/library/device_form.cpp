@@ -74,8 +74,6 @@ DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::
     next.devices.push_back(std::move(d));
   }
   out.edit.next = std::move(next);
-  out.edit.store = {Stored::devices};
-  out.edit.redraw = {View::renderDevices, View::refreshSelects};
   out.saved = true;
   if (!f.any) {
     // The check above let through 1 to 3 digits, so there is a number.
@@ -116,8 +114,6 @@ Edit makeRange(const Lists& now, const FormFields& f, const std::string& prefix,
     next.devices.push_back(std::move(d));
   }
   e.next = std::move(next);
-  e.store = {Stored::devices};
-  e.redraw = {View::renderDevices, View::refreshSelects};
   e.toast = "Добавлено устройств: " + std::to_string(count);
   return e;
 }
@@ -129,8 +125,6 @@ Edit delDevice(const Lists& now, const std::string& id) {
   // elsewhere may repeat one, and then every record under it goes.
   std::erase_if(next.devices.edit(), [&](const Device& d) { return d.get("id") == id; });
   e.next = std::move(next);
-  e.store = {Stored::devices};
-  e.redraw = {View::renderDevices, View::refreshSelects};
   return e;
 }
 
@@ -139,8 +133,6 @@ Edit clearDevices(const Lists& now) {
   Lists next = now;
   next.devices.clear();
   e.next = std::move(next);
-  e.store = {Stored::devices};
-  e.redraw = {View::renderDevices, View::refreshSelects};
   return e;
 }
 

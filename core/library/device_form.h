@@ -4,12 +4,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/model/device.h"
 #include "core/state/lists.h"
 #include "core/state/outcome.h"
 
 namespace vostrel {
+
+// The form's button: adding a device, or saving the one being edited.
+inline constexpr std::string_view ADD_DEVICE_BUTTON = "Добавить";
+inline constexpr std::string_view SAVE_DEVICE_BUTTON = "💾 Сохранить";
 
 // The form's fields as the page reads them, untouched.
 struct FormFields {

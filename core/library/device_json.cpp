@@ -95,8 +95,6 @@ Edit appendRecords(const Lists& now, std::string_view bytes) {
     ++taken;
   }
   e.next = std::move(next);
-  e.store = {Stored::devices};
-  e.redraw = {View::renderDevices, View::refreshSelects};
   e.toast = importToast(taken, passed, isValidUtf8(bytes));
   return e;
 }

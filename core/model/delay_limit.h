@@ -4,8 +4,9 @@
 
 namespace vostrel {
 
-// A delay is one byte: a field asking for more is refused with this text
-// rather than written as 255.
+// A delay is one byte: at most DELAY_LIMIT seconds. A field asking for more
+// is refused with this text rather than written as the limit.
+inline constexpr int DELAY_LIMIT = 255;
 inline constexpr std::string_view DELAY_TOO_LONG = "Задержка не больше 255 с";
 
 // Whether a delay field's text form, read as hex2 reads it (its leading

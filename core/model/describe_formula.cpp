@@ -75,9 +75,30 @@ DeviceNames::DeviceNames(const std::vector<Device>& library) {
   for (const Device& d : library) names_.try_emplace(devCode(d), d.get("name"));
 }
 
+void DeviceNames::lookUp(const std::vector<Device>& library, std::span<const std::string> formulas) {
+  std::unordered_map<std::string, std::optional<std::string>> wanted;
+  for (const std::string& f : formulas) {
+    if (!isWellFormed(f)) continue;
+    const ParsedFormula parsed = *parseFormula(f);
+    for (const auto* side : {&parsed.L, &parsed.R})
+      for (const Term& t : *side)
+        if (!names_.contains(t.code)) wanted.try_emplace(t.code);
+  }
+  if (wanted.empty()) return;
+  std::size_t left = wanted.size();
+  for (const Device& d : library) {
+    const auto it = wanted.find(devCode(d));
+    // A code keeps the name of its first device.
+    if (it == wanted.end() || it->second) continue;
+    it->second = d.get("name");
+    if (--left == 0) break;
+  }
+  names_.merge(wanted);
+}
+
 const std::string* DeviceNames::find(std::string_view code) const {
   const auto it = names_.find(std::string(code));
-  return it == names_.end() ? nullptr : &it->second;
+  return it == names_.end() || !it->second ? nullptr : &*it->second;
 }
 
 std::string describeCode(std::string_view code, const DeviceNames& names) {

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -32,11 +34,16 @@ std::string describeFormula(std::string_view f, const std::vector<Device>& libra
 class DeviceNames {
  public:
   explicit DeviceNames(const std::vector<Device>& library);
+  // Adds the names of the devices the formulas name and are not known yet
+  // (the few on screen), by one walk of the library when there are any: a
+  // change of a large library then costs a walk, not a map of every device.
+  void lookUp(const std::vector<Device>& library, std::span<const std::string> formulas);
   // The name of the first device with this code, or nothing.
   const std::string* find(std::string_view code) const;
 
  private:
-  std::unordered_map<std::string, std::string> names_;
+  // Nothing for a code known to be no device's.
+  std::unordered_map<std::string, std::optional<std::string>> names_;
 };
 
 // The same texts as above, with the names looked up in `names`.

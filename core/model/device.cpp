@@ -6,8 +6,20 @@ Device::Device(std::initializer_list<Member> members) {
   for (const Member& m : members) set(m.first, m.second);
 }
 
+const std::vector<Device::Member>& Device::none() {
+  static const std::vector<Member> none;
+  return none;
+}
+
+std::vector<Device::Member>& Device::own() {
+  if (!members_ || members_.use_count() > 1) {
+    members_ = std::make_shared<std::vector<Member>>(members());
+  }
+  return *members_;
+}
+
 const Device::Member* Device::find(std::string_view key) const {
-  for (const Member& m : members_)
+  for (const Member& m : members())
     if (m.first == key) return &m;
   return nullptr;
 }
@@ -21,13 +33,14 @@ const std::string& Device::get(std::string_view key) const {
 bool Device::has(std::string_view key) const { return find(key) != nullptr; }
 
 void Device::set(std::string_view key, std::string value) {
-  for (Member& m : members_) {
+  std::vector<Member>& members = own();
+  for (Member& m : members) {
     if (m.first == key) {
       m.second = std::move(value);
       return;
     }
   }
-  members_.emplace_back(std::string(key), std::move(value));
+  members.emplace_back(std::string(key), std::move(value));
 }
 
 }  // namespace vostrel

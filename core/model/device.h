@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,10 @@ namespace vostrel {
 // order is written into stored text (the device list exchange gives it by the record's
 // origin), so it is part of the value: two records with the same members in
 // a different order are not equal.
+//
+// Copies of a record share its members until one of them is changed: the
+// working state's library is copied by every change of it, and a site's
+// thousands of records then cost a pointer each, not their texts.
 class Device {
  public:
   using Member = std::pair<std::string, std::string>;
@@ -28,14 +33,20 @@ class Device {
   // Changes an existing member in its place; appends a new one at the end.
   void set(std::string_view key, std::string value);
 
-  const std::vector<Member>& members() const { return members_; }
+  const std::vector<Member>& members() const { return members_ ? *members_ : none(); }
 
-  friend bool operator==(const Device&, const Device&) = default;
+  // Two records that share their members are equal without a look at them.
+  friend bool operator==(const Device& a, const Device& b) {
+    return a.members_ == b.members_ || a.members() == b.members();
+  }
 
  private:
   const Member* find(std::string_view key) const;
+  static const std::vector<Member>& none();
+  // The members made this record's own first.
+  std::vector<Member>& own();
 
-  std::vector<Member> members_;
+  std::shared_ptr<std::vector<Member>> members_;
 };
 
 }  // namespace vostrel

@@ -1,5 +1,5 @@
-// What a change of the working state tells the page: which views to redraw,
-// the one short notice to show, and the store writes that were refused.
+// What a change of the working state tells the page: what changed, the one
+// short notice to show, and whether a step was taken.
 #pragma once
 
 #include <optional>
@@ -11,45 +11,37 @@
 
 namespace vostrel {
 
-// The views that show the working state, each redrawn as a whole by the
-// page's redraw of the name `viewName` gives: the device card (and the
-// wizard's zone line), the device lists of the editor's rows, the formula
-// list, and the editor's composed formula with its status line and warnings
-// (the page's `update`).
-enum class View { renderDevices, refreshSelects, renderFormulas, updateFormula };
+// What a change touched, each a topic the page's views subscribe to: the
+// device library, the formula list, the site (another site's lists taken in
+// their place), the editor's rows (replaced by the operation's own).
+enum class Topic { devices, formulas, site, rows };
 
-inline constexpr View ALL_VIEWS[] = {View::renderDevices, View::refreshSelects, View::renderFormulas,
-                                     View::updateFormula};
-
-std::string_view viewName(View v);
-
-// The two stored lists, written in the order an operation names them.
-enum class Stored { devices, formulas };
+std::string_view topicName(Topic t);
 
 // What an operation decided, before anything happened. Without `next` it was
 // refused (or had nothing to do) and nothing changes: no snapshot, no write.
-// With `next`, one snapshot of the present state is taken, `next` replaces
-// it, and each list of `store` is written, in that order, even when `next`
-// equals the present state. `redraw` names the views that show what changed;
-// the editor's formula (`update`), which reads both lists, is recomputed
-// after every change whether named or not (WorkingState::apply).
+// With `next`, one snapshot of the present state is taken and `next`
+// replaces it; each list that differs from the present one is written and
+// named among the outcome's topics (WorkingState::apply).
 struct Edit {
   std::optional<Lists> next;
-  std::vector<Stored> store;
-  std::vector<View> redraw;
   std::string toast;  // shown when not empty, refused or not
   // The second half of a change the user answered a question in between
   // (adding a file's formulas after its devices): no snapshot of its own, so
   // one undo takes back both halves.
   bool sameStep = false;
+  // The operation gives the editor new rows (a formula taken back into it).
+  bool rows = false;
 };
 
-// What happened: the views to redraw and the notice. The store is written
+// What happened: what changed and the notice. The store is written
 // afterwards (WorkingState::flush), which tells of a refused write itself.
 struct Outcome {
   bool changed = false;
-  std::vector<View> redraw;
+  std::vector<Topic> topics;
   std::string toast;
+
+  bool touched(Topic t) const;
 };
 
 // A refusal that changes nothing, with its notice.

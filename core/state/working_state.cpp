@@ -151,10 +151,6 @@ std::optional<std::string> WorkingState::store(UnitPart which) {
   return refusal;
 }
 
-void WorkingState::markStored(Stored which) {
-  (which == Stored::devices ? devicesDue_ : formulasDue_) = true;
-}
-
 std::vector<std::string> WorkingState::flush() {
   std::vector<UnitPart> due;
   if (devicesDue_) due.push_back(UnitPart::devices);
@@ -213,57 +209,39 @@ Outcome WorkingState::apply(Edit edit) {
   if (!edit.sameStep) snapshot();
   // A new change leaves nothing to bring back.
   redo_.clear();
-  // A list left as it was keeps its known stored form and its version.
-  const bool devicesChange = edit.next->devices != lists_.devices;
-  const bool formulasChange = edit.next->formulas != lists_.formulas;
-  if (devicesChange) devicesText_.reset();
-  if (formulasChange) formulasText_.reset();
-  lists_ = std::move(*edit.next);
   ++version_;
-  if (devicesChange) devicesVersion_ = version_;
-  if (formulasChange) formulasVersion_ = version_;
-  for (Stored which : edit.store) markStored(which);
+  // What changed is what differs: a list left as it was shares its elements
+  // with the present one, so telling it is a comparison of two pointers; it
+  // keeps its known stored form and its version and is not written again.
+  out.topics = take(std::move(edit.next->devices), std::move(edit.next->formulas), nullptr, nullptr);
+  lists_.seq = edit.next->seq;
+  if (edit.rows) out.topics.push_back(Topic::rows);
   out.changed = true;
-  out.redraw = std::move(edit.redraw);
-  // Each formula's reading names the library's devices, so a change of the
-  // library redraws the formula list too: a renamed or deleted device never
-  // stays in the words under a formula.
-  if (devicesChange && std::find(out.redraw.begin(), out.redraw.end(), View::renderFormulas) == out.redraw.end())
-    out.redraw.push_back(View::renderFormulas);
-  // The formula card reads both lists (its rows' devices, whether the
-  // library is empty, whether the list holds its formula), so every change
-  // of either recomputes it, once and last, after the views that show them:
-  // it never shows words that no longer hold.
-  std::erase(out.redraw, View::updateFormula);
-  out.redraw.push_back(View::updateFormula);
   return out;
 }
 
-std::vector<View> WorkingState::restore(Snapshot s) {
-  // Only a list that differs is put back, and only the views that show it
-  // are redrawn (the formula list with the library, as its readings name the
-  // devices); the editor's formula last, as after every change.
-  std::vector<View> redraw;
-  ++version_;
-  if (!(s.devices == lists_.devices)) {
-    lists_.devices = std::move(s.devices);
-    devicesText_ = std::move(s.devicesText);
+std::vector<Topic> WorkingState::take(SharedList<Device> devices, SharedList<std::string> formulas, Text devicesText,
+                                      Text formulasText) {
+  std::vector<Topic> topics;
+  if (!(devices == lists_.devices)) {
+    lists_.devices = std::move(devices);
+    devicesText_ = std::move(devicesText);
     devicesVersion_ = version_;
-    redraw = {View::renderDevices, View::refreshSelects, View::renderFormulas};
+    devicesDue_ = true;
+    topics.push_back(Topic::devices);
   }
-  if (!(s.formulas == lists_.formulas)) {
-    lists_.formulas = std::move(s.formulas);
-    formulasText_ = std::move(s.formulasText);
+  if (!(formulas == lists_.formulas)) {
+    lists_.formulas = std::move(formulas);
+    formulasText_ = std::move(formulasText);
     formulasVersion_ = version_;
-    if (redraw.empty()) redraw = {View::renderFormulas};
+    formulasDue_ = true;
+    topics.push_back(Topic::formulas);
   }
-  if (s.seq != 0) lists_.seq = s.seq;
-  redraw.push_back(View::updateFormula);
-  return redraw;
+  return topics;
 }
 
 // Moves the present state onto `to` and the newest state of `from` into its
-// place, then stores both lists and redraws every view.
+// place: only a list that differs is put back, written and told.
 Outcome WorkingState::step(std::deque<Snapshot>& from, std::deque<Snapshot>& to, std::string_view nothing,
                            std::string_view done) {
   Outcome out;
@@ -278,8 +256,9 @@ Outcome WorkingState::step(std::deque<Snapshot>& from, std::deque<Snapshot>& to,
     if (to.size() > HISTORY_LIMIT) to.pop_front();
   } catch (const std::bad_alloc&) {
   }
-  out.redraw = restore(std::move(s));
-  for (Stored which : {Stored::devices, Stored::formulas}) markStored(which);
+  ++version_;
+  out.topics = take(std::move(s.devices), std::move(s.formulas), std::move(s.devicesText), std::move(s.formulasText));
+  if (s.seq != 0) lists_.seq = s.seq;
   out.changed = true;
   out.toast = done;
   return out;
@@ -295,10 +274,11 @@ Outcome WorkingState::replaceAll(std::vector<Device> devices, std::vector<std::s
   lists_.seq = continueSeq(lists_.devices, 1);
   ++version_;
   devicesVersion_ = formulasVersion_ = version_;
-  for (Stored which : {Stored::devices, Stored::formulas}) markStored(which);
+  // Another site: both lists are written, whatever they hold.
+  devicesDue_ = formulasDue_ = true;
   Outcome out;
   out.changed = true;
-  out.redraw.assign(std::begin(ALL_VIEWS), std::end(ALL_VIEWS));
+  out.topics = {Topic::devices, Topic::formulas, Topic::site};
   return out;
 }
 

@@ -5,9 +5,11 @@
 //
 // Every change goes through `apply`, in one order: the operation has already
 // checked its input and computed the new lists without touching anything;
-// then one snapshot is taken, the lists are replaced, each list the change
-// names is marked for storing, and the page is told what to redraw. Nothing
-// outside hands out a reference into the lists, so no change can skip a step.
+// then one snapshot is taken, the lists are replaced, each list that differs
+// from what it was is marked for storing, and the page is told which lists
+// changed (the outcome's topics), for the views that show them to redraw.
+// Nothing outside hands out a reference into the lists, so no change can
+// skip a step.
 //
 // The marked lists are written by `flush`, which the page calls as soon as
 // the change is on screen (and before the page goes away): writing a site's
@@ -83,13 +85,13 @@ class WorkingState {
   // Carries out what an operation decided (see Edit).
   Outcome apply(Edit edit);
 
-  // Restores the newest snapshot and marks both lists for storing; redraws
-  // the views of the lists it changed. "Нечего отменять" when the history is
-  // empty.
+  // Restores the newest snapshot: the lists that differ from the present
+  // ones are put back, marked for storing and told as changed. "Нечего
+  // отменять" when the history is empty.
   Outcome undo();
-  // Brings back what the last undo took back, marking both lists for storing
-  // and redrawing every view as undo does; "Нечего возвращать" when there is
-  // nothing. Any new change empties what redo could bring back.
+  // Brings back what the last undo took back, as undo does; "Нечего
+  // возвращать" when there is nothing. Any new change empties what redo
+  // could bring back.
   Outcome redo();
 
   // Writes each list marked since the last flush, in its present form, and
@@ -112,8 +114,8 @@ class WorkingState {
 
   // Takes another site's lists in place of the present ones (opening a site
   // file, starting a new site): a fresh start, with no history to undo or
-  // redo, both lists marked for storing and every view redrawn. The
-  // identifier sequence continues past the new library's identifiers.
+  // redo, both lists marked for storing and told changed, with the site.
+  // The identifier sequence continues past the new library's identifiers.
   Outcome replaceAll(std::vector<Device> devices, std::vector<std::string> formulas);
 
   // The lists as they are now are the ones in the site's file (just opened
@@ -159,9 +161,11 @@ class WorkingState {
 
   Snapshot present() const { return {lists_.devices, lists_.formulas, devicesText_, formulasText_, lists_.seq}; }
   void snapshot();
-  std::vector<View> restore(Snapshot s);
+  // Takes in the lists that differ from the present ones (with their stored
+  // forms, when known), marks them for storing, and names them.
+  std::vector<Topic> take(SharedList<Device> devices, SharedList<std::string> formulas, Text devicesText,
+                          Text formulasText);
   Outcome step(std::deque<Snapshot>& from, std::deque<Snapshot>& to, std::string_view nothing, std::string_view done);
-  void markStored(Stored which);
   // Writes one part; gives the store's refusal, if any.
   std::optional<std::string> store(UnitPart which);
   // Reads one stored list, keeping its text aside when it could not be read

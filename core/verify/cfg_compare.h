@@ -23,6 +23,11 @@ inline constexpr std::string_view CFG_NOTHING_FOUND =
 // How many of the list's own formulas are listed by name under the counts.
 inline constexpr std::size_t ONLY_OURS_SHOWN = 80;
 
+// The comparison's counts as they are headed; the third is the other's own
+// (`onlyTheirsLabel`).
+inline constexpr std::string_view MATCHING_LABEL = "Совпадает";
+inline constexpr std::string_view ONLY_OURS_LABEL = "только у нас";
+
 struct CfgComparison {
   // Set when the file is refused (CFG_NOTHING_FOUND); nothing else is then.
   std::string refusal;

@@ -63,14 +63,21 @@ val parseCfgFormulasJs(val bytes) {
   return formulas;
 }
 
-// The device half: the outcome plus { formulas: [new texts], question: text
-// or null, done, doneWithFormulas }. `bytes` null: the file could not be read.
+// The file's new formulas, kept between the device half and the formula
+// half of one import.
+std::vector<std::string>& offeredFormulas() {
+  static std::vector<std::string> kept;
+  return kept;
+}
+
+// The device half: the outcome plus { question: text or null, done,
+// doneWithFormulas }. `bytes` null: the file could not be read.
 val importCfgJs(val bytes) {
   std::optional<FileBytes> file;
   if (!bytes.isNull() && !bytes.isUndefined()) file.emplace(bytes);
   CfgImport found = importCfg(liveState().lists(), file ? std::optional(file->view()) : std::nullopt);
   JsRecord out = commitRecord(std::move(found.edit));
-  out.texts("formulas", found.formulas);
+  offeredFormulas() = std::move(found.formulas);
   if (found.question.empty())
     out.null("question");
   else
@@ -78,8 +85,12 @@ val importCfgJs(val bytes) {
   return out.text("done", found.done).text("doneWithFormulas", found.doneWithFormulas).toJs();
 }
 
-// The formula half, with the texts the device half gave.
-val addCfgFormulasJs(val texts) { return commit(addCfgFormulas(liveState().lists(), textsFromJs(texts))); }
+// The formula half: the formulas the device half offered, once.
+val addCfgFormulasJs() {
+  std::vector<std::string> formulas = std::move(offeredFormulas());
+  offeredFormulas().clear();
+  return commit(addCfgFormulas(liveState().lists(), formulas));
+}
 
 }  // namespace
 }  // namespace vostrel

@@ -14,6 +14,7 @@
 
 #include "core/compose/editor.h"
 #include "core/compose/formula_list.h"
+#include "core/model/delay_limit.h"
 #include "core/model/describe_formula.h"
 #include "core/model/device_code.h"
 #include "core/model/well_formed.h"
@@ -77,6 +78,7 @@ val composeFormulaJs(val rows) {
   const EditorView v = composeFormula(liveState().lists(), editorRowsFromJs(rows));
   JsRecord out;
   out.text("out", v.out)
+      .boolean("ready", v.ready)
       .record("status", JsRecord().text("text", v.statusText).text("kind", v.statusKind))
       .texts("warnings", v.warnings);
   if (v.breakdown)
@@ -162,24 +164,30 @@ val formulaListJs() {
 
 // { texts, readings } of the formulas start…end-1, for the items drawn: each
 // text and its reading in words (a later copy's telling which formula it
-// repeats), the library's names looked up once per
-// library version.
+// repeats), the names of the devices these formulas name alone looked up.
 val formulaItemsJs(double start, double end) {
   const WorkingState& state = liveState();
-  const std::shared_ptr<const DeviceNames> names = liveDeviceNames();
   const auto& formulas = state.formulas();
   const std::size_t to = end > 0 ? std::min(formulas.size(), static_cast<std::size_t>(end)) : 0;
   const std::size_t from = start > 0 ? std::min(to, static_cast<std::size_t>(start)) : 0;
+  const auto shown = std::span(formulas).subspan(from, to - from);
+  // The names looked up so far for this library version.
+  static std::uint64_t version = ~std::uint64_t{0};
+  static DeviceNames names{std::vector<Device>{}};
+  if (version != state.devicesVersion()) {
+    names = DeviceNames(std::vector<Device>{});
+    version = state.devicesVersion();
+  }
+  names.lookUp(state.devices(), shown);
   std::vector<std::string> readings;
   readings.reserve(to - from);
   const ListMarks& marks = currentMarks();
   for (std::size_t i = from; i < to; ++i) {
-    std::string reading = describeFormula(formulas[i], *names);
+    std::string reading = describeFormula(formulas[i], names);
     const std::optional<std::size_t> first = copyOf(marks, i);
     readings.push_back(first ? withCopyNote(std::move(reading), *first) : std::move(reading));
   }
-  const auto texts = std::span(formulas).subspan(from, to - from);
-  return JsRecord().texts("texts", texts).texts("readings", readings).toJs();
+  return JsRecord().texts("texts", shown).texts("readings", readings).toJs();
 }
 
 // { text, kind } of the check line.
@@ -217,6 +225,14 @@ val copyAllJs() {
 EMSCRIPTEN_BINDINGS(compose) {
   using namespace vostrel;
   expose("composeFormula", &composeFormulaJs);
+  // Copying the composed formula: { text }, or { toast } while it is not
+  // ready.
+  expose("copyFormula", +[](val rows) {
+    const EditorView v = composeFormula(liveState().lists(), editorRowsFromJs(rows));
+    return v.ready ? JsRecord().text("text", v.out).toJs() : JsRecord().text("toast", FORMULA_NOT_READY).toJs();
+  });
+  // A delay's greatest number of seconds.
+  expose("delayLimit", +[] { return DELAY_LIMIT; });
   expose("addToList", +[](val rows) { return commit(addToList(liveState().lists(), editorRowsFromJs(rows))); });
   expose("deviceOptions", &deviceOptionsJs);
   expose("deviceOptionsOf", &deviceOptionsOfJs);

@@ -148,6 +148,8 @@ EMSCRIPTEN_BINDINGS(library) {
   expose("delDevice", +[](val id) { return commit(delDevice(liveState().lists(), jsString(id))); });
   expose("clearDevices", +[] { return commit(clearDevices(liveState().lists())); });
   expose("deviceRecord", &deviceRecordJs);
+  // The form's button while adding, or while editing a device.
+  expose("deviceButtonText", +[](bool editing) { return std::string(editing ? SAVE_DEVICE_BUTTON : ADD_DEVICE_BUTTON); });
   expose("exportDevices", &exportDevicesJs);
   // The file's bytes (a Uint8Array), or a text.
   expose("importDevices",

@@ -8,11 +8,11 @@
 namespace vostrel {
 
 JsRecord outcomeRecord(const Outcome& o) {
-  std::vector<std::string_view> views;
-  views.reserve(o.redraw.size());
-  for (View v : o.redraw) views.push_back(viewName(v));
+  std::vector<std::string_view> topics;
+  topics.reserve(o.topics.size());
+  for (Topic t : o.topics) topics.push_back(topicName(t));
   JsRecord r;
-  r.boolean("changed", o.changed).texts("redraw", views).text("toast", o.toast);
+  r.boolean("changed", o.changed).texts("topics", topics).text("toast", o.toast);
   return r;
 }
 

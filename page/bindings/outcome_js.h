@@ -1,5 +1,5 @@
 // Carrying out an operation's decision on the page's working state, and what
-// the page is told: { changed, redraw: [view names], toast }
+// the page is told: { changed, topics: [what changed], toast }
 // plus whatever the operation adds.
 #pragma once
 

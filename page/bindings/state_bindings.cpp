@@ -190,12 +190,6 @@ EMSCRIPTEN_BINDINGS(state) {
   expose("storeUnflushed", +[] { return liveState().unflushed(); });
   // The version at which the library last changed.
   expose("devicesVersion", +[] { return static_cast<double>(liveState().devicesVersion()); });
-  // The names of the views, each redrawn as a whole when a change names it.
-  expose("viewNames", +[] {
-    std::vector<std::string_view> names;
-    for (View v : ALL_VIEWS) names.push_back(viewName(v));
-    return textsToJs(names);
-  });
   // Copies of the state as it is now: the formulas for the database's
   // roads, the rest for checking by hand and in tests; the views draw from
   // what core computes for them.

@@ -18,10 +18,13 @@
 #include "core/verify/link_schema.h"
 #include "core/verify/object_report.h"
 #include "core/verify/test_sheet.h"
+#include "core/verify/workbook_texts.h"
 #include "page/bindings/expose.h"
 #include "page/bindings/file_bytes.h"
 #include "page/bindings/js_values.h"
 #include "page/bindings/live_state.h"
+#include "page/bindings/outcome_js.h"
+#include "core/compose/formula_list.h"
 
 namespace vostrel {
 namespace {
@@ -72,7 +75,15 @@ val zoneLinkMatrixJs() {
 
 val toastOnly(std::string_view text) { return JsRecord().text("toast", text).toJs(); }
 
+// The formulas the last comparison found only in the other's list, kept for
+// its import button (`importCompared`).
+std::vector<std::string>& lastCompared() {
+  static std::vector<std::string> kept;
+  return kept;
+}
+
 val comparisonJs(const CfgComparison& c) {
+  lastCompared() = c.onlyPanel;
   JsList oursShown;
   for (const auto& shown : c.oursShown)
     oursShown.record(JsRecord().text("text", shown.text).boolean("malformed", shown.malformed));
@@ -80,17 +91,19 @@ val comparisonJs(const CfgComparison& c) {
       .text("toast", "")
       .number("matching", c.matching)
       .number("onlyOurs", c.onlyOurs)
-      .texts("onlyPanel", c.onlyPanel)
+      .number("onlyTheirs", c.onlyPanel.size())
       .list("oursShown", oursShown)
       .text("malformedNote", MALFORMED_FORMULA)
       .text("importLabel", c.importLabel)
+      .text("matchingLabel", MATCHING_LABEL)
+      .text("onlyOursLabel", ONLY_OURS_LABEL)
       .text("onlyTheirsLabel", c.onlyTheirsLabel)
       .text("oursHead", c.oursHead)
       .toJs();
 }
 
 // `bytes`: the chosen file's content, or null when it could not be read.
-// { toast, matching, onlyOurs, onlyPanel: [...], oursShown: [{ text,
+// { toast, matching, onlyOurs, onlyTheirs, oursShown: [{ text,
 // malformed }…], malformedNote, importLabel }; with a toast nothing else.
 val compareCfgJs(val bytes) {
   if (bytes.isNull() || bytes.isUndefined()) return toastOnly(CFG_UNREADABLE);
@@ -254,6 +267,15 @@ EMSCRIPTEN_BINDINGS(verify) {
   expose("compareCfg", &compareCfgJs);
   expose("objectReport", &objectReportJs);
   expose("compareFormulas", &compareFormulasJs);
+  // The workbook's file name for a site's (file-name) base, its word while
+  // it is made, and how its saving ended (workbook_texts.h).
+  expose("workbookFileName", +[](val base) { return workbookFileName(jsString(base)); });
+  expose("workbookMaking", +[] { return std::string(WORKBOOK_MAKING); });
+  expose("workbookNotice", +[](val kind, val detail) { return workbookNotice(jsString(kind), jsString(detail)); });
+  // The comparison's import button: the formulas the last comparison found
+  // only in the other's list, merged into ours (a second press adds nothing
+  // new).
+  expose("importCompared", +[] { return commit(addFormulas(liveState().lists(), lastCompared())); });
   expose("ceMatrix", &ceMatrixJs);
   expose("ceWorkbook", &ceWorkbookJs);
   expose("testSheet", &testSheetJs);

@@ -7,14 +7,14 @@ import { html, setListMarkup, changedRun } from '../frame/list_dom.js';
 import { toast } from '../frame/toast.js';
 import { copyText } from '../frame/copy.js';
 import { setStatus } from '../frame/status.js';
-import { applyOutcome, registerView } from '../state/index.js';
+import { applyOutcome, subscribe } from '../state/index.js';
 
 function rowHTML(isAction) {
   return html`<div class="f op"><label>Оператор</label><select class="opsel" aria-label="Оператор"><option value="+">+ ИЛИ</option><option value="x">x И</option></select></div>`
     + html`<div class="f grow"><label>Устройство</label><div class="picker"><input type="text" class="devFilter" placeholder="фильтр: имя / код / зона" autocomplete="off"><select class="dev" aria-label="Устройство"></select></div></div>`
     + (isAction
       ? html`<div class="f act"><label>Действие</label><select class="zz" aria-label="Действие"><option value="01">01 активировать</option><option value="00">00 деактивировать</option></select></div>`
-        + html`<div class="f del"><label>Задержка, сек</label><input type="number" class="del" aria-label="Задержка, сек" min="0" max="255" value="0" list="delays"></div>`
+        + html`<div class="f del"><label>Задержка, сек</label><input type="number" class="del" aria-label="Задержка, сек" min="0" max="${core.delayLimit()}" value="0" list="delays"></div>`
       : '')
     + html`<button class="rm small btnRm" data-act="rm">✕</button>`;
 }
@@ -221,9 +221,9 @@ export function update() {
 }
 
 function copyFormula() {
-  const text = $('outBox').textContent;
-  if (text && text !== '—') copyText(text);
-  else toast('Формула не готова');
+  const copied = core.copyFormula(readRows());
+  if (copied.toast) toast(copied.toast);
+  else copyText(copied.text);
 }
 
 function addToList() {
@@ -231,7 +231,7 @@ function addToList() {
 }
 
 // Rebuilds both sides from rows core gave ({ op, dev, act, delay } each).
-export function setRows(rows) {
+function setRows(rows) {
   for (const [container, list, isAction] of [[$('triggers'), rows.triggers, false], [$('actions'), rows.actions, true]]) {
     container.replaceChildren();
     for (const r of list) {
@@ -272,8 +272,15 @@ function wireSide(container) {
 }
 
 export function initEditor() {
-  registerView('refreshSelects', refreshSelects);
-  registerView('update', update);
+  // A formula taken back from the list comes as the editor's new rows, then
+  // the device lists follow the library, and the composed formula, which
+  // reads both lists and the rows, is recomputed last.
+  subscribe('rows', (outcome) => {
+    setRows(outcome.rows);
+    $('outBox').scrollIntoView({ behavior: 'smooth', block: 'center' });
+  });
+  subscribe('devices', refreshSelects);
+  subscribe(['devices', 'formulas', 'rows'], update);
   wireSide($('triggers'));
   wireSide($('actions'));
   // A row added by its button takes the focus, at its device filter.

@@ -8,8 +8,8 @@ import { toast } from '../frame/toast.js';
 import { copyText } from '../frame/copy.js';
 import { setStatus } from '../frame/status.js';
 import { askYesNo } from '../services/dialogs.js';
-import { applyOutcome, registerView } from '../state/index.js';
-import { setRows, update } from './editor.js';
+import { applyOutcome, subscribe } from '../state/index.js';
+import { handle } from '../state/requests.js';
 
 // The list as last drawn: its length and marks, `dup` (a later copy),
 // `conflict` (switches one device on and off), `bad` (malformed), each a set
@@ -63,24 +63,16 @@ function showNextMarked() {
 }
 
 // Brings the formula at `index` into view, marked.
-export function revealFormula(index) {
+function revealFormula(index) {
   const item = revealItem($('list'), index);
   if (!item) return;
   for (const old of $('list').querySelectorAll('li.found')) old.classList.remove('found');
   item.classList.add('found');
 }
 
-// `keep`: the merge takes in what a comparison found, and its notice stays.
-export function addFormulas(list, { keep = false } = {}) {
-  applyOutcome(core.addFormulas(list), { keep });
-}
-
+// The formula goes to the editor, which takes its rows from the outcome.
 function editFormula(i) {
-  const result = applyOutcome(core.editFormula(i));
-  if (!result.rows) return;
-  setRows(result.rows);
-  update();
-  $('outBox').scrollIntoView({ behavior: 'smooth', block: 'center' });
+  applyOutcome(core.editFormula(i));
 }
 
 function copyAll() {
@@ -95,7 +87,10 @@ function clearList() {
 }
 
 export function initFormulaList() {
-  registerView('renderFormulas', renderFormulas);
+  // Each formula's reading names the library's devices: a renamed or deleted
+  // device never stays in the words under a formula.
+  subscribe(['devices', 'formulas'], renderFormulas);
+  handle('revealFormula', revealFormula);
   onListAction($('list'), (act, data, button) => {
     const i = itemIndex($('list'), button.closest('li'));
     if (i < 0) return;

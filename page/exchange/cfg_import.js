@@ -20,7 +20,7 @@ export async function importCfg(file) {
   if (!found.changed) return;
   let message = found.done;
   if (found.question !== null && askYesNo(found.question)) {
-    applyOutcome(core.addCfgFormulas(found.formulas));
+    applyOutcome(core.addCfgFormulas());
     message = found.doneWithFormulas;
   }
   notice(message);

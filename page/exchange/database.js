@@ -19,23 +19,8 @@ import {
   hasFolderAccess, chooseFolder, getFile, getFolder, createFile, writeFileBytes,
 } from '../services/folders.js';
 import { applyOutcome } from '../state/index.js';
-import { showComparison } from '../verify/verify.js';
-
-// The engine is started at most once per page life; a failed start stays
-// failed until the page is loaded again. Null when the page holds none.
-let engineStart = null;
-
-function ensureSql() {
-  engineStart ??= (async () => {
-    const loaded = await import('vostrel-dbengine');
-    if (typeof loaded?.default !== 'function') return null;
-    const module = await loaded.default();
-    const engine = {};
-    for (const name of module.coreNames()) engine[name] = module[name];
-    return Object.freeze(engine);
-  })();
-  return engineStart;
-}
+import { request } from '../state/requests.js';
+import { ensureSql } from '../services/db_engine.js';
 
 function setDbStatus(text, kind = '') {
   setStatus('dbStatus', text, kind);
@@ -152,7 +137,7 @@ async function perform(step, db) {
     }
     case 'compare':
       // Only the list is read: nothing is merged or written.
-      showComparison(core.compareFormulas(db.content.formulas,
+      request('showComparison', core.compareFormulas(db.content.formulas,
         db.content.devices.filter((_, i) => i % 2 === 0)));
       return null;
     case 'clock':

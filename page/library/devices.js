@@ -6,8 +6,8 @@ import { $ } from '../frame/dom.js';
 import { html, onListAction } from '../frame/list_dom.js';
 import { drawWindowed, revealItem } from '../frame/window_list.js';
 import { askYesNo } from '../services/dialogs.js';
-import { applyOutcome, registerView } from '../state/index.js';
-import { updateZoneInfo } from '../compose/wizard.js';
+import { applyOutcome, subscribe } from '../state/index.js';
+import { handle } from '../state/requests.js';
 
 // The device being edited in the form, or null.
 let editId = null;
@@ -20,9 +20,7 @@ let library = { version: -1, count: 0, rows: new Map() };
 
 function libraryNow() {
   const version = core.devicesVersion();
-  if (library.version !== version) {
-    library = { version, count: core.deviceCount(), rows: new Map() };
-  }
+  if (library.version !== version) library = { version, count: core.deviceCount(), rows: new Map() };
   return library;
 }
 
@@ -57,12 +55,11 @@ export function renderDevices() {
       return html`<li class="empty">${l.empty}</li>`;
     });
   });
-  updateZoneInfo();
 }
 
 // Brings the library's device at `index` into view in the device list,
 // marked; a search that hides it is cleared first.
-export function revealDevice(index) {
+function revealDevice(index) {
   if ($('devSearch').value.trim()) {
     $('devSearch').value = '';
     renderDevices();
@@ -96,7 +93,7 @@ export function openAdd() {
 
 function endEdit() {
   editId = null;
-  $('btnAddDev').textContent = 'Добавить';
+  $('btnAddDev').textContent = core.deviceButtonText(false);
   $('btnCancelEdit').hidden = true;
 }
 
@@ -114,7 +111,7 @@ function startEdit(id) {
   $('fType').value = text(d.type);
   $('fAny').checked = d.addr === '*';
   $('fAddr').value = d.addr === '*' ? '' : text(d.addr);
-  $('btnAddDev').textContent = '💾 Сохранить';
+  $('btnAddDev').textContent = core.deviceButtonText(true);
   $('btnCancelEdit').hidden = false;
   updatePreview();
   $('fName').scrollIntoView({ behavior: 'smooth', block: 'center' });
@@ -149,7 +146,8 @@ function cancelEdit() {
 }
 
 export function initDevices() {
-  registerView('renderDevices', renderDevices);
+  subscribe('devices', renderDevices);
+  handle('revealDevice', revealDevice);
   $('devSearch').addEventListener('input', renderDevices);
   $('devGroup').addEventListener('change', renderDevices);
   onListAction($('devlist'), (act, data) => {

@@ -2,15 +2,15 @@
 // by what it holds (core decides): a site file is opened, a panel's
 // configuration imported, a ControlConfig database read, a JSON list of
 // devices imported; anything else is refused. A drop never makes the page
-// leave itself.
+// leave itself. What takes each kind is handed in by the page's entry:
+// `takers` { settleUnsaved, takeSite, importCfg, readDbFile, importDevices }.
 import { core } from '../core.js';
 import { tell } from '../frame/notices.js';
 import { readBytes } from '../services/files.js';
 import { onShellEvent } from '../services/site_files.js';
-import { importCfg } from '../exchange/cfg_import.js';
-import { readDbFile } from '../exchange/database.js';
-import { importDevices } from '../library/exchange.js';
-import { settleUnsaved, takeSite } from './site.js';
+import { givenFiles, inProgram, postDrop, programWebView } from '../services/shell.js';
+
+let takers = null;
 
 // `file`: a File (or anything with name, size, arrayBuffer() and text());
 // `path` and `stamp`: where the program was given it, if it was, and what
@@ -33,17 +33,17 @@ async function takeFile(file, path = '', stamp = '') {
       // Refused before the question whether to save what is open.
       const refusal = core.siteBytesRefusal(bytes, file.name);
       if (refusal) tell(refusal);
-      else if (await settleUnsaved()) takeSite(new TextDecoder().decode(bytes), { path, fileName: file.name, stamp });
+      else if (await takers.settleUnsaved()) takers.takeSite(new TextDecoder().decode(bytes), { path, fileName: file.name, stamp });
       return;
     }
     case 'panelConfig':
-      await importCfg(file);
+      await takers.importCfg(file);
       return;
     case 'database':
-      await readDbFile(file);
+      await takers.readDbFile(file);
       return;
     case 'deviceList':
-      await importDevices(file);
+      await takers.importDevices(file);
       return;
     default:
       tell(core.strangerFileMessage());
@@ -54,17 +54,7 @@ async function takeFile(file, path = '', stamp = '') {
 // alone, and the shell hands the page its content (an 'open' event).
 const carriesFiles = (e) => {
   const types = Array.from(e.dataTransfer?.types ?? []);
-  return types.includes('Files') || (Boolean(window.__VOSTREL__) && types.includes('text/uri-list'));
-};
-
-// In the Windows program the web view gives a dropped File without its
-// path; the program learns the path from the File posted to it beside this
-// message and hands the page the file (an 'open' event), path included.
-// The program compares the message's text as it is.
-const DROP_MESSAGE = '{"event":"drop"}';
-const programWebView = () => {
-  const webview = window.chrome?.webview;
-  return typeof webview?.postMessageWithAdditionalObjects === 'function' ? webview : null;
+  return types.includes('Files') || (inProgram() && types.includes('text/uri-list'));
 };
 
 function fromBase64(text) {
@@ -85,7 +75,8 @@ async function taking(file) {
   }
 }
 
-export function initDrop() {
+export function initDrop(given) {
+  takers = given;
   const root = document.documentElement;
   let depth = 0;
   document.addEventListener('dragenter', (e) => {
@@ -110,25 +101,18 @@ export function initDrop() {
     e.preventDefault();
     const file = e.dataTransfer.files[0];
     if (!file) return;
+    // In the Windows program the file goes to the program, which hands it
+    // back with its path; a web view that would not carry it gives the
+    // content without its path.
     const webview = programWebView();
-    if (!webview) {
-      taking(file);
-      return;
-    }
-    try {
-      webview.postMessageWithAdditionalObjects(DROP_MESSAGE, [file]);
-    } catch {
-      taking(file);  // the web view would not carry it: the content without its path
-    }
+    if (!webview || !postDrop(webview, file)) taking(file);
   });
   // A file given to the program from outside (its command line, or a second
   // start while it runs).
   onShellEvent(takeGiven);
-  if (window.__VOSTREL__) {
-    window.__VOSTREL__.invoke('window.given_files', {}).then(async (given) => {
-      for (const e of given) await takeGiven(e);
-    }, () => {});
-  }
+  givenFiles().then(async (files) => {
+    for (const e of files) await takeGiven(e);
+  }, () => {});
 }
 
 async function takeGiven(e) {

@@ -9,16 +9,15 @@ import { html, setListMarkup } from '../frame/list_dom.js';
 import { tell } from '../frame/notices.js';
 import { storeSite } from '../state/index.js';
 import * as files from '../services/site_files.js';
+import { handle as handleRequest, request } from '../state/requests.js';
 
 // The list itself is the site record's, in core.
 const handles = new Map(); // name -> the browser's file handle, while the page lives
-let opener = () => {};
 
-export function rememberHandle(path, handle) {
+function rememberHandle(path, handle) {
   if (path && handle) handles.set(path, handle);
 }
 
-export const setRecentOpener = (fn) => { opener = fn; };
 
 async function draw() {
   const paths = core.recentMenu(null).map((e) => e.path);
@@ -44,6 +43,7 @@ function setOpen(open) {
 }
 
 export function initRecent() {
+  handleRequest('addRecent', rememberHandle);
   $('btnSiteRecent').addEventListener('click', async (e) => {
     e.stopPropagation();
     if (!$('recentPanel').hidden) {
@@ -70,7 +70,7 @@ export function initRecent() {
       return;
     }
     setOpen(false);
-    await opener({ path, handle: handles.get(path) ?? null });
+    await request('openRecent', { path, handle: handles.get(path) ?? null });
   });
   document.addEventListener('click', (e) => {
     if (!$('recentPanel').hidden && !e.target.closest('.recent')) setOpen(false);

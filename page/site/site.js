@@ -16,7 +16,7 @@ import { storeGet } from '../services/store.js';
 import * as files from '../services/site_files.js';
 import { applyOutcome, afterChange, storeSite } from '../state/index.js';
 import { rememberFolderWith } from '../services/native_folder.js';
-import { initRecent, rememberHandle, setRecentOpener } from './recent.js';
+import { handle as handleRequest, request } from '../state/requests.js';
 
 // The browser's handle of the site's file, while the page lives, and the
 // file behind it as it was read or last written ({ size, lastModified,
@@ -47,7 +47,7 @@ const fileText = () => core.siteText(localNow());
 
 function saved({ path = '', handle: kept = null, fileName, stamp = '' }) {
   handle = kept;
-  rememberHandle(path || fileName, kept);
+  request('addRecent', path || fileName, kept);
   toast(core.siteSaved(path, fileName, stamp ?? ''));
   refresh();
   return true;
@@ -141,7 +141,7 @@ export function takeSite(text, { path = '', fileName, handle: given = null, stam
   handle = given;
   applyOutcome(opened);
   $('siteName').value = opened.name;
-  if (remember) rememberHandle(path || fileName, given);
+  if (remember) request('addRecent', path || fileName, given);
   notice(opened.notice);
   refresh();
   return true;
@@ -248,7 +248,7 @@ export function initSite() {
   $('btnSiteSave').addEventListener('click', running(save));
   $('btnSiteSaveAs').addEventListener('click', running(saveAs));
   onFileChosen($('fileSite'), (file) => takeSiteFile(file));
-  setRecentOpener(running(async (entry) => {
+  handleRequest('openRecent', running(async (entry) => {
     if (!(await settleUnsaved())) return;
     if (entry.handle) {
       await takeSiteFile(await entry.handle.getFile(), { handle: entry.handle });
@@ -258,7 +258,6 @@ export function initSite() {
       $('fileSite').click();
     }
   }));
-  initRecent();
   files.onShellEvent((e) => {
     if (e.event === 'close') closeAsked();
   });

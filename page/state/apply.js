@@ -1,15 +1,17 @@
 // The one place where the page carries out what core says after a change:
-// the views to redraw, the notice, then the store written after the frame.
+// the views subscribed to what changed, the notice, then the store written
+// after the frame.
 import { toast } from '../frame/toast.js';
 import { notice } from '../frame/notices.js';
 import { scheduleFlush } from './flush.js';
-import { redraw } from './views.js';
+import { publish } from './views.js';
 
-// `outcome`: { changed, redraw: [view names], toast }.
+// `outcome`: { changed, topics: [what changed], toast }, and what the
+// operation adds.
 // `keep`: the notice reports an import, a read or a comparison, and stays
 // in the notices panel.
 export function applyOutcome(outcome, { keep = false } = {}) {
-  redraw(...outcome.redraw);
+  publish(outcome.topics, outcome);
   if (outcome.toast) (keep ? notice : toast)(outcome.toast);
   if (outcome.changed) {
     scheduleFlush();

@@ -7,7 +7,7 @@ import { tell } from '../frame/notices.js';
 import { initUndo } from './undo.js';
 import { initFlush, scheduleFlush } from './flush.js';
 
-export { registerView } from './views.js';
+export { subscribe } from './views.js';
 export { applyOutcome, afterChange } from './apply.js';
 
 // `copy`: what the shell read of its working-copy file (services/store.js),

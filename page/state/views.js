@@ -1,20 +1,28 @@
-// The views that show the working state. Each registers its redraw once
-// under one of the names core gives (`viewNames`); a change redraws the views
-// its outcome names. A name core does not know, or a view not yet
-// registered, is a fault of the page and fails loudly.
-import { core } from '../core.js';
+// The views that show the working state subscribe to the topics core names
+// in an outcome: the library (`devices`), the formula list (`formulas`), the
+// site (`site`: another site's lists taken in place of these) and the
+// editor's rows (`rows`: an operation gave it new ones). A change runs every
+// view subscribed to a topic it touched, once, in the order they subscribed,
+// and hands each the outcome. A topic the page does not know, from core or a
+// view, is a fault of the page and fails loudly.
+export const TOPICS = Object.freeze(['devices', 'formulas', 'site', 'rows']);
 
-const views = new Map();
+const known = (topic) => {
+  if (!TOPICS.includes(topic)) throw new Error(`no topic is called ${topic}`);
+  return topic;
+};
 
-export function registerView(name, redrawView) {
-  if (!core.viewNames().includes(name)) throw new Error(`no view is called ${name}`);
-  views.set(name, redrawView);
+const subscribers = [];
+
+// `topics`: one topic or a list of them.
+export function subscribe(topics, view) {
+  subscribers.push({ topics: new Set([topics].flat().map(known)), view });
 }
 
-export function redraw(...names) {
-  for (const name of names) {
-    const redrawView = views.get(name);
-    if (!redrawView) throw new Error(`view ${name} is not registered`);
-    redrawView();
+export function publish(topics, outcome = {}) {
+  const touched = topics.map(known);
+  if (touched.length === 0) return;
+  for (const { topics: wanted, view } of subscribers) {
+    if (touched.some((t) => wanted.has(t))) view(outcome);
   }
 }

@@ -9,31 +9,8 @@ import { notice, tell } from '../frame/notices.js';
 import { toast } from '../frame/toast.js';
 import { dlBytes } from '../frame/transfer.js';
 import { errorText } from '../frame/error_text.js';
-import { fileNameOf, siteName } from './site_heading.js';
-import { EXCEL_WRITER_FILE, EXCEL_WRITER_GLOBAL } from './excel_writer_file.js';
-
-let writer = null;
-function fetchWriter() {
-  return new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = new URL(EXCEL_WRITER_FILE, document.baseURI).href;
-    script.onload = () => {
-      const write = window[EXCEL_WRITER_GLOBAL]?.default;
-      if (typeof write === 'function') resolve(write);
-      else reject(new Error(`в файле ${EXCEL_WRITER_FILE} нет модуля записи`));
-    };
-    script.onerror = () => reject(new Error(`не загружен модуль записи ${EXCEL_WRITER_FILE}`));
-    document.head.append(script);
-  });
-}
-// A failed load is tried again at the next press.
-const loadWriter = () => {
-  writer ??= fetchWriter().catch((error) => {
-    writer = null;
-    throw error;
-  });
-  return writer;
-};
+import { fileNameOf, siteName } from '../frame/site_heading.js';
+import { loadWriter } from '../services/excel_writer.js';
 
 // Widths in characters, from the longest text of each column, within
 // bounds a screen can show.
@@ -78,28 +55,32 @@ async function workbookBlob() {
 
 // A site's workbook takes a second to make: the button waits, and says so,
 // until the file has been offered; a second press meanwhile does nothing.
-export async function exportCeMatrix() {
+async function exportCeMatrix() {
   const button = $('btnCeExport');
   if (button.disabled) return;
   button.disabled = true;
   try {
-    await exportTo(`${fileNameOf(siteName())} — матрица.xlsx`);
+    await exportTo(core.workbookFileName(fileNameOf(siteName())));
   } finally {
     button.disabled = false;
   }
 }
 
 async function exportTo(name) {
-  toast('Составляется книга Excel…');
+  toast(core.workbookMaking());
   let blob;
   try {
     blob = await workbookBlob();
   } catch (error) {
-    tell(`Не удалось составить книгу Excel: ${errorText(error)}`);
+    tell(core.workbookNotice('failed', errorText(error)));
     return;
   }
   const saved = await dlBytes(blob, name);
-  if (saved.state === 'saved') notice(`✔ Матрица сохранена: ${saved.path}`);
-  else if (saved.state === 'failed') tell(`Матрица не сохранена: ${saved.reason}`);
-  else if (saved.state === 'started') notice(`Матрица выгружена: ${name}`);
+  if (saved.state === 'saved') notice(core.workbookNotice('saved', saved.path));
+  else if (saved.state === 'failed') tell(core.workbookNotice('refused', saved.reason));
+  else if (saved.state === 'started') notice(core.workbookNotice('offered', name));
+}
+
+export function initCeExport() {
+  $('btnCeExport').addEventListener('click', exportCeMatrix);
 }

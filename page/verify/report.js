@@ -1,18 +1,11 @@
-// What printing puts on paper: the object report, or the commissioning
-// test sheet when its button asked for it. Either is written into the print
-// area as the page is about to be printed. A site's report is thousands of
-// rows, far more work than anything the screen needs, and none of it is
-// seen until it is on paper; so a button only chooses what to print and
-// prints, and the web view's `beforeprint` (which Chromium and WebKit raise
-// before their print dialog or their printing lays the page out) builds it
-// from the library and the formula list as they stand then. Printing the
-// page by any other road (Ctrl+P) prints the report of the moment.
+// The object report, printed: the library and the formula list in words,
+// under the site's name and the day. Printing builds it when it goes to
+// paper (frame/printing.js).
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
-import { html, setListMarkup } from '../frame/list_dom.js';
-import { printPage } from '../services/dialogs.js';
-import { printedTestSheet, releaseTestSheet } from './test_sheet.js';
-import { siteName, today } from './site_heading.js';
+import { html } from '../frame/list_dom.js';
+import { printDocument, registerDocument } from '../frame/printing.js';
+import { siteName, today } from '../frame/site_heading.js';
 
 // Columns of the device table, as parts of the printable width: the names
 // take what the code and the short columns leave, and wrap.
@@ -31,36 +24,11 @@ function reportMarkup(r) {
 // The site's name and the day the report is printed, under its title.
 const siteLine = () => html`<p class="report-site">Объект: ${siteName()} · напечатано ${today()}</p>`;
 
-const DOCUMENTS = {
-  report: () => reportMarkup(core.objectReport()),
-  testSheet: printedTestSheet,
-};
-
-// What the next printing prints; the report unless a button chose else.
-let chosen = 'report';
-
-function build() {
-  const area = $('printArea');
-  area.dataset.doc = chosen;
-  setListMarkup(area, DOCUMENTS[chosen]());
-}
-
-// Prints `doc` ("report" or "testSheet"). The choice holds until printing
-// is over (`afterprint`): a web view may lay the page out for printing
-// after print() has returned.
-export function printDocument(doc) {
-  chosen = doc;
-  printPage();
-}
-
-export function doReport() {
+function doReport() {
   printDocument('report');
 }
 
 export function initReport() {
-  window.addEventListener('beforeprint', build);
-  window.addEventListener('afterprint', () => {
-    chosen = 'report';
-    releaseTestSheet();
-  });
+  registerDocument('report', () => reportMarkup(core.objectReport()));
+  $('btnReport').addEventListener('click', doReport);
 }

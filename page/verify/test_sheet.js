@@ -6,16 +6,18 @@
 // every text and the sheet's length; this asks before a very long one and
 // draws it.
 import { core } from '../core.js';
+import { $ } from '../frame/dom.js';
 import { html } from '../frame/list_dom.js';
+import { printDocument, registerDocument } from '../frame/printing.js';
+import { siteName, today } from '../frame/site_heading.js';
 import { askYesNo } from '../services/dialogs.js';
-import { siteName, today } from './site_heading.js';
 
 // The sheet the button took, until its printing is over.
 let held = null;
 
 // Takes the sheet as the list and the library stand; false when it is very
 // long and the user would rather not print it.
-export function takeTestSheet() {
+function takeTestSheet() {
   const sheet = core.testSheet();
   if (sheet.question && !askYesNo(sheet.question)) return false;
   held = sheet;
@@ -59,12 +61,17 @@ function testSheetMarkup(s) {
 
 // What printing puts on paper for the sheet: the one the button took, or
 // the sheet of the moment.
-export function printedTestSheet() {
+function printedTestSheet() {
   const sheet = held ?? core.testSheet();
   pageHead(siteName());
   return testSheetMarkup(sheet);
 }
 
-export function releaseTestSheet() {
+function releaseTestSheet() {
   held = null;
+}
+
+export function initTestSheet() {
+  registerDocument('testSheet', printedTestSheet, releaseTestSheet);
+  $('btnTestSheet').addEventListener('click', () => { if (takeTestSheet()) printDocument('testSheet'); });
 }

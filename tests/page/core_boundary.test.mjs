@@ -1,6 +1,6 @@
 // The page changes the working state only by calling core: core is one
 // frozen object, what it hands out are copies, no list or store function is
-// loose on the page, and the view registry knows only core's view names.
+// loose on the page, and the page's topics are the ones it knows.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, writeFileSync } from 'node:fs';
@@ -40,8 +40,8 @@ test('core is frozen, hands out copies, and nothing else on the page holds the s
   await page.close();
 });
 
-// The page's own view registry, loaded as a module beside the built core.
-test('the view registry refuses a name core does not give and a view not registered', async () => {
+// The page's own topics, loaded as a module beside the built core.
+test('the topics refuse a name the page does not know and reach each view once', async () => {
   const dir = mkdtempSync(path.join(tmpdir(), 'vostrel-views-'));
   const imports = { 'vostrel-core': pathToFileURL(path.join(BUILD_DIR, 'page/vostrel-core.mjs')).href };
   writeFileSync(path.join(dir, 'views.html'), `<!doctype html><meta charset="utf-8"><script type="importmap">${JSON.stringify({ imports })}</script>`);
@@ -50,25 +50,26 @@ test('the view registry refuses a name core does not give and a view not registe
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.goto(pathToFileURL(path.join(dir, 'views.html')).href);
   const got = await page.evaluate(async (source) => {
-    const { loadCore } = await import(`${source}/core.js`);
-    const core = await loadCore();
-    const { registerView, redraw } = await import(`${source}/state/views.js`);
+    const { subscribe, publish, TOPICS } = await import(`${source}/state/views.js`);
     const failure = (f) => { try { f(); return null; } catch (e) { return e.message; } };
     const drawn = [];
+    subscribe('devices', () => drawn.push('library'));
+    subscribe(['devices', 'formulas'], () => drawn.push('list'));
+    subscribe(['devices', 'formulas', 'rows'], (o) => drawn.push(`editor ${o.n}`));
+    publish(['formulas', 'devices'], { n: 1 });
+    publish(['rows'], { n: 2 });
+    publish([], { n: 3 });
     return {
-      names: core.viewNames(),
-      unknown: failure(() => registerView('nope', () => {})),
-      unknownRedraw: failure(() => redraw('nope')),
-      unregistered: failure(() => redraw('update')),
-      registered: failure(() => { registerView('update', () => drawn.push('update')); redraw('update', 'update'); }),
+      topics: [...TOPICS],
+      unknown: failure(() => subscribe('nope', () => {})),
+      unknownPublished: failure(() => publish(['nope'])),
       drawn,
     };
   }, pathToFileURL(path.resolve('page')).href);
-  assert.deepEqual(got.names, ['renderDevices', 'refreshSelects', 'renderFormulas', 'update']);
+  assert.deepEqual(got.topics, ['devices', 'formulas', 'site', 'rows']);
   assert.match(got.unknown, /nope/);
-  assert.match(got.unknownRedraw, /nope/);
-  assert.match(got.unregistered, /update/);
-  assert.deepEqual([got.registered, got.drawn], [null, ['update', 'update']]);
+  assert.match(got.unknownPublished, /nope/);
+  assert.deepEqual(got.drawn, ['library', 'list', 'editor 1', 'editor 2']);
   assert.deepEqual(errors, []);
   await page.close();
 });

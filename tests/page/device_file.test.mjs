@@ -204,13 +204,14 @@ test('the import takes the elements it can use, brought to width, and passes ove
   assert.match(status[1], /сначала добавьте устройства/);
   assert.deepEqual(v.status, ['status bad', '⚠ строка 1: выберите устройство · строка 1: выберите устройство']);
 
-  // An array with nothing usable is still one undo step and stores the
-  // library again.
-  await page.evaluate((key) => localStorage.setItem(key, JSON.stringify(core.devices(), null, 1)), DEVICES_KEY);
+  // An array with nothing usable is still one undo step; it changes no
+  // list, so the stored library is left as it stands.
+  const standing = JSON.stringify(now.devices, null, 1);
+  await page.evaluate(([key, text]) => localStorage.setItem(key, text), [DEVICES_KEY, standing]);
   assert.equal(await importFile(page, asFile('[{"name":"без ППКП","type":"01"}]')),
     'Импортировано: 0 — в файле нет записей устройств: нужны name, ppkp и type');
   const after = await stateOf(page);
-  assert.deepEqual([after.devices, after.steps, after.stored.devices], [now.devices, now.steps + 1, JSON.stringify(now.devices)]);
+  assert.deepEqual([after.devices, after.steps, after.stored.devices], [now.devices, now.steps + 1, standing]);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -39,12 +39,14 @@ test('stored lists come back after a reload, with member order and the sequence'
   assert.deepEqual(got.formulas, formulas);
   assert.deepEqual(got.keys, devices.map((d) => Object.keys(d).join(',')));
   // Stored again, the text is exactly what the page would have written.
-  // Stored again by changes that change nothing, the text is exactly what the
-  // page would have written.
+  // Stored again by changes undone, the text is exactly what the page would
+  // have written.
   const stored = await page.evaluate(() => {
     localStorage.clear();
-    core.delDevice('none');
-    core.addFormulas(['01203001010100=01203002050100']);
+    core.delDevice('d3');
+    core.deleteFormula(0);
+    core.undo();
+    core.undo();
     core.flushStore();
     return [localStorage.getItem('dahua_devices_v1'), localStorage.getItem('dahua_formulas_v1')];
   });
@@ -77,7 +79,12 @@ test('undo restores the snapshot, stores both lists and says so; a refused write
   });
   await page.reload();
   await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
-  await page.evaluate(() => { core.delDevice('none'); core.delDevice('none'); });
+  // Two steps: a read of a database that adds a device and a formula, then
+  // a device deleted.
+  await page.evaluate(() => {
+    core.mergeDbRead('П', ['01203001010100=01203002050100'], ['0120300101', 'x']);
+    core.delDevice('d1');
+  });
   await page.click('#btnUndo');
   assert.equal(await toastText(page), 'Отменено');
 

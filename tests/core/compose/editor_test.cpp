@@ -126,8 +126,6 @@ TEST(Editor, AddToListAppendsEvenADuplicateAndRefusesErrors) {
   EXPECT_EQ(second.next->formulas,
             (std::vector<std::string>{"01203001010100=01203003050100", "01203001010100=01203003050100"}));
   EXPECT_EQ(second.toast, "Добавлено в список");
-  EXPECT_EQ(second.redraw, std::vector<View>{View::renderFormulas});
-  EXPECT_EQ(second.store, std::vector<Stored>{Stored::formulas});
   for (const EditorRows& bad : {EditorRows{{row("d1")}, {}}, EditorRows{{row("d1"), row("")}, {row("d3")}}}) {
     const Edit e = addToList(l, bad);
     EXPECT_FALSE(e.next);

@@ -134,7 +134,6 @@ TEST(FormulaList, MergeSkipsWhatIsThereAndWhatCameEarlier) {
   ASSERT_TRUE(e.next);
   EXPECT_EQ(e.next->formulas, (std::vector<std::string>{G, G, F}));
   EXPECT_EQ(e.toast, "Добавлено формул: 1 · дублей 2");
-  EXPECT_EQ(e.redraw, (std::vector<View>{View::renderFormulas}));
   const Edit dupsOnly = addFormulas(now, {G});
   ASSERT_TRUE(dupsOnly.next) << "one undo step all the same";
   EXPECT_EQ(dupsOnly.toast, "Добавлено формул: 0 · дублей 1");
@@ -154,7 +153,6 @@ TEST(FormulaList, EditMovesTheFormulaIntoRowsAndMakesMissingDevices) {
   ASSERT_TRUE(t.edit.next);
   ASSERT_TRUE(t.rows);
   EXPECT_EQ(t.edit.next->formulas, (std::vector<std::string>{G, F}));
-  EXPECT_EQ(t.edit.store, (std::vector<Stored>{Stored::formulas, Stored::devices}));
   EXPECT_EQ(t.edit.toast, "Формула перенесена в редактор");
   const auto& devs = t.edit.next->devices;
   ASSERT_EQ(devs.size(), 3u) << "one device per new code";

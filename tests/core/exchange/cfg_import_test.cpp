@@ -35,8 +35,6 @@ TEST(ImportCfg, SmallPanelIntoAnEmptyLibrary) {
             }));
   EXPECT_EQ(r.edit.next->seq, 3u);
   EXPECT_TRUE(r.edit.next->formulas.empty()) << "formulas only on the user's word";
-  EXPECT_EQ(r.edit.store, std::vector{Stored::devices});
-  EXPECT_EQ(r.edit.redraw, (std::vector{View::renderDevices, View::refreshSelects}));
   EXPECT_EQ(r.edit.toast, "") << "the notice comes after the question";
   EXPECT_FALSE(r.edit.sameStep);
   EXPECT_EQ(r.formulas, Strings{F});
@@ -112,14 +110,14 @@ TEST(ImportCfg, OneUndoStep) {
   MemoryStore store;
   WorkingState state(store);
   state.load();
-  state.apply(Edit{Lists{{}, {"01203***010100=01203***050100"}, 1}, {Stored::formulas}, {}, ""});
+  state.apply(Edit{Lists{{}, {"01203***010100=01203***050100"}, 1}});
   const Lists before = state.lists();
   const std::size_t steps = state.historySize();
 
   CfgImport r = importCfg(state.lists(), smallPanel());
   state.apply(std::move(r.edit));
   const Outcome added = state.apply(addCfgFormulas(state.lists(), r.formulas));
-  EXPECT_EQ(added.redraw, (std::vector{View::renderFormulas, View::updateFormula})) << "the formulas may be the editor's";
+  EXPECT_EQ(added.topics, std::vector{Topic::formulas}) << "the second half touches the list alone";
   EXPECT_EQ(state.formulas(), (Strings{"01203***010100=01203***050100", F}));
   EXPECT_EQ(state.devices().size(), 2u);
   EXPECT_EQ(state.historySize(), steps + 1);
@@ -137,14 +135,15 @@ TEST(ImportCfg, OneUndoStep) {
   state.flush();
   EXPECT_EQ(store.values.at(DEVICES_KEY), devicesToStored(state.devices()));
 
-  // All known: nothing added, still one step, the library stored again.
+  // All known: nothing added, still one step; the library, as it was, is not
+  // written again.
   store.values.erase(DEVICES_KEY);
   CfgImport again = importCfg(state.lists(), smallPanel());
   EXPECT_EQ(again.done, "Импортировано устройств: 0 · пропущено дублей: 2");
   EXPECT_TRUE(state.apply(std::move(again.edit)).changed);
   EXPECT_EQ(state.historySize(), steps + 2);
   state.flush();
-  EXPECT_EQ(store.values.at(DEVICES_KEY), devicesToStored(state.devices()));
+  EXPECT_EQ(store.values.count(DEVICES_KEY), 0u);
 
   EXPECT_FALSE(addCfgFormulas(state.lists(), {}).next) << "nothing to append is no change";
 }

@@ -38,17 +38,14 @@ TEST(MergeDbRead, AddsWhatIsNewByCodeAndByExactText) {
   EXPECT_EQ(next.formulas, (Strings{"A=B", "C=D", "A=b", "E=F"}));
   EXPECT_EQ(m.resultLine, "✔ Из прибора «ППК <1> & Co»: устройств +3, формул +2");
   EXPECT_EQ(m.edit.toast, "Из базы: устройств +3, формул +2");
-  EXPECT_EQ(m.edit.store, (std::vector{Stored::devices, Stored::formulas}));
-  EXPECT_EQ(m.edit.redraw, (std::vector{View::renderDevices, View::refreshSelects, View::renderFormulas}));
 }
 
-TEST(MergeDbRead, NothingNewIsStillOneStepThatStoresBoth) {
+TEST(MergeDbRead, NothingNewIsStillOneStep) {
   const Lists now = siteWith({"A=B"});
   const DbMerge m = mergeDbRead(now, "П", {"A=B"}, {"0120300101", "x"});
   ASSERT_TRUE(m.edit.next);
   EXPECT_EQ(*m.edit.next, now);
   EXPECT_FALSE(m.edit.sameStep);
-  EXPECT_EQ(m.edit.store.size(), 2u);
   EXPECT_EQ(m.resultLine, "✔ Из прибора «П»: устройств +0, формул +0");
 }
 

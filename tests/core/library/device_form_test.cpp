@@ -57,8 +57,6 @@ TEST(DeviceForm, AddingPadsAppendsAndStepsTheAddress) {
                                              {"addr", "007"}, {"type", "01"}, {"id", "d1"}}));
   EXPECT_EQ(s.edit.next->seq, 2u);
   EXPECT_EQ(s.nextAddr, "008");
-  EXPECT_EQ(s.edit.store, std::vector<Stored>{Stored::devices});
-  EXPECT_EQ(s.edit.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects}));
   EXPECT_EQ(s.edit.toast, "");
 
   EXPECT_EQ(addOrUpdateDevice(now, form("a", "999"), std::nullopt).nextAddr, "000");
@@ -132,7 +130,6 @@ TEST(DeviceForm, Ranges) {
                                         {"zone", "03"}, {"addr", "001"}, {"type", "01"}}));
   EXPECT_EQ(e.next->devices[19].get("name"), "Устр. 020");
   EXPECT_EQ(e.toast, "Добавлено устройств: 20");
-  EXPECT_EQ(e.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects}));
 
   EXPECT_EQ(makeRange(now, form("x"), " Датчик ", "1", "254").next->devices.back().get("name"), "Датчик 254");
   struct Refused {
@@ -162,11 +159,9 @@ TEST(DeviceForm, DeleteAndClear) {
   const Edit del = delDevice(now, "d1");
   ASSERT_TRUE(del.next);
   EXPECT_EQ(del.next->devices, (std::vector<Device>{Device{{"id", "d2"}}}));
-  EXPECT_EQ(del.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects}));
   EXPECT_TRUE(delDevice(now, "d7").next) << "a snapshot is always taken";
   const Edit clear = clearDevices(Lists{});
   EXPECT_TRUE(clear.next) << "clearing an empty library is still one undo step";
-  EXPECT_EQ(clear.store, std::vector<Stored>{Stored::devices});
 }
 
 TEST(DeviceForm, UndoOfAnAddGivesTheSameIdentifierAgain) {

@@ -38,7 +38,6 @@ TEST(DeviceJson, ImportTakesUsableRecordsPaddedWithNewIdentifiers) {
   ])");
   ASSERT_TRUE(e.next);
   EXPECT_EQ(e.toast, "Импортировано: 4 · пропущено записей: 10 (нужны name, ppkp и type)");
-  EXPECT_EQ(e.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects}));
   const auto& d = e.next->devices;
   ASSERT_EQ(d.size(), 5u);
   EXPECT_EQ(d[1], (Device{{"id", "d2"}, {"name", " Датчик "}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "03"},

@@ -79,6 +79,27 @@ TEST(DescribeFormula, NamesFromLibrary) {
   EXPECT_EQ(describeCode("0120300102", library), "тепловой зона 03 адр 001");
 }
 
+// Names looked up for the formulas on screen alone tell them as the whole
+// library's names do: the first device of a code, and a code no device has
+// by its pieces; a later look-up adds the codes of other formulas.
+TEST(DescribeFormula, NamesLookedUpForSomeFormulasTellThemAsTheLibraryDoes) {
+  const std::vector<Device> library = {
+      device("d1", "Первый", "03", "001", "01"),
+      device("d2", "Второй с тем же кодом", "03", "001", "01"),
+      device("d3", "Сирена", "03", "003", "05"),
+  };
+  const std::vector<std::string> shown = {"01203001010100=01203009050100", "not a formula"};
+  DeviceNames names(std::vector<Device>{});
+  names.lookUp(library, shown);
+  const DeviceNames whole(library);
+  for (const std::string& f : shown) EXPECT_EQ(describeFormula(f, names), describeFormula(f, whole)) << f;
+  EXPECT_EQ(describeFormula(shown[0], names), "Первый → оповещатель зона 03 адр 009");
+  EXPECT_EQ(names.find("0120300305"), nullptr) << "a device no shown formula names is not looked up";
+  const std::vector<std::string> later = {"01203001010100=01203003050100"};
+  names.lookUp(library, later);
+  EXPECT_EQ(describeFormula(later[0], names), "Первый → Сирена");
+}
+
 TEST(DescribeCode, ShortCodesTellWhatTheyHave) {
   EXPECT_EQ(describeCode("01203", {}), "тип  зона 03 адр ");
   EXPECT_EQ(describeCode("", {}), "тип  зона  адр ");

@@ -33,5 +33,25 @@ TEST(Device, EqualityIncludesMemberOrder) {
   EXPECT_NE((Device{{"name", ""}}), Device{});
 }
 
+// A copy shares the record's members until one of the two is changed: the
+// change is the changed one's alone, and a reference read from the other
+// stays valid.
+TEST(Device, ACopyChangedLeavesTheOriginalAsItWas) {
+  const Device original{{"id", "d1"}, {"name", "Дым"}};
+  Device copy = original;
+  EXPECT_EQ(copy, original);
+  const std::string& name = original.get("name");
+  copy.set("name", "Тепло");
+  copy.set("zone", "03");
+  EXPECT_EQ(name, "Дым");
+  EXPECT_EQ(original.members(), (std::vector<Device::Member>{{"id", "d1"}, {"name", "Дым"}}));
+  EXPECT_EQ(copy.get("name"), "Тепло");
+  EXPECT_NE(copy, original);
+  Device empty;
+  EXPECT_EQ(empty, Device{});
+  empty.set("id", "d2");
+  EXPECT_EQ(empty.members().size(), 1u);
+}
+
 }  // namespace
 }  // namespace vostrel

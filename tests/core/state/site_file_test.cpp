@@ -204,7 +204,7 @@ TEST(SiteState, OpeningStartsAFreshHistoryAndTheSavedMarkFollowsUndo) {
   EXPECT_TRUE(state.changedSinceSaved());  // never saved
   Lists next = state.lists();
   next.devices.push_back(formDevice("old", next.newId()));
-  state.apply({next, {Stored::devices}, {View::renderDevices}, ""});
+  state.apply({next});
   ASSERT_EQ(state.historySize(), 1u);
 
   const Outcome opened = state.replaceAll({formDevice("a", "d41")}, {"f1"});
@@ -219,7 +219,7 @@ TEST(SiteState, OpeningStartsAFreshHistoryAndTheSavedMarkFollowsUndo) {
 
   next = state.lists();
   next.formulas.push_back("f2");
-  state.apply({next, {Stored::formulas}, {View::renderFormulas}, ""});
+  state.apply({next});
   EXPECT_TRUE(state.changedSinceSaved());
   state.undo();
   EXPECT_FALSE(state.changedSinceSaved());

@@ -25,7 +25,7 @@ void open(WorkingState& state, std::string name, std::string path, std::string f
 void addDevice(WorkingState& state) {
   Lists next = state.lists();
   next.devices.push_back(sensor(next.newId()));
-  state.apply({next, {Stored::devices}, {View::renderDevices}, ""});
+  state.apply({next});
 }
 
 void openSchool(WorkingState& s) { open(s, "Школа", "/объекты/Школа.vostrel", "Школа.vostrel"); }

@@ -183,14 +183,15 @@ TEST(UnreadableLists, LaterSavesReplaceTheListButLeaveSideKeysAlone) {
   store.writes.clear();
   Lists next = state.lists();
   next.devices.push_back(dev(next.newId()));
-  state.apply({next, {Stored::devices}, {}, ""});
+  state.apply({next});
   ASSERT_TRUE(state.flush().empty());
   next.formulas.push_back("f");
-  state.apply({next, {Stored::formulas}, {}, ""});
+  state.apply({next});
   ASSERT_TRUE(state.flush().empty());
   state.undo();
   state.flush();
-  EXPECT_EQ(store.writes, (std::vector<std::string>{DEVICES_KEY, FORMULAS_KEY, DEVICES_KEY, FORMULAS_KEY}));
+  EXPECT_EQ(store.writes, (std::vector<std::string>{DEVICES_KEY, FORMULAS_KEY, FORMULAS_KEY}))
+      << "the undo writes the list it changed";
   EXPECT_EQ(store.values[DEVICES_KEY], R"([{"name":"x","id":"d1"}])");
   EXPECT_EQ(store.values[FORMULAS_KEY], "[]");
   EXPECT_EQ(store.values[DEV_SIDE], "[1,");
@@ -218,11 +219,11 @@ TEST(UnreadableLists, ARefusedCopyIsToldAndTheListsKeyKeptUntilTheListChanges) {
   // Changes that store both lists but change only the devices (and undo,
   // which stores both) leave the formulas' key as it was.
   Lists next = state.lists();
-  state.apply({next, {Stored::devices, Stored::formulas}, {}, ""});
+  state.apply({next});
   EXPECT_TRUE(state.flush().empty());
   EXPECT_TRUE(store.writes.empty()) << "neither list changed";
   next.devices.push_back(dev(next.newId()));
-  state.apply({next, {Stored::devices, Stored::formulas}, {}, ""});
+  state.apply({next});
   state.flush();
   state.undo();
   state.flush();
@@ -233,7 +234,7 @@ TEST(UnreadableLists, ARefusedCopyIsToldAndTheListsKeyKeptUntilTheListChanges) {
   // Changing the formulas releases their key.
   next = state.lists();
   next.formulas.push_back("g");
-  state.apply({next, {Stored::formulas}, {}, ""});
+  state.apply({next});
   state.flush();
   EXPECT_EQ(store.values[FORMULAS_KEY], R"(["f","g"])");
   EXPECT_FALSE(store.values.contains(DEV_SIDE));

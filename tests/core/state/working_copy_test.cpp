@@ -29,7 +29,7 @@ std::vector<std::string> change(WorkingState& state, const std::string& id, cons
   Lists next = state.lists();
   next.devices.push_back(dev(id));
   next.formulas.push_back("f" + id);
-  state.apply({next, {Stored::devices, Stored::formulas}, {}, ""});
+  state.apply({next});
   state.renameSite(name);
   return state.flush();
 }
@@ -171,7 +171,7 @@ TEST(WorkingCopy, AFailedFileWriteIsToldOnceAndMarksTheNextStart) {
 
   Lists next = state.lists();
   next.formulas.push_back("f9");
-  state.apply({next, {Stored::formulas}, {}, ""});
+  state.apply({next});
   ASSERT_TRUE(state.flush().empty());
   ASSERT_TRUE(file.fileText());
   const auto failure = state.unitFailed(state.generation(), "No space left on device");

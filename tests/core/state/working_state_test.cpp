@@ -13,10 +13,10 @@ Device formDevice(std::string name, std::string id) {
                 {"addr", "001"},           {"type", "01"},   {"id", std::move(id)}};
 }
 
-// Replaces the lists the way every change does, storing what `store` names,
-// and writes them as the page does once the change is drawn.
-Outcome replace(WorkingState& state, Lists next, std::vector<Stored> store = {Stored::devices, Stored::formulas}) {
-  Outcome o = state.apply({std::move(next), std::move(store), {View::renderDevices}, ""});
+// Replaces the lists the way every change does, and writes what changed as
+// the page does once the change is drawn.
+Outcome replace(WorkingState& state, Lists next) {
+  Outcome o = state.apply({std::move(next)});
   EXPECT_TRUE(state.flush().empty());
   return o;
 }
@@ -24,7 +24,7 @@ Outcome replace(WorkingState& state, Lists next, std::vector<Stored> store = {St
 void addDevice(WorkingState& state, const std::string& name) {
   Lists next = state.lists();
   next.devices.push_back(formDevice(name, next.newId()));
-  ASSERT_TRUE(replace(state, std::move(next), {Stored::devices}).changed);
+  ASSERT_TRUE(replace(state, std::move(next)).changed);
 }
 
 std::string nextId(const WorkingState& state) { return Lists(state.lists()).newId(); }
@@ -38,7 +38,7 @@ TEST(WorkingState, FirstStartIsEmptyAndHasNothingToUndo) {
   EXPECT_EQ(nextId(state), "d1");
   const Outcome r = state.undo();
   EXPECT_FALSE(r.changed);
-  EXPECT_TRUE(r.redraw.empty());
+  EXPECT_TRUE(r.topics.empty());
   EXPECT_EQ(r.toast, "Нечего отменять");
   EXPECT_TRUE(store.values.empty()) << "loading and a refused undo write nothing";
 }
@@ -114,12 +114,10 @@ TEST(WorkingState, UndoRestoresListsAndSequenceAndStoresBoth) {
   EXPECT_TRUE(r.changed);
   EXPECT_EQ(r.toast, "Отменено");
   EXPECT_TRUE(state.flush().empty());
-  EXPECT_EQ(r.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects, View::renderFormulas,
-                                         View::updateFormula}))
-      << "undoing a device change redraws the library's views and the formula list that names its devices";
+  EXPECT_EQ(r.topics, std::vector<Topic>{Topic::devices}) << "undoing a device change tells the library alone";
   EXPECT_EQ(state.devices().size(), 4u);
   EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(state.devices()));
-  EXPECT_EQ(store.values[FORMULAS_KEY], "[]") << "undo stores both lists";
+  EXPECT_EQ(store.values[FORMULAS_KEY], "stale") << "undo writes only the list it changed";
   EXPECT_EQ(nextId(state), "d5") << "the sequence goes back with the snapshot";
 }
 
@@ -139,12 +137,11 @@ TEST(WorkingState, RedoBringsBackWhatUndoTookUntilANewChange) {
   const Outcome r = state.redo();
   EXPECT_TRUE(r.changed);
   EXPECT_EQ(r.toast, "Возвращено");
-  EXPECT_EQ(r.redraw, (std::vector<View>{View::renderDevices, View::refreshSelects, View::renderFormulas,
-                                         View::updateFormula}));
+  EXPECT_EQ(r.topics, std::vector<Topic>{Topic::devices});
   EXPECT_EQ(state.devices().size(), 2u);
   EXPECT_TRUE(state.flush().empty());
   EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(state.devices()));
-  EXPECT_EQ(store.values[FORMULAS_KEY], "[]") << "redo stores both lists";
+  EXPECT_EQ(store.values[FORMULAS_KEY], "stale") << "redo writes only the list it changed";
   EXPECT_EQ(nextId(state), "d3") << "the sequence comes back with the state";
   // Undo and redo go back and forth over the same states.
   state.undo();
@@ -207,7 +204,8 @@ TEST(WorkingState, RefusedWriteIsReportedOnceForTheChangeAndMemoryKept) {
   store.refusal = "QuotaExceededError: The quota has been exceeded.";
   Lists next = state.lists();
   next.devices.push_back(formDevice("a", next.newId()));
-  const Outcome o = state.apply({next, {Stored::devices, Stored::formulas}, {View::renderDevices}, ""});
+  next.formulas.push_back("f");
+  const Outcome o = state.apply({next});
   state.renameSite("Школа");
   EXPECT_TRUE(o.changed);
   EXPECT_EQ(state.flush(), std::vector<std::string>{
@@ -230,51 +228,67 @@ TEST(WorkingState, ARefusedEditTakesNoSnapshotAndWritesNothing) {
   const Outcome o = state.apply(refuse("Проверьте: имя"));
   EXPECT_FALSE(o.changed);
   EXPECT_EQ(o.toast, "Проверьте: имя");
-  EXPECT_TRUE(o.redraw.empty());
+  EXPECT_TRUE(o.topics.empty());
   EXPECT_EQ(state.historySize(), 0u);
   EXPECT_TRUE(store.values.empty());
 }
 
-TEST(WorkingState, AnEditThatChangesNothingStillTakesOneUndoStepAndStoresOnlyWhatItNames) {
+TEST(WorkingState, AnEditThatChangesNothingStillTakesOneUndoStepAndTellsAndStoresNothing) {
   MemoryStore store;
   WorkingState state(store);
   const std::uint64_t before = state.version();
-  const Outcome o = state.apply({state.lists(), {Stored::formulas}, {View::renderFormulas}, ""});
+  const Outcome o = state.apply({state.lists()});
   EXPECT_TRUE(o.changed);
+  EXPECT_TRUE(o.topics.empty());
   EXPECT_TRUE(state.flush().empty());
   EXPECT_EQ(state.historySize(), 1u);
   EXPECT_EQ(store.values.count(DEVICES_KEY), 0u);
-  EXPECT_EQ(store.values[FORMULAS_KEY], "[]");
+  EXPECT_EQ(store.values.count(FORMULAS_KEY), 0u);
   EXPECT_GT(state.version(), before);
 }
 
-// The editor's formula reads both lists, so it is recomputed after every
-// change, once and after the views that show the lists, whatever the change
-// named; a refused change redraws nothing.
-TEST(WorkingState, EveryChangeRecomputesTheEditorLast) {
+// An outcome names what differs from the lists before, whatever the
+// operation: the library, the formula list, both or neither, and the
+// editor's rows when the operation gives new ones; a refused change names
+// nothing. Only what it names is written.
+TEST(WorkingState, AnOutcomesTopicsAreTheListsThatDiffer) {
+  using Topics = std::vector<Topic>;
+  struct Case {
+    bool devices, formulas, rows;
+    Topics told;
+  } cases[] = {
+      {false, false, false, {}},
+      {false, true, false, {Topic::formulas}},
+      {true, false, false, {Topic::devices}},
+      {true, true, false, {Topic::devices, Topic::formulas}},
+      {false, false, true, {Topic::rows}},
+      {true, true, true, {Topic::devices, Topic::formulas, Topic::rows}},
+  };
+  for (const Case& c : cases) {
+    MemoryStore store;
+    WorkingState state(store);
+    Lists next = state.lists();
+    if (c.devices) next.devices.push_back(formDevice("a", next.newId()));
+    if (c.formulas) next.formulas.push_back("f");
+    // A list copied and edited back to what it was is no change either.
+    if (!c.formulas) next.formulas.edit();
+    Edit e{next};
+    e.rows = c.rows;
+    EXPECT_EQ(state.apply(std::move(e)).topics, c.told) << c.devices << c.formulas << c.rows;
+    EXPECT_TRUE(state.flush().empty());
+    EXPECT_EQ(store.values.count(DEVICES_KEY), c.devices ? 1u : 0u);
+    EXPECT_EQ(store.values.count(FORMULAS_KEY), c.formulas ? 1u : 0u);
+  }
   MemoryStore store;
   WorkingState state(store);
-  using Views = std::vector<View>;
-  const std::pair<Views, Views> cases[] = {
-      {{}, {View::updateFormula}},
-      {{View::renderFormulas}, {View::renderFormulas, View::updateFormula}},
-      {{View::renderDevices, View::refreshSelects}, {View::renderDevices, View::refreshSelects, View::updateFormula}},
-      {{View::updateFormula, View::renderFormulas, View::updateFormula}, {View::renderFormulas, View::updateFormula}},
-  };
-  for (const auto& [named, drawn] : cases) {
-    Edit e{state.lists(), {}, named, ""};
-    EXPECT_EQ(state.apply(std::move(e)).redraw, drawn);
-  }
-  // A change of the library also redraws the formula list, whose readings
-  // name its devices.
-  Lists renamed = state.lists();
-  renamed.devices.push_back(formDevice("a", "d1"));
-  Edit library{renamed, {Stored::devices}, {View::renderDevices, View::refreshSelects}, ""};
-  EXPECT_EQ(state.apply(std::move(library)).redraw,
-            (Views{View::renderDevices, View::refreshSelects, View::renderFormulas, View::updateFormula}));
-  Edit second{state.lists(), {}, {View::renderFormulas}, "", /*sameStep=*/true};
-  EXPECT_EQ(state.apply(std::move(second)).redraw, (Views{View::renderFormulas, View::updateFormula}));
-  EXPECT_TRUE(state.apply(refuse("нет")).redraw.empty());
+  EXPECT_TRUE(state.apply(refuse("нет")).topics.empty());
+  Edit second{state.lists(), "", /*sameStep=*/true};
+  EXPECT_TRUE(state.apply(std::move(second)).topics.empty());
+  // Another site's lists are both written and told, with the site.
+  EXPECT_EQ(state.replaceAll({}, {}).topics, (Topics{Topic::devices, Topic::formulas, Topic::site}));
+  EXPECT_TRUE(state.flush().empty());
+  EXPECT_EQ(store.values[FORMULAS_KEY], "[]");
+  EXPECT_EQ(store.values[DEVICES_KEY], "[]");
 }
 
 TEST(WorkingState, TheSecondHalfOfAChangeIsUndoneWithTheFirst) {
@@ -283,14 +297,14 @@ TEST(WorkingState, TheSecondHalfOfAChangeIsUndoneWithTheFirst) {
   addDevice(state, "a");
   Lists more = state.lists();
   more.formulas = {"f"};
-  Edit second{more, {Stored::formulas}, {View::renderFormulas}, "", /*sameStep=*/true};
+  Edit second{more, "", /*sameStep=*/true};
   EXPECT_TRUE(state.apply(std::move(second)).changed);
   EXPECT_EQ(state.historySize(), 1u);
   state.undo();
   EXPECT_EQ(state.lists(), Lists{});
 }
 
-TEST(WorkingState, UndoReadsBackOnlyTheListThatChangedAndStoresBoth) {
+TEST(WorkingState, UndoReadsBackAndStoresOnlyTheListThatChanged) {
   MemoryStore store;
   WorkingState state(store);
   Lists first;
@@ -305,13 +319,13 @@ TEST(WorkingState, UndoReadsBackOnlyTheListThatChangedAndStoresBoth) {
   EXPECT_TRUE(state.flush().empty());
   EXPECT_EQ(state.lists(), first);
   EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(first.devices));
-  EXPECT_EQ(store.values[FORMULAS_KEY], R"(["f1","f2"])");
-  // A formula change undone redraws the formula list and the editor alone.
+  EXPECT_EQ(store.values.count(FORMULAS_KEY), 0u);
+  // A formula change undone tells the formula list alone.
   Lists more = state.lists();
   more.formulas.push_back("f3");
-  replace(state, more, {Stored::formulas});
-  EXPECT_EQ(state.undo().redraw, (std::vector<View>{View::renderFormulas, View::updateFormula}));
-  EXPECT_EQ(state.redo().redraw, (std::vector<View>{View::renderFormulas, View::updateFormula}));
+  replace(state, more);
+  EXPECT_EQ(state.undo().topics, std::vector<Topic>{Topic::formulas});
+  EXPECT_EQ(state.redo().topics, std::vector<Topic>{Topic::formulas});
   state.undo();
   state.flush();
   // Back past the first change: both lists empty again.
@@ -323,17 +337,17 @@ TEST(WorkingState, UndoReadsBackOnlyTheListThatChangedAndStoresBoth) {
 
 // The store is written when the page flushes, not by the change itself:
 // changes of one moment are written once, each list in its latest form, and
-// a list no change named is not written.
+// a list no change touched is not written.
 TEST(WorkingState, ChangesAreWrittenAtTheFlushOnceEachInTheirLatestForm) {
   MemoryStore store;
   WorkingState state(store);
   Lists next = state.lists();
   next.devices.push_back(formDevice("a", next.newId()));
-  state.apply({next, {Stored::devices}, {}, ""});
+  state.apply({next});
   EXPECT_TRUE(state.unflushed());
   EXPECT_TRUE(store.values.empty()) << "nothing is written before the flush";
   next.devices.push_back(formDevice("b", next.newId()));
-  state.apply({next, {Stored::devices}, {}, ""});
+  state.apply({next});
   EXPECT_TRUE(state.flush().empty());
   EXPECT_FALSE(state.unflushed());
   EXPECT_EQ(store.values[DEVICES_KEY], devicesToStored(next.devices));
@@ -357,7 +371,7 @@ TEST(WorkingState, EachListsVersionMovesOnlyWithItsOwnChanges) {
   EXPECT_EQ(afterDevice.second, start.second);
   Lists next = state.lists();
   next.formulas = {"f"};
-  replace(state, next, {Stored::formulas});
+  replace(state, next);
   EXPECT_EQ(state.devicesVersion(), afterDevice.first);
   EXPECT_GT(state.formulasVersion(), afterDevice.second);
   const auto afterFormula = versions();

@@ -1,0 +1,21 @@
+// What the user reads around the cause-and-effect workbook: its file name,
+// the word while it is made, and how its saving went.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vostrel {
+
+inline constexpr std::string_view WORKBOOK_MAKING = "Составляется книга Excel…";
+
+// `siteFileBase`: the site's name as a file name takes it.
+std::string workbookFileName(std::string_view siteFileBase);
+
+// How making or saving the workbook ended: `kind` "failed" (it could not be
+// made, `detail` the reason), "saved" (`detail` where), "refused" (the save
+// failed, `detail` the reason), "offered" (a browser's download, `detail`
+// the file's name). Empty for any other kind.
+std::string workbookNotice(std::string_view kind, std::string_view detail);
+
+}  // namespace vostrel
