@@ -1,5 +1,7 @@
 # The WebAssembly core (its own CMake project under the Emscripten toolchain)
-# and the page bundled into one self-contained index.html.
+# and the page bundled twice: into one self-contained index.html for a
+# browser, and as the program serves it, its modules and WebAssembly as
+# files of their own (program/).
 include(ExternalProject)
 
 find_program(NODE node REQUIRED)
@@ -30,10 +32,10 @@ ExternalProject_Add(wasm_core
 file(GLOB_RECURSE PAGE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/page/*.js ${CMAKE_SOURCE_DIR}/page/*.css ${CMAKE_SOURCE_DIR}/page/*.html)
 add_custom_command(
-  OUTPUT ${PAGE_OUT}/index.html ${PAGE_OUT}/excel-writer.js
+  OUTPUT ${PAGE_OUT}/index.html ${PAGE_OUT}/excel-writer.js ${PAGE_OUT}/program/index.html
   COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/build_page.mjs ${PAGE_OUT}
   DEPENDS wasm_core ${CORE_MODULE} ${DBENGINE_MODULE} ${PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/build_page.mjs
-          ${CMAKE_SOURCE_DIR}/tools/wasm_literal.mjs
+          ${CMAKE_SOURCE_DIR}/tools/wasm_literal.mjs ${CMAKE_SOURCE_DIR}/tools/wasm_file.mjs
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   COMMENT "Bundling the page")
-add_custom_target(page ALL DEPENDS ${PAGE_OUT}/index.html)
+add_custom_target(page ALL DEPENDS ${PAGE_OUT}/index.html ${PAGE_OUT}/program/index.html)

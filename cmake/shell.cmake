@@ -13,9 +13,11 @@ else()
   set(PACKED_PAGES ${CMAKE_BINARY_DIR}/generated/packed_pages.cpp)
   add_custom_command(
     OUTPUT ${PACKED_PAGES}
-    COMMAND pack_pages ${PACKED_PAGES} /index.html=${CMAKE_BINARY_DIR}/page/index.html
+    # The program's page folder whole, in one stream (its index.html, modules
+    # and WebAssembly files); the workbook writer and the icon each alone.
+    COMMAND pack_pages ${PACKED_PAGES} /=${CMAKE_BINARY_DIR}/page/program/
             /excel-writer.js=${CMAKE_BINARY_DIR}/page/excel-writer.js /icon.png=${CMAKE_SOURCE_DIR}/icons/icon.png
-    DEPENDS pack_pages page ${CMAKE_BINARY_DIR}/page/index.html ${CMAKE_BINARY_DIR}/page/excel-writer.js
+    DEPENDS pack_pages page ${CMAKE_BINARY_DIR}/page/program/index.html ${CMAKE_BINARY_DIR}/page/excel-writer.js
             ${CMAKE_SOURCE_DIR}/icons/icon.png
     COMMENT "Packing the page files")
 endif()

@@ -1,9 +1,15 @@
-// Bundles the page into one self-contained index.html: the body, the style
-// rules and one inline module script that carries the WebAssembly core and
-// the database engine.
+// Bundles the page twice from the same sources:
+//   - index.html, the page as one self-contained file for a browser (it
+//     opens from disk too): the body, the style rules and one inline module
+//     script that carries the WebAssembly core and the database engine;
+//   - program/, the page as the program serves it: index.html with the
+//     style inline, the script as module files (the database engine's part
+//     loaded only when first needed) and each WebAssembly module as a .wasm
+//     file of its own, compiled as it arrives (wasm_file.mjs). The shell
+//     packs this folder whole, and the workbook writer beside it.
 //   node tools/build_page.mjs OUT_DIR   (OUT_DIR holds vostrel-core.mjs and vostrel-dbengine.mjs)
 import * as esbuild from 'esbuild';
-import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, rmSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants as zlib } from 'node:zlib';
@@ -11,34 +17,49 @@ import { bytesLiteral, BYTES_FROM_LITERAL } from './wasm_literal.mjs';
 import { EXCEL_WRITER_FILE, EXCEL_WRITER_GLOBAL } from '../page/services/excel_writer_file.js';
 
 const outDir = path.resolve(process.argv[2] || 'build/page');
+const programDir = path.join(outDir, 'program');
 // fileURLToPath, not URL.pathname: a folder named with a space or Cyrillic
 // letters stays itself, and on Windows the drive letter has no leading slash.
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const toolsDir = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(toolsDir, '..');
 const pageDir = path.join(root, 'page');
 
 const MODULES = { 'vostrel-core': 'vostrel-core.mjs', 'vostrel-dbengine': 'vostrel-dbengine.mjs' };
+const wasmFileOf = (name) => `${name}.wasm`;
 // Each module as it is built carries its WebAssembly as a base64 data URI,
-// which is what lets Node load the module file on its own; the page's copy
-// carries the same bytes as a string literal (wasm_literal.mjs says why).
+// which is what lets Node load the module file on its own; the page's copies
+// leave it out: the single file carries the same bytes as a string literal
+// (wasm_literal.mjs says why), the program's page fetches them as a file.
 const WASM_URI = /"data:application\/octet-stream;base64,([A-Za-z0-9+/]+={0,2})"/g;
 const EMPTY_URI = '"data:application/octet-stream;base64,"';
 
-// The text of the page's copy of a module: the loader without its data URI
-// (an empty one, so it neither decodes nor fetches anything), and a front
-// that hands it the bytes as its wasmBinary.
+// The bytes of each module's WebAssembly, taken out of its loader.
 const wasmOf = new Map();
 const placeholder = (name) => `__VOSTREL_WASM_${name.replace(/\W/g, '_')}__`;
-const inlineWasm = {
-  name: 'inline-wasm',
+
+// The front of a module in the single file: the loader handed the bytes as
+// its wasmBinary, their literal put in after bundling. In the program's
+// page: the loader handed its WebAssembly file's address.
+const FRONTS = {
+  literal: (name) => `import load from 'loader:${name}';
+const bytes = ${BYTES_FROM_LITERAL};
+export default (settings) => load({ ...settings, wasmBinary: bytes(${JSON.stringify(placeholder(name))}) });
+`,
+  file: (name) => `import load from 'loader:${name}';
+import { loadWithWasmFile } from ${JSON.stringify(path.join(toolsDir, 'wasm_file.mjs'))};
+export default loadWithWasmFile(load, ${JSON.stringify(wasmFileOf(name))});
+`,
+};
+
+// The loader without its data URI (an empty one, so it neither decodes nor
+// fetches anything), behind the front `wasmFrom` names.
+const separateWasm = (wasmFrom) => ({
+  name: 'separate-wasm',
   setup(build) {
     build.onResolve({ filter: /^vostrel-(core|dbengine)$/ }, (args) => ({ path: args.path, namespace: 'front' }));
     build.onResolve({ filter: /^loader:/ }, (args) => ({ path: args.path.slice(7), namespace: 'loader' }));
     build.onLoad({ filter: /.*/, namespace: 'front' }, (args) => ({
-      contents: `import load from 'loader:${args.path}';
-const bytes = ${BYTES_FROM_LITERAL};
-export default (settings) => load({ ...settings, wasmBinary: bytes(${JSON.stringify(placeholder(args.path))}) });
-`,
-      loader: 'js',
+      contents: FRONTS[wasmFrom](args.path), resolveDir: root, loader: 'js',
     }));
     build.onLoad({ filter: /.*/, namespace: 'loader' }, (args) => {
       const file = path.join(outDir, MODULES[args.path]);
@@ -49,7 +70,7 @@ export default (settings) => load({ ...settings, wasmBinary: bytes(${JSON.string
       return { contents: text.replace(found[0][0], () => EMPTY_URI), loader: 'js' };
     });
   },
-};
+});
 
 // What the page's script and the workbook writer are both bundled with.
 const BUNDLED = {
@@ -65,20 +86,29 @@ const BUNDLED = {
   logLevel: 'warning',
 };
 
-const result = await esbuild.build({
+const template = readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+const body = readFileSync(path.join(pageDir, 'frame', 'body.html'), 'utf8');
+const SCRIPT_ELEMENT = '<script type="module">/*SCRIPT*/</script>';
+if (!template.includes(SCRIPT_ELEMENT)) throw new Error(`index.html should hold ${SCRIPT_ELEMENT}`);
+// Inside an inline element the text must not close the element early.
+const inline = (text, element) => text.replace(new RegExp(`</(${element})`, 'gi'), '<\\/$1');
+const pageOf = (style, script) => template
+  .replace('/*STYLE*/', () => inline(style, 'style'))
+  .replace('<!--BODY-->', () => body.trimEnd())
+  .replace(SCRIPT_ELEMENT, () => script);
+const pick = (outputs, ext) => outputs.filter((f) => f.path.endsWith(ext)).map((f) => f.text).join('\n');
+
+// The single file.
+const single = await esbuild.build({
   ...BUNDLED,
   entryPoints: [path.join(pageDir, 'main.js')],
   format: 'esm',
   // The database engine is imported only when first needed; bundled without
   // splitting, its module is still inside the page but runs only then.
-  plugins: [inlineWasm],
+  plugins: [separateWasm('literal')],
   outdir: outDir,
 });
-
-const pick = (ext) => result.outputFiles.filter((f) => f.path.endsWith(ext)).map((f) => f.text).join('\n');
-// Inside an inline element the text must not close the element early.
-let script = pick('.js').replace(/<\/(script)/gi, '<\\/$1');
-const style = pick('.css').replace(/<\/(style)/gi, '<\\/$1');
+let script = inline(pick(single.outputFiles, '.js'), 'script');
 for (const [name, bytes] of wasmOf) {
   const mark = JSON.stringify(placeholder(name));
   const at = script.indexOf(mark);
@@ -86,16 +116,29 @@ for (const [name, bytes] of wasmOf) {
   script = script.slice(0, at) + bytesLiteral(bytes) + script.slice(at + mark.length);
 }
 if (wasmOf.size !== Object.keys(MODULES).length) throw new Error('a module is missing from the bundle');
-
-const template = readFileSync(path.join(pageDir, 'index.html'), 'utf8');
-const body = readFileSync(path.join(pageDir, 'frame', 'body.html'), 'utf8');
-const html = template
-  .replace('/*STYLE*/', () => style)
-  .replace('<!--BODY-->', () => body.trimEnd())
-  .replace('/*SCRIPT*/', () => script);
-
+const html = pageOf(pick(single.outputFiles, '.css'), `<script type="module">${script}</script>`);
 mkdirSync(outDir, { recursive: true });
 writeFileSync(path.join(outDir, 'index.html'), html);
+
+// The program's page: made afresh, so that no file of an earlier build stays
+// to be packed.
+rmSync(programDir, { recursive: true, force: true });
+mkdirSync(programDir, { recursive: true });
+const program = await esbuild.build({
+  ...BUNDLED,
+  entryPoints: [path.join(pageDir, 'main.js')],
+  format: 'esm',
+  splitting: true,
+  chunkNames: '[name]-[hash]',
+  plugins: [separateWasm('file')],
+  outdir: programDir,
+});
+for (const file of program.outputFiles) {
+  if (file.path.endsWith('.js')) writeFileSync(file.path, file.contents);
+}
+writeFileSync(path.join(programDir, 'index.html'),
+  pageOf(pick(program.outputFiles, '.css'), '<script type="module" src="main.js"></script>'));
+for (const [name, bytes] of wasmOf) writeFileSync(path.join(programDir, wasmFileOf(name)), bytes);
 
 // The Excel workbook writer lies beside the page, not in it: a plain script
 // the page adds only when a workbook is first asked for (a plain script,
@@ -121,3 +164,9 @@ for (const [name, file] of Object.entries(MODULES)) {
   line(file, readFileSync(path.join(outDir, file)));
   line(`  its WebAssembly`, wasmOf.get(name));
 }
+console.log(`the program's page: ${programDir}`);
+const names = readdirSync(programDir).sort();
+for (const name of names) line(name, readFileSync(path.join(programDir, name)));
+// As the shell packs a folder: its files in name order, in one stream.
+const all = Buffer.concat(names.map((name) => readFileSync(path.join(programDir, name))));
+line('all, in one stream', all);

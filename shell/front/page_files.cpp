@@ -23,12 +23,29 @@ std::string normalise(std::string_view path) {
   return out;
 }
 
+// The stream unpacked whole must be exactly its size; unpacked in part, it
+// must still have more to give after the file's end.
 std::optional<std::string> unpack(const PageFile& file) {
-  std::string plain(file.plainSize, '\0');
-  std::size_t size = plain.size();
-  const auto result = BrotliDecoderDecompress(file.packed.size(), file.packed.data(), &size,
-                                              reinterpret_cast<std::uint8_t*>(plain.data()));
-  if (result != BROTLI_DECODER_RESULT_SUCCESS || size != file.plainSize) return std::nullopt;
+  const std::size_t end = file.offset + file.plainSize;
+  const std::size_t whole = file.streamSize ? file.streamSize : file.plainSize;
+  if (end < file.offset || end > whole) return std::nullopt;
+  std::string plain(end, '\0');
+  if (end == whole) {
+    std::size_t size = plain.size();
+    const auto result = BrotliDecoderDecompress(file.packed.size(), file.packed.data(), &size,
+                                                reinterpret_cast<std::uint8_t*>(plain.data()));
+    if (result != BROTLI_DECODER_RESULT_SUCCESS || size != end) return std::nullopt;
+  } else {
+    BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+    if (!state) return std::nullopt;
+    std::size_t inLeft = file.packed.size(), outLeft = plain.size();
+    const std::uint8_t* in = file.packed.data();
+    auto* out = reinterpret_cast<std::uint8_t*>(plain.data());
+    const auto result = BrotliDecoderDecompressStream(state, &inLeft, &in, &outLeft, &out, nullptr);
+    BrotliDecoderDestroyInstance(state);
+    if (result != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT || outLeft != 0) return std::nullopt;
+  }
+  plain.erase(0, file.offset);
   return plain;
 }
 

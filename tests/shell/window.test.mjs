@@ -94,6 +94,18 @@ describe('driven through WebDriver', () => {
     assert.equal(await app.run('return location.href'), 'app://localhost/index.html');
     assert.equal(await app.run('return document.title'), 'Vostrel · Dahua АПС');
     assert.equal(await app.run('return core.devCode({ppkp:"01",shs:"2",zone:"03",addr:"1",type:"01"})'), '0120300101');
+    // The script comes as module files and the core's WebAssembly as a file
+    // of its own, served as application/wasm and compiled as it streams; the
+    // page and its script carry no WebAssembly as text (the one-file page's
+    // literal begins with "\u0100asm", the raised NUL of "\0asm").
+    assert.deepEqual(await app.run('return [...document.scripts].filter((s) => s.type === "module").map((s) => s.src)'),
+      ['app://localhost/main.js']);
+    assert.deepEqual(await app.run(`return Promise.all(['index.html', 'main.js'].map((file) => fetch(file)
+      .then((r) => r.text()).then((text) => [file, text.includes('\u0100asm')])))`), [['index.html', false], ['main.js', false]]);
+    assert.equal(await app.run(`return fetch('vostrel-core.wasm').then(async (r) =>
+      [r.headers.get('Content-Type'), new Uint8Array(await r.clone().arrayBuffer()).slice(0, 4).join(),
+        await WebAssembly.compileStreaming(r).then(() => 'compiled as it streams', String)].join(', '))`),
+    'application/wasm, 0,97,115,109, compiled as it streams');
     const [id] = visibleWindows('^Vostrel$');
     assert.ok(id, 'a visible window titled Vostrel');
     const g = geometry(id);

@@ -2,7 +2,7 @@
 # The Windows program under Wine, in a fresh Wine prefix of its own (made
 # here, removed at the end). Needs an X display (scripts/test.sh runs it in
 # xvfb-run), Wine and icoutils, and the build: build/windows/
-# vostrel.exe with the stand-in runtime beside it, build/page/index.html.
+# vostrel.exe with the stand-in runtime beside it, build/page/program/index.html.
 #   1. resources: icon group, version block and manifest read back (wrestool);
 #   2. started without a WebView2 runtime: the Russian message on standard
 #      error and in a box titled "Vostrel" (read and answered here), status 1;
@@ -19,7 +19,7 @@ cd "$(dirname "$0")/../.."
 exe=$PWD/build/windows/vostrel.exe
 standin=$PWD/build/windows/standin/EmbeddedBrowserWebView.dll
 reader=$PWD/build/windows/standin/box_reader.exe
-page=$PWD/build/page/index.html
+page=$PWD/build/page/program/index.html
 for f in "$exe" "$standin" "$reader" "$page"; do
   [ -f "$f" ] || { echo "windows: $f missing (scripts/build.sh builds it)" >&2; exit 2; }
 done

@@ -197,6 +197,11 @@ void servePage(WebKitURISchemeRequest* request, gpointer) {
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   const std::string type(file->contentType);
   webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  // The type as a header too: fetch() reads it there, and WebAssembly
+  // compiles a response as it streams only when it says application/wasm.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
