@@ -347,6 +347,31 @@ TEST(PageFiles, ServesByPathWithItsContentTypeAndRefusesTheRest) {
   EXPECT_EQ(contentTypeFor("/x.bin"), "application/octet-stream");
 }
 
+TEST(PageFiles, ServesEachFileOfAStreamByItsRange) {
+  const std::string plain("<p>hi</p>main();\0asm", 20);
+  std::vector<unsigned char> stream(128);
+  std::size_t size = stream.size();
+  ASSERT_TRUE(BrotliEncoderCompress(11, 22, BROTLI_MODE_GENERIC, plain.size(),
+                                    reinterpret_cast<const uint8_t*>(plain.data()), &size, stream.data()));
+  stream.resize(size);
+  const std::size_t whole = plain.size();
+  const PageFile files[] = {
+      {"/index.html", stream, 9, 0, whole},  {"/main.js", stream, 7, 9, whole},
+      {"/core.wasm", stream, 4, 16, whole},  {"/past.js", stream, 6, 16, whole},
+      {"/short.js", stream, 5, 16, whole + 1},
+  };
+  const std::pair<const char*, std::string> served[] = {
+      {"/", "<p>hi</p>"}, {"/main.js", "main();"}, {"/core.wasm", std::string("\0asm", 4)}};
+  for (const auto& [path, body] : served) {
+    const auto file = servePageFile(files, path);
+    ASSERT_TRUE(file) << path;
+    EXPECT_EQ(file->body, body) << path;
+  }
+  EXPECT_EQ(servePageFile(files, "/core.wasm")->contentType, "application/wasm");
+  EXPECT_FALSE(servePageFile(files, "/past.js")) << "a range past the stream's end is no file";
+  EXPECT_FALSE(servePageFile(files, "/short.js")) << "a stream shorter than its size is no file";
+}
+
 }  // namespace
 }  // namespace vostrel
 
