@@ -14,6 +14,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants as zlib } from 'node:zlib';
 import { bytesLiteral, BYTES_FROM_LITERAL } from './wasm_literal.mjs';
+import { earlyWasmScript } from './wasm_file.mjs';
 import { EXCEL_WRITER_FILE, EXCEL_WRITER_GLOBAL } from '../page/services/excel_writer_file.js';
 
 const outDir = path.resolve(process.argv[2] || 'build/page');
@@ -136,8 +137,14 @@ const program = await esbuild.build({
 for (const file of program.outputFiles) {
   if (file.path.endsWith('.js')) writeFileSync(file.path, file.contents);
 }
+// Its head asks for the script at once and starts compiling the core's
+// WebAssembly, both while the rest of the page is still read.
+const head = `<link rel="modulepreload" href="main.js">
+<script>${earlyWasmScript([wasmFileOf('vostrel-core')])}</script>
+</head>`;
+if (!template.includes('</head>')) throw new Error('index.html should hold </head>');
 writeFileSync(path.join(programDir, 'index.html'),
-  pageOf(pick(program.outputFiles, '.css'), '<script type="module" src="main.js"></script>'));
+  pageOf(pick(program.outputFiles, '.css'), '<script type="module" src="main.js"></script>').replace('</head>', () => head));
 for (const [name, bytes] of wasmOf) writeFileSync(path.join(programDir, wasmFileOf(name)), bytes);
 
 // The Excel workbook writer lies beside the page, not in it: a plain script

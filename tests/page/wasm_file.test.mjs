@@ -2,7 +2,7 @@
 // it streams, and from its bytes where the stream is refused.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { instantiateWasmFile } from '../../tools/wasm_file.mjs';
+import { instantiateWasmFile, EARLY_WASM } from '../../tools/wasm_file.mjs';
 
 // A module importing one function, m.f, and exporting nothing.
 const MODULE = new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
@@ -37,4 +37,18 @@ test('a missing file and a module that does not link are refused, each told', as
   const served = server(200, 'application/wasm');
   await assert.rejects(instantiateWasmFile('core.wasm', { m: {} }, served.fetchFile), WebAssembly.LinkError);
   assert.equal(served.asked.length, 1);
+});
+
+test('a compilation the head started is taken up, and a failed one is done again', async () => {
+  try {
+    for (const [early, requests] of [[WebAssembly.compile(MODULE), 0], [Promise.resolve(null), 1]]) {
+      globalThis[EARLY_WASM] = { 'core.wasm': early };
+      const { asked, fetchFile } = server(200, 'application/wasm');
+      const { instance } = await instantiateWasmFile('core.wasm', IMPORTS, fetchFile);
+      assert.ok(instance instanceof WebAssembly.Instance);
+      assert.equal(asked.length, requests);
+    }
+  } finally {
+    delete globalThis[EARLY_WASM];
+  }
 });
