@@ -4,7 +4,9 @@
 // the built program are there. "Interactive" is the page's own mark of the
 // first frame after the start-up: the core loaded, the stored lists read,
 // every view drawn, the editor's status shown, and all of that laid out and
-// painted. Prints figures, judges nothing.
+// painted. In the real window the figures are the program's own time: less
+// what a bare WebKitGTK window takes to show an empty page the same way
+// (bench/bare_window.cpp). Prints figures, judges nothing.
 //
 //   node bench/startup_bench.mjs [STARTS]      (from the repository's root;
 //   the real window needs a display, e.g. under xvfb-run)
@@ -27,12 +29,13 @@ const site = [JSON.stringify(devices), JSON.stringify(formulas)];
 const STEPS = ['core', 'loaded', 'devices', 'formulas', 'ready', 'shown'];
 const MARKS = `return ${JSON.stringify(STEPS)}.map((s) => performance.getEntriesByName('vostrel-' + s)[0]?.startTime ?? null)`;
 
-// `empty`, `large`: per start, [shown, marks…].
-function report(where, empty, large) {
-  const e = median(empty.map((r) => r[0]));
-  const l = median(large.map((r) => r[0]));
+// `empty`, `large`: per start, [shown, marks…]; `bare`: the first frame of
+// a bare window's empty page, which the program's own time is counted over.
+function report(where, empty, large, bare = 0) {
+  const e = median(empty.map((r) => r[0])) - bare;
+  const l = median(large.map((r) => r[0])) - bare;
   console.log(`${where}: empty ${e.toFixed(0)} ms, site ${l.toFixed(0)} ms, site/empty ${(l / e).toFixed(2)}`
-    + `  (medians of ${empty.length} starts each)`);
+    + `  (medians of ${empty.length} starts each${bare ? `, over the bare window's ${bare.toFixed(0)} ms` : ''})`);
   const steps = (runs) => STEPS.map((_, i) => median(runs.map((r) => r[1][i] - (i ? r[1][i - 1] : 0)))).map((x) => x.toFixed(0));
   console.log(`  steps (ms): ${STEPS.map((s, i) => `${i ? 'to ' : 'to '}${s}`).join(', ')}`);
   console.log(`    empty: ${steps(empty).join(', ')}`);
@@ -67,6 +70,18 @@ async function chromium() {
   }
 }
 
+// The bare window (bench/bare_window.cpp) started afresh each time: the
+// median of its empty page's first frame since navigation, or 0 where it
+// is not built.
+async function bareWindow(starts) {
+  const program = path.join(process.env.VOSTREL_BUILD_DIR ?? 'build', 'bench/bare_window');
+  if (!existsSync(program)) return 0;
+  const { execFileSync } = await import('node:child_process');
+  const times = [];
+  for (let i = 0; i < starts; i++) times.push(Number(execFileSync(program, { encoding: 'utf8', timeout: 60000 })));
+  return median(times);
+}
+
 // Each start is the program started afresh, as the user starts it: one
 // copy of it with nothing stored, one with the site stored. (Reloading the
 // page in a running program measures something else: WebKit then spends
@@ -99,7 +114,7 @@ async function realWindow() {
       empty.push(await start(copies[0]));
       large.push(await start(copies[1]));
     }
-    report('real window (WebKitGTK)', empty, large);
+    report('real window (WebKitGTK)', empty, large, await bareWindow(STARTS));
   } finally {
     for (const app of copies) await app.close();
   }
