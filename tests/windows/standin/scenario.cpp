@@ -391,6 +391,12 @@ void servingSteps() {
     const auto icon = requestResource(L"https://app.localhost/icon.png");
     expect("the icon is served as PNG", icon->response && icon->response->status == 200 &&
            icon->response->body.compare(0, 4, "\x89PNG") == 0);
+    // The page's WebAssembly comes as a file of its own, served as such.
+    const auto wasm = requestResource(L"https://app.localhost/vostrel-core.wasm");
+    expect("the core's WebAssembly is served as application/wasm",
+           wasm->response && wasm->response->status == 200 &&
+               wasm->response->headers.find(L"Content-Type: application/wasm") != std::wstring::npos &&
+               wasm->response->body.compare(0, 4, std::string("\0asm", 4)) == 0);
     for (const wchar_t* missing : {L"https://app.localhost/other.js", L"https://app.localhost.evil/index.html"}) {
       const auto none = requestResource(missing);
       expect("nothing is served for " + utf8(missing), none->response && none->response->status == 404,
