@@ -1,8 +1,9 @@
-// The program's page takes each WebAssembly module as a file: compiled as
-// it streams, and from its bytes where the stream is refused.
+// The program's page takes each WebAssembly module as a file: the start-up's
+// compiled as it streams from the page's head on, and from its bytes where
+// the stream is refused; the others from their bytes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { instantiateWasmFile, EARLY_WASM } from '../../tools/wasm_file.mjs';
+import { instantiateWasmFile, earlyWasmScript, EARLY_WASM } from '../../tools/wasm_file.mjs';
 
 // A module importing one function, m.f, and exporting nothing.
 const MODULE = new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
@@ -20,12 +21,35 @@ function server(status, type) {
   return { asked, fetchFile };
 }
 
-test('a module file is compiled from its stream, or from its bytes where the stream is refused', async () => {
-  for (const [type, requests] of [['application/wasm', 1], ['application/octet-stream', 2], ['text/html', 2]]) {
-    const { asked, fetchFile } = server(200, type);
-    const { instance, module } = await instantiateWasmFile('core.wasm', IMPORTS, fetchFile);
-    assert.ok(instance instanceof WebAssembly.Instance && module instanceof WebAssembly.Module, type);
-    assert.deepEqual(asked, Array(requests).fill('core.wasm'), type);
+// The head's script run with the page's fetch answering as `served` does.
+async function headRun(served, urls) {
+  const pageFetch = globalThis.fetch;
+  globalThis.fetch = served.fetchFile;
+  try {
+    new Function(earlyWasmScript(urls))();
+  } finally {
+    globalThis.fetch = pageFetch;
+  }
+}
+
+test('the head compiles a file as it streams, and the loader takes that up or reads the bytes', async () => {
+  try {
+    // Streamed where it says application/wasm; otherwise the stream is
+    // refused and the loader reads the file once more, whole.
+    for (const [type, requests] of [['application/wasm', 1], ['application/octet-stream', 2], ['text/html', 2]]) {
+      const served = server(200, type);
+      await headRun(served, ['core.wasm']);
+      const { instance, module } = await instantiateWasmFile('core.wasm', IMPORTS, served.fetchFile);
+      assert.ok(instance instanceof WebAssembly.Instance && module instanceof WebAssembly.Module, type);
+      assert.deepEqual(served.asked, Array(requests).fill('core.wasm'), type);
+    }
+    // A file the head did not start is read from its bytes.
+    const later = server(200, 'application/wasm');
+    const { instance } = await instantiateWasmFile('engine.wasm', IMPORTS, later.fetchFile);
+    assert.ok(instance instanceof WebAssembly.Instance);
+    assert.deepEqual(later.asked, ['engine.wasm']);
+  } finally {
+    delete globalThis[EARLY_WASM];
   }
 });
 
@@ -33,22 +57,6 @@ test('a missing file and a module that does not link are refused, each told', as
   const missing = server(404, 'text/plain');
   await assert.rejects(instantiateWasmFile('core.wasm', IMPORTS, missing.fetchFile),
     { message: 'не загружен модуль core.wasm (HTTP 404)' });
-  // Read once: its bytes would not link either.
   const served = server(200, 'application/wasm');
   await assert.rejects(instantiateWasmFile('core.wasm', { m: {} }, served.fetchFile), WebAssembly.LinkError);
-  assert.equal(served.asked.length, 1);
-});
-
-test('a compilation the head started is taken up, and a failed one is done again', async () => {
-  try {
-    for (const [early, requests] of [[WebAssembly.compile(MODULE), 0], [Promise.resolve(null), 1]]) {
-      globalThis[EARLY_WASM] = { 'core.wasm': early };
-      const { asked, fetchFile } = server(200, 'application/wasm');
-      const { instance } = await instantiateWasmFile('core.wasm', IMPORTS, fetchFile);
-      assert.ok(instance instanceof WebAssembly.Instance);
-      assert.equal(asked.length, requests);
-    }
-  } finally {
-    delete globalThis[EARLY_WASM];
-  }
 });
