@@ -81,8 +81,7 @@ const dialogWindow = (title, ms = 30000) => until(`the window "${title}"`, async
 // dialog, which opens at the folder the site remembers: here the test's.
 async function writeInto(folder) {
   await app.editCopy((texts) => { texts.dahua_site = JSON.stringify({ ...JSON.parse(texts.dahua_site ?? '{}'), dbFolder: folder }); });
-  await app.run('location.reload()').catch(() => {});
-  await until('the page again', async () => (await app.run(`return document.documentElement.dataset.state`)) === 'ready');
+  await app.reloadAfter('location.reload()');
   await app.run(`setTimeout(() => document.getElementById('btnDb').click(), 100)`);
   const id = await dialogWindow(TITLE);
   await sleep(800);
