@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/device_fixture.h"
+
 namespace vostrel {
 namespace {
-
-Device dev(std::string id, std::string name, std::string addr, std::string type) {
-  return Device{{"name", name}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "03"},
-                {"addr", addr}, {"type", type}, {"id", id}};
-}
 
 // A small site: a smoke and a heat detector, a sounder, an input module.
 Lists site() {
   Lists l;
-  l.devices = {dev("d1", "Дым <1>", "001", "01"), dev("d2", "Тепло", "002", "02"), dev("d3", "Сирена", "003", "05"),
-               dev("d4", "Вход", "004", "07")};
+  l.devices = {dev("Дым <1>", "03", "001", "01", {.id = "d1"}), dev("Тепло", "03", "002", "02", {.id = "d2"}),
+               dev("Сирена", "03", "003", "05", {.id = "d3"}), dev("Вход", "03", "004", "07", {.id = "d4"})};
   l.seq = 5;
   return l;
 }

@@ -4,16 +4,12 @@
 
 #include <tuple>
 
+#include "tests/core/device_fixture.h"
+
 namespace vostrel {
 namespace {
 
 using Texts = std::vector<std::string>;
-
-Device dev(std::string name, std::string zone, std::string addr, std::string type, std::string ppkp = "01",
-           std::string shs = "2") {
-  return Device{{"name", std::move(name)}, {"ppkp", std::move(ppkp)}, {"shs", std::move(shs)},
-                {"zone", std::move(zone)}, {"addr", std::move(addr)}, {"type", std::move(type)}};
-}
 
 // The site of the worked example: zone 03 with a smoke detector, a manual
 // call point and a sounder; zone 04 with a smoke detector and an output
@@ -73,8 +69,8 @@ TEST(Wizard, TheDiagonalOfTheMatrixIsTheZoneGenerator) {
   std::vector<Device> site = SITE;
   site.push_back(dev("зона ** оповещатель", "**", "*", "05"));
   site.push_back(dev("зона ** дымовой", "**", "*", "01"));
-  site.push_back(dev("Д 00", "00", "001", "02", "02", "1"));
-  site.push_back(dev("О 00", "00", "002", "06", "02", "3"));
+  site.push_back(dev("Д 00", "00", "001", "02", {"02", "1"}));
+  site.push_back(dev("О 00", "00", "002", "06", {"02", "3"}));
   std::vector<ZonePair> diagonal;
   for (const std::string& z : wizardZones(site)) diagonal.push_back({z, z});
   EXPECT_EQ(wizardZones(site), (Texts{"**", "00", "03", "04", "05"}));
@@ -88,11 +84,11 @@ TEST(Wizard, CompactAllToAllVisitsLoopsInGroupOrder) {
   // Panel-and-loop keys 013, 102, 012, 091, 115, in this library order.
   std::vector<Device> site;
   for (const auto& [ppkp, shs] : {std::pair{"01", "3"}, {"10", "2"}, {"01", "2"}, {"09", "1"}, {"11", "5"}})
-    site.push_back(dev("Д", "01", "001", "01", ppkp, shs));
+    site.push_back(dev("Д", "01", "001", "01", {ppkp, shs}));
   // Outputs in reverse, so that the order cannot come from them.
   for (const auto& [ppkp, shs] : {std::pair{"11", "5"}, {"09", "1"}, {"01", "2"}, {"10", "2"}, {"01", "3"}})
-    site.push_back(dev("О", "01", "002", "05", ppkp, shs));
-  site.push_back(dev("Д без выходов", "01", "003", "04", "22", "2"));
+    site.push_back(dev("О", "01", "002", "05", {ppkp, shs}));
+  site.push_back(dev("Д без выходов", "01", "003", "04", {"22", "2"}));
   Texts keys;
   for (const std::string& f : genAll(site, true, "0")) keys.push_back(f.substr(0, 3));
   EXPECT_EQ(keys, (Texts{"102", "115", "013", "012", "091"})) << "a loop without outputs is skipped";
@@ -105,12 +101,12 @@ TEST(Wizard, CompactAllToAllVisitsLoopsInGroupOrder) {
 // type of that loop's devices. Input modules take no part.
 TEST(Wizard, CompactSidesCoverEveryPanelAndLoopOfTheirDevices) {
   const std::vector<Device> site = {
-      dev("Д1", "03", "001", "01", "01", "1"),   dev("Д2", "03", "001", "01", "01", "2"),
-      dev("ИПР", "03", "002", "03", "01", "2"),  dev("Вход", "03", "009", "07", "02", "1"),
-      dev("О1", "03", "010", "05", "01", "1"),   dev("О2", "03", "011", "05", "01", "2"),
-      dev("М", "03", "012", "09", "01", "2"),    dev("Д4", "04", "001", "01", "02", "1"),
-      dev("Т4", "04", "002", "02", "01", "1"),   dev("О4", "04", "010", "05", "01", "3"),
-      dev("С4", "04", "011", "06", "02", "1"),
+      dev("Д1", "03", "001", "01", {"01", "1"}),   dev("Д2", "03", "001", "01", {"01", "2"}),
+      dev("ИПР", "03", "002", "03", {"01", "2"}),  dev("Вход", "03", "009", "07", {"02", "1"}),
+      dev("О1", "03", "010", "05", {"01", "1"}),   dev("О2", "03", "011", "05", {"01", "2"}),
+      dev("М", "03", "012", "09", {"01", "2"}),    dev("Д4", "04", "001", "01", {"02", "1"}),
+      dev("Т4", "04", "002", "02", {"01", "1"}),   dev("О4", "04", "010", "05", {"01", "3"}),
+      dev("С4", "04", "011", "06", {"02", "1"}),
   };
   const std::string z03s = "01103***010100+01203***010100+01203***030100";
   const std::string z03o = "01103***050100+01203***050100+01203***090100";
@@ -136,8 +132,8 @@ TEST(Wizard, CompactSidesCoverEveryPanelAndLoopOfTheirDevices) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
   // The same panel written "1" and "01" is one panel and loop.
-  EXPECT_EQ(genZoneFormulas({dev("Д", "05", "001", "01", "1"), dev("О", "05", "002", "05", "01"),
-                             dev("Д", "05", "003", "01", "01")},
+  EXPECT_EQ(genZoneFormulas({dev("Д", "05", "001", "01", {"1"}), dev("О", "05", "002", "05", {"01"}),
+                             dev("Д", "05", "003", "01", {"01"})},
                             true, "0"),
             (Texts{"01205***010100=01205***050100"}));
 }

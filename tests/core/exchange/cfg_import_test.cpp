@@ -4,6 +4,7 @@
 
 #include "core/state/stored_form.h"
 #include "core/state/working_state.h"
+#include "tests/core/device_fixture.h"
 #include "tests/core/exchange/panel_file.h"
 
 namespace vostrel {
@@ -15,13 +16,6 @@ using Strings = std::vector<std::string>;
 
 constexpr const char* F = test::SMALL_PANEL_FORMULA;
 constexpr const char* NO_DEVICES = "В файле не найдено устройств. Это точно FLASH.cfg с панели?";
-
-Device formDevice(std::string name, std::string ppkp, std::string shs, std::string zone, std::string addr,
-                  std::string type, std::string id) {
-  return Device{{"name", std::move(name)}, {"ppkp", std::move(ppkp)}, {"shs", std::move(shs)},
-                {"zone", std::move(zone)}, {"addr", std::move(addr)}, {"type", std::move(type)},
-                {"id", std::move(id)}};
-}
 
 TEST(ImportCfg, SmallPanelIntoAnEmptyLibrary) {
   const CfgImport r = importCfg(Lists{}, smallPanel());
@@ -48,8 +42,8 @@ TEST(ImportCfg, SmallPanelIntoAnEmptyLibrary) {
 // numbered address. Identifiers continue the sequence.
 TEST(ImportCfg, DuplicatesAreSkippedAndCounted) {
   Lists now;
-  now.devices = {formDevice("Мой датчик", "1", "2", "3", "1", "1", "d4"),
-                 formDevice("Вся зона", "01", "2", "03", "*", "05", "d5")};
+  now.devices = {dev("Мой датчик", "3", "1", "1", {"1", "2", "d4"}),
+                 dev("Вся зона", "03", "*", "05", {"01", "2", "d5"})};
   now.seq = 6;
   const std::string file = PanelFile()
                                .text(smallPanel())

@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/device_fixture.h"
+
 namespace vostrel {
 namespace {
 
-Device dev(std::string id, std::string zone, std::string addr, std::string type) {
-  return Device{{"id", id}, {"name", "n" + id}, {"ppkp", "01"}, {"shs", "2"},
-                {"zone", zone}, {"addr", addr}, {"type", type}};
-}
-
 TEST(DeviceListView, RowsCarryCodeColourAndTypeText) {
-  const auto rows = deviceRows({dev("d1", "03", "001", "01"), dev("d2", "10", "*", "05"), dev("d3", "03", "002", "08")});
+  const auto rows = deviceRows({dev("nd1", "03", "001", "01", {.id = "d1"}), dev("nd2", "10", "*", "05", {.id = "d2"}),
+                                dev("nd3", "03", "002", "08", {.id = "d3"})});
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].code, "0120300101");
   EXPECT_EQ(rows[0].color, "#1e88e5");
@@ -26,8 +24,8 @@ TEST(DeviceListView, RowsCarryCodeColourAndTypeText) {
 
 TEST(DeviceListView, PlaceholdersPlainAndGroupedLines) {
   EXPECT_EQ(deviceListLines({}, {}, false).at(0).text, "Пока пусто — импортируйте .cfg или добавьте вручную ниже.");
-  const std::vector<Device> rows{dev("d1", "10", "001", "01"), dev("d2", "03", "001", "01"), dev("d3", "10", "002", "01"),
-                                 dev("d4", "07", "001", "01")};
+  const std::vector<Device> rows{dev("nd1", "10", "001", "01", {.id = "d1"}), dev("nd2", "03", "001", "01", {.id = "d2"}),
+                                 dev("nd3", "10", "002", "01", {.id = "d3"}), dev("nd4", "07", "001", "01", {.id = "d4"})};
   EXPECT_EQ(deviceListLines(rows, {}, true).at(0).text, "Ничего не найдено.");
   const auto plain = deviceListLines(rows, {1, 2}, false);
   ASSERT_EQ(plain.size(), 2u);

@@ -3,16 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/model/well_formed.h"
+#include "tests/core/device_fixture.h"
 #include "tests/core/model/malformed_formulas.h"
 
 namespace vostrel {
 namespace {
-
-Device device(const char* id, const char* name, const char* zone, const char* addr,
-              const char* type) {
-  return {{"id", id},     {"name", name}, {"ppkp", "01"}, {"shs", "2"},
-          {"zone", zone}, {"addr", addr}, {"type", type}};
-}
 
 struct DescribeCase {
   const char* f;
@@ -55,7 +50,7 @@ TEST(DescribeFormula, WithEmptyLibrary) {
 // Text that is not well formed is told as such, never as what a lenient
 // reading makes of part of it, whatever the library holds.
 TEST(DescribeFormula, MalformedTextIsToldAsMalformed) {
-  const std::vector<Device> library = {device("d1", "Датчик", "03", "001", "01")};
+  const std::vector<Device> library = {dev("Датчик", "03", "001", "01", {.id = "d1"})};
   for (const test::MalformedCase& c : test::MALFORMED) {
     EXPECT_EQ(describeFormula(c.text, {}), MALFORMED_FORMULA) << c.what;
     EXPECT_EQ(describeFormula(c.text, DeviceNames(library)), MALFORMED_FORMULA) << c.what;
@@ -66,9 +61,9 @@ TEST(DescribeFormula, MalformedTextIsToldAsMalformed) {
 
 TEST(DescribeFormula, NamesFromLibrary) {
   const std::vector<Device> library = {
-      device("d1", "Датчик коридор 3эт", "03", "1", "01"),  // code 0120300101
-      device("d2", "Дубликат", "03", "001", "01"),          // the same code again
-      device("d3", "Сирена <все> & *", "03", "*", "05"),    // code 01203***05
+      dev("Датчик коридор 3эт", "03", "1", "01", {.id = "d1"}),  // code 0120300101
+      dev("Дубликат", "03", "001", "01", {.id = "d2"}),          // the same code again
+      dev("Сирена <все> & *", "03", "*", "05", {.id = "d3"}),    // code 01203***05
   };
   EXPECT_EQ(describeFormula("01203001010100x01203002020100=0120300305011E", library),
             "Датчик коридор 3эт И тепловой зона 03 адр 002 → оповещатель зона 03 адр 003 +30с");

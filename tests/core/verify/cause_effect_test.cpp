@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/device_fixture.h"
+
 namespace vostrel {
 namespace {
 
 using Texts = std::vector<std::string>;
-
-Device dev(std::string name, std::string zone, std::string addr, std::string type) {
-  return Device{{"name", std::move(name)}, {"ppkp", "01"},           {"shs", "2"}, {"zone", std::move(zone)},
-                {"addr", std::move(addr)}, {"type", std::move(type)}};
-}
 
 const std::vector<Device> LIBRARY = {dev("Дым 1", "03", "001", "01"), dev("Дым 2", "03", "002", "01"),
                                      dev("Сирена", "03", "003", "05"), dev("Дым 1, второй", "03", "001", "01")};

@@ -2,21 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/device_fixture.h"
+
 namespace vostrel {
 namespace {
 
 using Texts = std::vector<std::string>;
 
-Device dev(std::string name, std::string shs, std::string zone, std::string addr, std::string type) {
-  return Device{{"name", std::move(name)}, {"ppkp", "01"},           {"shs", std::move(shs)}, {"zone", std::move(zone)},
-                {"addr", std::move(addr)}, {"type", std::move(type)}};
-}
-
 // Zone 03: a smoke detector and a manual call point; zone 04: a smoke
 // detector; a sounder in zone 03 and a relay in zone 04.
-const std::vector<Device> SITE = {dev("Дым 3", "2", "03", "001", "01"), dev("ИПР 3", "2", "03", "002", "03"),
-                                  dev("Дым 4", "2", "04", "001", "01"), dev("Сирена 3", "2", "03", "003", "05"),
-                                  dev("Табло", "2", "04", "002", "06")};
+const std::vector<Device> SITE = {dev("Дым 3", "03", "001", "01"), dev("ИПР 3", "03", "002", "03"),
+                                  dev("Дым 4", "04", "001", "01"), dev("Сирена 3", "03", "003", "05"),
+                                  dev("Табло", "04", "002", "06")};
 
 Texts told(const DesignReport& r) {
   Texts out;

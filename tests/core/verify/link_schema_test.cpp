@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/device_fixture.h"
+
 #include "tests/core/model/malformed_formulas.h"
 
 namespace vostrel {
@@ -9,11 +11,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 using Cols = std::vector<std::size_t>;
-
-Device dev(std::string name, std::string zone, std::string addr, std::string type) {
-  return Device{{"name", std::move(name)}, {"ppkp", "01"},           {"shs", "2"}, {"zone", std::move(zone)},
-                {"addr", std::move(addr)}, {"type", std::move(type)}};
-}
 
 TEST(LinkSchema, TellsEveryFormulaInListOrderWithTheLibrarysFirstName) {
   const std::string and30 = "01203001010100x01203002020100=0120300305011E";

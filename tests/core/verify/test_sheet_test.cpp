@@ -7,19 +7,16 @@
 
 #include "core/model/device_code.h"
 
+#include "tests/core/device_fixture.h"
+
 namespace vostrel {
 namespace {
 
 using Texts = std::vector<std::string>;
 
-Device dev(std::string name, std::string shs, std::string zone, std::string addr, std::string type) {
-  return Device{{"name", std::move(name)}, {"ppkp", "01"},           {"shs", std::move(shs)}, {"zone", std::move(zone)},
-                {"addr", std::move(addr)}, {"type", std::move(type)}};
-}
-
-const std::vector<Device> SITE = {dev("Дым 1", "2", "03", "001", "01"), dev("Дым 2", "2", "03", "002", "01"),
-                                  dev("ИПР 3", "2", "03", "003", "03"), dev("Сирена", "2", "03", "010", "05"),
-                                  dev("Табло", "2", "04", "011", "06")};
+const std::vector<Device> SITE = {dev("Дым 1", "03", "001", "01"), dev("Дым 2", "03", "002", "01"),
+                                  dev("ИПР 3", "03", "003", "03"), dev("Сирена", "03", "010", "05"),
+                                  dev("Табло", "04", "011", "06")};
 
 // A table as "{heading} | {cause name (code)}…" and its lines as
 // "{name} {code} {action} {delay} [{condition}] {formulas}".
