@@ -149,6 +149,30 @@ TEST(Wizard, NeighboursStopAtTheEndsAndLeaveOutUnnumberedZones) {
             (Texts{"01200***010100=01200***050100+01201***050100", "01299***010100=01298***050100"}));
 }
 
+// A sensor's zone and the one zone of outputs beside it, at each end of the
+// numbers: zone 01 still reaches 00 below it and zone 98 still reaches 99
+// above it; a zone two apart is no neighbour, nor a record's zone past
+// either end.
+TEST(Wizard, NeighboursReachTheFirstAndTheLastZone) {
+  struct Case {
+    const char *sensors, *outputs;
+    Texts formulas;
+  };
+  const Case cases[] = {
+      {"01", "00", {"01201***010100=01200***050100"}},
+      {"00", "01", {"01200***010100=01201***050100"}},
+      {"98", "99", {"01298***010100=01299***050100"}},
+      {"99", "98", {"01299***010100=01298***050100"}},
+      {"02", "00", {}},
+      {"97", "99", {}},
+      {"00", "-1", {}},
+      {"99", "100", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(genNeighbors({dev("Д", c.sensors, "001", "01"), dev("О", c.outputs, "001", "05")}, true, "0"), c.formulas)
+        << c.sensors << " → " << c.outputs;
+}
+
 TEST(Wizard, NothingToLinkGivesNoFormula) {
   const std::vector<Device> inputsOnly = {dev("Вход", "07", "001", "07"), dev("Вход", "07", "002", "07")};
   const std::vector<Device> sensorsOnly = {dev("Д", "03", "001", "01")};
