@@ -59,7 +59,7 @@ before(async () => {
 
   app = new Driven(copy);
   await app.open();
-  await app.run(`localStorage.setItem('dahua_formulas_v1', JSON.stringify(arguments[0])); location.reload()`, [F1, F2]);
+  await app.seed({ formulas: [F1, F2] });
   await until('the page with the list', async () => (await app.run(
     `return document.documentElement.dataset.state === 'ready' && typeof core === 'object' && core.formulas().length`)) === 2);
 });

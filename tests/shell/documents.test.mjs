@@ -32,8 +32,7 @@ before(async () => {
   env = accessibleEnv(copy, bus);
   const seeding = new Driven(copy, env);
   await seeding.open();
-  await seeding.run(`localStorage.setItem('dahua_devices_v1', JSON.stringify(arguments[0]));
-    localStorage.setItem('dahua_formulas_v1', JSON.stringify(arguments[1])); location.reload()`, DEVICES, [F1, F2]);
+  await seeding.seed({ devices: DEVICES, formulas: [F1, F2] });
   await until('the page with the list', async () => (await seeding.run(
     `return document.documentElement.dataset.state === 'ready' && typeof core === 'object' && core.formulas().length`)) === 2);
   button = await seeding.run(`window.scrollTo(0, 1e6); const r = document.getElementById('btnCeExport').getBoundingClientRect();

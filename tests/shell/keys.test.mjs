@@ -21,8 +21,7 @@ test('real keys: the editor a few presses from the start, a long list one stop o
   const app = new Driven(isolatedCopy());
   await app.open();
   try {
-    await app.run(`localStorage.setItem('dahua_devices_v1', arguments[0]);
-      localStorage.setItem('dahua_formulas_v1', arguments[1]);`, JSON.stringify(devices), JSON.stringify(formulas));
+    await app.seed({ devices, formulas });
     execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
     await app.end();
     await app.start();

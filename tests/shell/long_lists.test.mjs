@@ -27,8 +27,7 @@ test('long lists: drawn where they are seen, scrolled by the wheel, acted on und
   const app = new Driven(isolatedCopy());
   await app.open();
   try {
-    await app.run(`localStorage.setItem('dahua_devices_v1', arguments[0]);
-      localStorage.setItem('dahua_formulas_v1', arguments[1]);`, JSON.stringify(devices), JSON.stringify(formulas));
+    await app.seed({ devices, formulas });
     // Closed as the user closes it, the site kept, and started again.
     execFileSync(PYTHON, [path.join(HERE, 'wm_close.py'), app.window]);
     await app.end();

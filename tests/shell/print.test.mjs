@@ -54,11 +54,7 @@ function shot(id, name) {
 // Stores the site, starts the page on it, and gives the working state as
 // core holds it and where the buttons stand.
 const seeded = (devices, formulas) => withDriven(async (app) => {
-  await app.editCopy((texts) => {
-    texts.dahua_devices_v1 = JSON.stringify(devices);
-    texts.dahua_formulas_v1 = JSON.stringify(formulas);
-  });
-  await app.reloadAfter('location.reload()');
+  await app.seed({ devices, formulas });
   return { before: await app.run(STATE), buttons: await app.run(AT_END) };
 });
 

@@ -174,6 +174,16 @@ export class Driven {
     if (put.error) throw new Error(put.error);
   }
 
+  // Starts the page again on these lists, as the working copy holds them
+  // (a list not given stays as it is).
+  async seed({ devices, formulas }) {
+    await this.editCopy((texts) => {
+      if (devices) texts.dahua_devices_v1 = JSON.stringify(devices);
+      if (formulas) texts.dahua_formulas_v1 = JSON.stringify(formulas);
+    });
+    await this.reloadAfter('location.reload()');
+  }
+
   async start() {
     // A loaded machine now and then leaves a new session unanswered: it is
     // asked for once more, after a minute, rather than waited on for good.
@@ -214,5 +224,29 @@ export class Driven {
     const [x, y] = await this.centreOf(selector);
     xdotool('mousemove', '--window', this.window, x, y);
     xdotool('click', button);
+  }
+}
+
+// Drags `file` from a window beside the main one onto the page, as from a
+// file manager.
+export async function dragIn(file) {
+  const source = spawn(PYTHON, [path.join(HERE, 'drag_source.py'), '1100', '100', file], { stdio: ['ignore', 'pipe', 'ignore'] });
+  try {
+    await new Promise((resolve, reject) => {
+      source.stdout.on('data', (d) => String(d).includes('ready') && resolve());
+      source.on('exit', () => reject(new Error('the drag source ended early')));
+    });
+    await sleep(300);
+    xdotool('mousemove', 1150, 130);
+    xdotool('mousedown', 1);
+    for (let i = 1; i <= 10; i++) {
+      xdotool('mousemove', 1150 - i * 60, 130 + i * 30);
+      await sleep(50);
+    }
+    await sleep(300);
+    xdotool('mouseup', 1);
+    await sleep(500);
+  } finally {
+    source.kill();
   }
 }

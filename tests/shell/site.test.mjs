@@ -5,11 +5,12 @@
 // the close asking about unsaved changes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import {
   isolatedCopy, Driven, until, sleep, xdotool, visibleWindows, HERE, PYTHON, sessionBus, accessibleEnv, a11y, askedToClose,
+  dragIn,
 } from './program.mjs';
 
 const F1 = '01203001010100=01203002050100';
@@ -29,8 +30,7 @@ before(async () => {
   mkdirSync(files);
   app = new Driven(copy, env);
   await app.open();
-  await app.run(`localStorage.setItem('dahua_devices_v1', arguments[0]); localStorage.setItem('dahua_formulas_v1', arguments[1]);
-                 location.reload()`, JSON.stringify(DEVICES), JSON.stringify([F1]));
+  await app.seed({ devices: DEVICES, formulas: [F1] });
   await until('the page with the site', async () => (await app.run(
     `return document.documentElement.dataset.state === 'ready' && typeof core === 'object' && core.devices().length`)) === 1);
 });
@@ -244,30 +244,6 @@ test('the recent files: opened and saved ones, a missing one greyed and removabl
   await app.run(`document.querySelector('#recentList li.missing .recent-remove').click()`);
   await until('the entry removed', async () => (await app.run(`return document.querySelectorAll('#recentList li').length`)) === 1);
 });
-
-// Drags `file` from a window beside the main one onto the page, as from a
-// file manager.
-async function dragIn(file) {
-  const source = spawn(PYTHON, [path.join(HERE, 'drag_source.py'), '1100', '100', file], { stdio: ['ignore', 'pipe', 'ignore'] });
-  try {
-    await new Promise((resolve, reject) => {
-      source.stdout.on('data', (d) => String(d).includes('ready') && resolve());
-      source.on('exit', () => reject(new Error('the drag source ended early')));
-    });
-    await sleep(300);
-    xdotool('mousemove', 1150, 130);
-    xdotool('mousedown', 1);
-    for (let i = 1; i <= 10; i++) {
-      xdotool('mousemove', 1150 - i * 60, 130 + i * 30);
-      await sleep(50);
-    }
-    await sleep(300);
-    xdotool('mouseup', 1);
-    await sleep(500);
-  } finally {
-    source.kill();
-  }
-}
 
 test('dropped files: a device list is imported, a site file opened, whatever their names', async () => {
   const list = path.join(files, 'устройства.txt');

@@ -22,8 +22,7 @@ before(async () => {
   copy = isolatedCopy();
   app = new Driven(copy);
   await app.open();
-  await app.run(`localStorage.setItem('dahua_devices_v1', arguments[0]); localStorage.setItem('dahua_formulas_v1', arguments[1]);
-                 location.reload()`, JSON.stringify(DEVICES), JSON.stringify([F1, CONFLICT, F1]));
+  await app.seed({ devices: DEVICES, formulas: [F1, CONFLICT, F1] });
   await until('the page with the site', async () => (await app.run(
     `return document.documentElement.dataset.state === 'ready' && typeof core === 'object' && core.devices().length`)) === 2);
 });

@@ -6,7 +6,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync
 import path from 'node:path';
 import {
   HERE, PYTHON, SHOTS, sleep, isolatedCopy, until, visibleWindows, geometry, waitExit, xdotool, xwin,
-  sessionBus, accessibleEnv, a11y, Driven, askedToClose,
+  sessionBus, accessibleEnv, a11y, Driven, askedToClose, dragIn,
 } from './program.mjs';
 
 // The file in which the window remembers the page's last theme.
@@ -165,26 +165,8 @@ describe('driven through WebDriver', () => {
         document.addEventListener(t, () => { if (!window.__drag.includes(t)) window.__drag.push(t); });`);
     const file = path.join(copy.dir, 'FLASH.cfg');
     writeFileSync(file, 'panel configuration\n');
-    // A window beside the main one, from which the file is dragged with the mouse.
-    const source = spawn(PYTHON, [path.join(HERE, 'drag_source.py'), '1100', '100', file], { stdio: ['ignore', 'pipe', 'ignore'] });
-    try {
-      await new Promise((resolve, reject) => {
-        source.stdout.on('data', (d) => String(d).includes('ready') && resolve());
-        source.on('exit', () => reject(new Error('the drag source ended early')));
-      });
-      await sleep(300);
-      xdotool('mousemove', 1150, 130);
-      xdotool('mousedown', 1);
-      for (let i = 1; i <= 10; i++) {
-        xdotool('mousemove', 1150 - i * 60, 130 + i * 30);
-        await sleep(50);
-      }
-      await sleep(300);
-      xdotool('mouseup', 1);
-      await sleep(500);
-    } finally {
-      source.kill();
-    }
+    // From a window beside the main one, with the mouse.
+    await dragIn(file);
     // The page takes the file by its content, and this one is no file of
     // the program's: its message, answered.
     // (A drag may leave a window of WebKit's own under the program's name:
