@@ -169,16 +169,11 @@ test('design checks: the count, each finding in its order and style, a click bri
     head: document.querySelector('#verifyOut .design-head')?.textContent,
     items: [...document.querySelectorAll('#verifyOut ul.design > li')].map((li) => `${li.className}: ${li.textContent}`),
   }));
-  assert.deepEqual(shown, {
-    head: 'Замечаний: 5',
-    items: [
-      'uncovered: Зона 04: датчики есть, но ни одна формула не включает выходы',
-      'idle: Выход «Табло» (0120401106) не включается ни одной формулой',
-      'silent: Датчик «Дым 4» (0120400101) не запускает ни одной формулы',
-      'mcp-delay: Формула 2: ИПР включает с задержкой 30 с',
-      'bad: Формула 4: неверная запись',
-    ],
-  });
+  // What core finds, each finding a line of its kind, in core's order.
+  const found = await page.evaluate(() => core.designChecks());
+  assert.deepEqual(shown, { head: found.heading, items: found.findings.map((f) => `${f.kind}: ${f.text}`) });
+  assert.deepEqual(found.findings.map((f) => [f.kind, f.formula, f.device]),
+    [['uncovered', -1, 4], ['idle', -1, 3], ['silent', -1, 4], ['mcp-delay', 1, -1], ['bad', 3, -1]]);
   await page.click('#verifyOut li.bad');
   assert.equal(await page.evaluate(() => document.querySelector('#list > li.found .ftext')?.textContent), BAD);
   await page.fill('#devSearch', 'Сирена');

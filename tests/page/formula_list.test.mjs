@@ -22,24 +22,27 @@ const G = '01203001010100=01203004050100';
 
 const item = (page, act, i) => page.click(`#list > li:nth-child(${i + 1}) [data-act="${act}"]`);
 
-test('the check line counts copies beyond the first and devices switched on and off in one formula', async () => {
+test('the check line shows core\'s count of copies, conflicts and malformed texts, in its kind', async () => {
   const cases = [
-    [[], ['status', '']],
-    [[G], ['status ok', '✔ Проблем не найдено']],
-    [[F, F, F, G], ['status bad', '⚠ дубликатов: 2 · конфликтов (вкл+выкл одного): 3']],
+    [[], ''],
+    [[G], 'ok'],
+    [[F, F, F, G], 'bad'],
     // one code three times, with 01, 00 and 00: one conflict
-    [['01203001010100=01203003050100+01203003050000+0120300305001E'], ['status bad', '⚠ дубликатов: 0 · конфликтов (вкл+выкл одного): 1']],
+    [['01203001010100=01203003050100+01203003050000+0120300305001E'], 'bad'],
     // a whole zone and one of its devices are different codes
-    [['01203001010100=01203***050100+01203003050000'], ['status ok', '✔ Проблем не найдено']],
+    [['01203001010100=01203***050100+01203003050000'], 'ok'],
     // triggers are not looked at
-    [['01203003050100+01203003050000=01203004050100'], ['status ok', '✔ Проблем не найдено']],
+    [['01203003050100+01203003050000=01203004050100'], 'ok'],
     // text that cannot be read is malformed, and still counts as a copy
-    [['abc', 'abc', 'a=b'], ['status bad', '⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 0 · неверных: 3']],
+    [['abc', 'abc', 'a=b'], 'bad'],
   ];
-  for (const [formulas, check] of cases) {
+  for (const [formulas, kind] of cases) {
     const { page, errors } = await startWith(browser, { formulas });
     const v = await viewOf(page);
-    assert.deepEqual([v.listCount, v.list, v.listIssues], [String(formulas.length), formulas, check], formulas.join(' '));
+    const said = await page.evaluate(() => core.listIssues());
+    assert.deepEqual([said.kind, said.text === ''], [kind, kind === ''], formulas.join(' '));
+    assert.deepEqual([v.listCount, v.list, v.listIssues], [String(formulas.length), formulas,
+      [kind ? `status ${kind}` : 'status', said.text]], formulas.join(' '));
     assert.deepEqual(errors, []);
     await page.close();
   }

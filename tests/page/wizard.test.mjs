@@ -26,10 +26,19 @@ async function options(page, { wild, delay }) {
 }
 
 const zoneInfo = (page) => page.textContent('#zoneInfo');
+// What core says now, by a call of the core the page exposes (never empty:
+// a view that showed nothing would match an empty text).
+async function coreSays(page, call, arg) {
+  const text = await page.evaluate(call, arg);
+  assert.ok(typeof text === 'string' && text !== '', `core says ${JSON.stringify(text)}`);
+  return text;
+}
+// The zone line core gives for the library the page holds now.
+const coreZoneInfo = (page) => coreSays(page, () => core.zoneInfo());
 
 test('the generators add their formulas through the merge, with the options of the moment', async () => {
   const { page, errors } = await startWith(browser, { devices: SITE });
-  assert.equal(await zoneInfo(page), 'Зон: 3 — 03 (2дат/1опов), 04 (1дат/1опов), 05 (1дат/0опов)');
+  assert.equal(await zoneInfo(page), await coreZoneInfo(page));
   assert.deepEqual(await page.evaluate(() => [$('genWild').checked, $('genDelay').value]), [true, '0'], 'defaults');
   const cases = [
     ['#btnGenZones', { wild: true, delay: '16' },
@@ -60,7 +69,8 @@ test('the generators add their formulas through the merge, with the options of t
   for (const button of ['#btnGenZones', '#btnGenAll']) {
     await options(page, { wild: true, delay: '256' });
     const before = await stateOf(page);
-    assert.equal(await toastOf(page, () => page.click(button)), 'Задержка не больше 255 с', button);
+    assert.equal(await toastOf(page, () => page.click(button)), await coreSays(page, () => core.wizardDelayRefusal('256')),
+      button);
     assert.deepEqual(await stateOf(page), before);
   }
 
@@ -93,22 +103,24 @@ test('compact mode writes every panel and loop of a zone\'s devices', async () =
 
 test('an empty library: nothing to add, no matrix, and the zone line says so', async () => {
   const { page, errors } = await startWith(browser, { formulas: ['01203001010100=01203002050100'] });
-  assert.equal(await zoneInfo(page), 'Нет устройств — импортируйте .cfg или добавьте.');
+  const empty = await zoneInfo(page);
+  assert.equal(empty, await coreZoneInfo(page));
   const before = await stateOf(page);
   for (const button of ['#btnGenZones', '#btnGenNeighbors', '#btnGenAll']) {
     assert.equal(await toastOf(page, () => page.click(button)), NOTHING, button);
   }
-  assert.equal(await toastOf(page, () => page.click('#btnMatrix')), 'Нет устройств');
+  assert.equal(await toastOf(page, () => page.click('#btnMatrix')), await coreSays(page, () => core.matrixSetup().toast));
   assert.equal(await page.isHidden('#matrixBox'), true);
   assert.deepEqual(await stateOf(page), before, 'no undo step, nothing stored');
 
   // Only input modules: a zone that shows 0 and 0 and never yields a formula.
   await fillForm(page, { name: 'Вход', zone: '07', addr: '001', type: '07' });
   await page.click('#btnAddDev');
-  assert.equal(await zoneInfo(page), 'Зон: 1 — 07 (0дат/0опов)', 'the zone line follows the library');
+  const inputs = await zoneInfo(page);
+  assert.deepEqual([inputs, inputs === empty], [await coreZoneInfo(page), false], 'the zone line follows the library');
   assert.equal(await toastOf(page, () => page.click('#btnGenAll')), NOTHING);
   await page.click('#btnUndo');
-  assert.equal(await zoneInfo(page), 'Нет устройств — импортируйте .cfg или добавьте.', 'and its undo');
+  assert.equal(await zoneInfo(page), empty, 'and its undo');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -140,7 +152,7 @@ test('the zone matrix: open, tick, create, the three tick buttons, and a rebuild
     'mxGen primary small Создать формулы']);
   assert.deepEqual(await ticks(page), ['...', '...', '...']);
 
-  assert.equal(await toastOf(page, () => page.click('#mxGen')), 'Ничего не отмечено');
+  assert.equal(await toastOf(page, () => page.click('#mxGen')), await coreSays(page, () => core.matrixFormulas([], false, '16').toast));
   // 03→04, 04→05 (zone 05 has no output: skipped), 05→04.
   await page.click(box(page, 0, 1));
   await page.click(box(page, 1, 2));

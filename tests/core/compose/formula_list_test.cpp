@@ -42,6 +42,7 @@ TEST(FormulaList, ChecksCountMalformedFormulas) {
   EXPECT_EQ(listIssues(all).text, "⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 1 · неверных: " +
                                       std::to_string(n + 1));
   EXPECT_EQ(listIssues({test::WELL_FORMED_X, G}).text, "✔ Проблем не найдено");
+  EXPECT_EQ(listIssues({"abc", "abc", "a=b"}).text, "⚠ дубликатов: 1 · конфликтов (вкл+выкл одного): 0 · неверных: 3");
 
   // Each item's marks: a later copy, a conflict, a malformed text (which is
   // never read for a conflict).
