@@ -55,15 +55,19 @@ test('the schema and the zone matrix of a small site, and of an empty list', asy
   assert.equal(await page.evaluate(() => document.querySelectorAll('#verifyOut b').length), 0, 'names as plain text');
   await page.click('#btnZoneMx');
   v = await verifyOut(page);
-  assert.equal(v.caption, 'Строка — зона датчика, столбец — зона оповещателя. ● есть связь.');
+  // Core's caption, corner, mark and note, the mark where core links zones.
+  const m = await page.evaluate(() => core.zoneLinkMatrix());
+  assert.ok(m.caption && m.corner && m.mark && m.malformedNote, JSON.stringify(m));
+  assert.equal(v.caption, m.caption);
+  const o = m.mark;
   assert.deepEqual(v.table, [
-    ['дат.\\опов.', '**', '03', '04', '05'],
-    ['**', '', '', '', '●'],
-    ['03', '', '●', '●', ''],
-    ['04', '', '', '●', ''],
+    [m.corner, '**', '03', '04', '05'],
+    ['**', '', '', '', o],
+    ['03', '', o, o, ''],
+    ['04', '', '', o, ''],
     ['05', '', '', '', ''],
   ]);
-  assert.deepEqual(v.notes, ['Неверных формул не учтено: 1']);
+  assert.deepEqual(v.notes, [m.malformedNote]);
 
   // The area keeps the old view after the list changes, until pressed again.
   await page.click('#list > li:nth-child(1) [data-act="del"]');
@@ -72,10 +76,12 @@ test('the schema and the zone matrix of a small site, and of an empty list', asy
   await page.click('#btnClearList');
   assert.deepEqual((await stateOf(page)).formulas, []);
   assert.equal((await verifyOut(page)).table.length, 5, 'still the old matrix');
-  for (const button of ['#btnSchema', '#btnZoneMx']) {
+  for (const [button, empty] of [['#btnSchema', () => core.linkSchema().empty], ['#btnZoneMx', () => core.zoneLinkMatrix().empty]]) {
     await page.click(button);
     v = await verifyOut(page);
-    assert.deepEqual([v.empty, v.items, v.table], [['Список формул пуст.'], [], []], button);
+    const said = await page.evaluate(empty);
+    assert.ok(said, button);
+    assert.deepEqual([v.empty, v.items, v.table], [[said], [], []], button);
   }
   assert.deepEqual(errors, []);
   await page.close();
