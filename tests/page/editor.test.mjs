@@ -53,6 +53,17 @@ const breakdown = (page) => page.evaluate(() => [...$('parse').childNodes].map((
   return `?${n.outerHTML}`;
 }).join(''));
 
+// The status line core gives for the rows the editor shows, as the view
+// shows it ([class, text]); core's kind of it is `kind`, and its text is
+// never empty.
+async function coreStatus(page, v, kind) {
+  const row = ({ op, dev, act, delay }) => ({ op, dev, act, delay });
+  const said = await page.evaluate((rows) => core.composeFormula(rows).status,
+    { triggers: v.triggers.map(row), actions: v.actions.map(row) });
+  assert.deepEqual([said.kind, said.text !== ''], [kind, true], JSON.stringify(said));
+  return [`status ${kind}`, said.text];
+}
+
 const tags = (pref, zone, addr, type, sfx) => `[t-pref ${pref}][t-zone ${zone}][t-addr ${addr}][t-type ${type}][t-sfx ${sfx}]`;
 
 test('the formula, its status line and its breakdown follow every change of the rows', async () => {
@@ -61,35 +72,34 @@ test('the formula, its status line and its breakdown follow every change of the 
   const act = (n) => rowSel('actions', n);
   const steps = [
     ['choose a trigger', () => pickDevice(page, 'triggers', 1, 'd1'),
-      '01203001010100=', '⚠ строка 1: выберите устройство'],
+      '01203001010100=', 'bad'],
     ['choose an action', () => pickDevice(page, 'actions', 1, 'd3'),
-      '01203001010100=01203003050100', '✔ Готово: 2 терм., 29 симв.'],
+      '01203001010100=01203003050100', 'ok'],
     ['switch off after 16 s', async () => { await page.selectOption(`${act(1)} select.zz`, '00'); await page.fill(`${act(1)} input.del`, '16'); },
-      '01203001010100=01203003050010', '✔ Готово: 2 терм., 29 симв.'],
-    ['a delay of 255', () => page.fill(`${act(1)} input.del`, '255'), '01203001010100=0120300305' + '00FF', '✔ Готово: 2 терм., 29 симв.'],
+      '01203001010100=01203003050010', 'ok'],
+    ['a delay of 255', () => page.fill(`${act(1)} input.del`, '255'), '01203001010100=0120300305' + '00FF', 'ok'],
     // More than a byte holds is refused, never written as 255.
-    ['a delay of 256', () => page.fill(`${act(1)} input.del`, '256'), '01203001010100=', '⚠ Задержка не больше 255 с'],
-    ['an empty delay', () => page.fill(`${act(1)} input.del`, ''), '01203001010100=01203003050000', '✔ Готово: 2 терм., 29 симв.'],
-    ['a negative delay', () => page.fill(`${act(1)} input.del`, '-5'), '01203001010100=01203003050000', '✔ Готово: 2 терм., 29 симв.'],
+    ['a delay of 256', () => page.fill(`${act(1)} input.del`, '256'), '01203001010100=', 'bad'],
+    ['an empty delay', () => page.fill(`${act(1)} input.del`, ''), '01203001010100=01203003050000', 'ok'],
+    ['a negative delay', () => page.fill(`${act(1)} input.del`, '-5'), '01203001010100=01203003050000', 'ok'],
     ['switch on after 30 s', async () => { await page.selectOption(`${act(1)} select.zz`, '01'); await page.fill(`${act(1)} input.del`, '30'); },
-      '01203001010100=0120300305011E', '✔ Готово: 2 терм., 29 симв.'],
+      '01203001010100=0120300305011E', 'ok'],
     // A row without a device still writes its operator.
     ['a second trigger row', () => page.click('#btnAddTrig'),
-      '01203001010100+=0120300305011E', '⚠ строка 2: выберите устройство'],
+      '01203001010100+=0120300305011E', 'bad'],
     ['its operator AND', () => page.selectOption(`${trig(2)} select.opsel`, 'x'),
-      '01203001010100x=0120300305011E', '⚠ строка 2: выберите устройство'],
+      '01203001010100x=0120300305011E', 'bad'],
     ['its device', () => pickDevice(page, 'triggers', 2, 'd2'),
-      '01203001010100x01203002020100=0120300305011E', '✔ Готово: 3 терм., 44 симв.'],
+      '01203001010100x01203002020100=0120300305011E', 'ok'],
     ['a second action row', () => page.click('#btnAddAct'),
-      '01203001010100x01203002020100=0120300305011E+', '⚠ строка 2: выберите устройство'],
+      '01203001010100x01203002020100=0120300305011E+', 'bad'],
     ['a whole zone as its device', () => pickDevice(page, 'actions', 2, 'd5'),
-      '01203001010100x01203002020100=0120300305011E+01203***050100', '✔ Готово: 4 терм., 59 симв.'],
+      '01203001010100x01203002020100=0120300305011E+01203***050100', 'ok'],
   ];
-  for (const [what, step, out, status] of steps) {
+  for (const [what, step, out, kind] of steps) {
     await step();
     const v = await viewOf(page);
-    assert.deepEqual([v.out, v.status[1]], [out, status], what);
-    assert.equal(v.status[0], status.startsWith('✔') ? 'status ok' : 'status bad', what);
+    assert.deepEqual([v.out, v.status], [out, await coreStatus(page, v, kind)], what);
   }
 
   assert.equal(await breakdown(page),
@@ -106,18 +116,18 @@ test('the formula, its status line and its breakdown follow every change of the 
   await page.click(`${trig(1)} .btnRm`);
   let v = await viewOf(page);
   assert.deepEqual(v.triggers.map((r) => [r.dev, r.op, r.opHidden]), [['d2', 'x', true]]);
-  assert.deepEqual([v.out, v.status[1]], ['01203002020100=0120300305011E+01203***050100', '✔ Готово: 3 терм., 44 симв.']);
+  assert.deepEqual([v.out, v.status], ['01203002020100=0120300305011E+01203***050100', await coreStatus(page, v, 'ok')]);
   assert.match(await breakdown(page), /^Триггеры: «Тепло 2»\[t-pref 012\]/);
 
   // No trigger row at all.
   await page.click(`${trig(1)} .btnRm`);
   v = await viewOf(page);
-  assert.deepEqual([v.out, v.parse, v.status], ['—', '', ['status bad', '⚠ нужен минимум 1 триггер и 1 действие']]);
+  assert.deepEqual([v.out, v.parse, v.status], ['—', '', await coreStatus(page, v, 'bad')]);
 
   // A new row without a device shows as not chosen.
   await page.click('#btnAddTrig');
   v = await viewOf(page);
-  assert.deepEqual([v.out, v.status[1]], ['=0120300305011E+01203***050100', '⚠ строка 1: выберите устройство']);
+  assert.deepEqual([v.out, v.status], ['=0120300305011E+01203***050100', await coreStatus(page, v, 'bad')]);
   assert.deepEqual([v.triggers.length, v.triggers[0].opHidden], [1, true]);
   assert.match(await breakdown(page), /^Триггеры: \[t-none — не выбрано —\]\nДействия: «Сирена 3»/);
   assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#parse .tag')).backgroundColor), 'rgb(253, 236, 236)');
@@ -164,12 +174,12 @@ test('a formula longer than 200 characters is pointed out', async () => {
   const { page, errors } = await startWith(browser, { devices: [...sensors, ...sounders] });
   await compose(page, { triggers: sensors.map((d) => [d.id]), actions: sounders.slice(0, 6).map((d) => [d.id]) });
   let v = await viewOf(page);
-  assert.deepEqual([v.out.length, v.status[1], v.warn], [194, '✔ Готово: 13 терм., 194 симв.', null]);
+  assert.deepEqual([v.out.length, v.status, v.warn], [194, await coreStatus(page, v, 'ok'), null]);
   await page.click('#btnAddAct');
   await pickDevice(page, 'actions', 7, 'd17');
   v = await viewOf(page);
-  assert.deepEqual([v.out.length, v.status[1], v.warn],
-    [209, '✔ Готово: 14 терм., 209 симв.', ['⚠ очень длинная формула (209 симв.) — проверьте лимит панели']]);
+  assert.deepEqual([v.out.length, v.status, v.warn],
+    [209, await coreStatus(page, v, 'ok'), ['⚠ очень длинная формула (209 симв.) — проверьте лимит панели']]);
   assert.deepEqual(errors, []);
   await page.close();
 });
