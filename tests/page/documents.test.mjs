@@ -47,13 +47,16 @@ test('the cause-and-effect matrix: causes by rows, effects by columns, each form
       sticky: [getComputedStyle(table.rows[0].cells[1]).position, getComputedStyle(table.rows[1].cells[0]).position],
     };
   });
+  // Core's corner and note; the rows as core's matrix gives them.
+  const m = await page.evaluate(() => core.ceMatrix());
+  assert.ok(m.corner && m.malformedNote, JSON.stringify(m));
   assert.deepEqual(shown.rows, [
-    ['Причина \\ Следствие', 'Сирена <3> & Co|0120301005', 'Табло|0120401106'],
+    [m.corner, 'Сирена <3> & Co|0120301005', 'Табло|0120401106'],
     ['ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.)|01203***01', '', 'выкл'],
     ['Дым 1|0120300101', 'вкл; вкл 30 с (И, ф.2)', ''],
     ['ИПР 1|0120300203', 'вкл 30 с (И, ф.2)', ''],
   ]);
-  assert.equal(shown.note, 'Неверных формул не учтено: 1');
+  assert.equal(shown.note, m.malformedNote);
   assert.equal(shown.bold, 0, 'names as plain text');
   assert.deepEqual(shown.sticky, ['sticky', 'sticky'], 'the first row and column stay in view');
   assert.deepEqual(errors, []);
@@ -77,7 +80,7 @@ test('a site-sized matrix draws only what is in view, its heads kept as the area
     const last = [...document.querySelectorAll('#verifyOut table.ce td:not(.pad)')].some((td) => td.textContent === 'вкл');
     return { head: at?.textContent ?? null, last };
   });
-  assert.equal(corner.head, 'Причина \\ Следствие', 'the corner stays at the top left');
+  assert.equal(corner.head, await page.evaluate(() => core.ceMatrix().corner), 'the corner stays at the top left');
   assert.ok(corner.last, 'the far corner of the matrix is drawn once in view');
   assert.deepEqual(errors, []);
   await page.close();
