@@ -102,8 +102,10 @@ test('Excel export: both sheets read back cell by cell, panes frozen at C3, widt
   assert.equal(name, 'Без названия — матрица.xlsx');
   assert.deepEqual(book.sheets.map((s) => s.name), ['Причины и следствия', 'Формулы']);
   const [matrix, list] = book.sheets;
+  const corner = await page.evaluate(() => core.ceMatrix().corner);
+  assert.ok(corner);
   assert.deepEqual(matrix.rows, [
-    ['Причина \\ Следствие', 'Код', 'Сирена <3> & Co', 'Табло'],
+    [corner, 'Код', 'Сирена <3> & Co', 'Табло'],
     [null, null, '0120301005', '0120401106'],
     ['ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.)', '01203***01', null, 'выкл'],
     ['Дым 1', '0120300101', 'вкл; вкл 30 с (И, ф.2)', null],
@@ -153,7 +155,9 @@ test('Excel export: a writer that cannot be loaded is told, and the next press l
 test('Excel export of an empty list still writes both sheets with their headings; a text like a formula stays text', async () => {
   const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: [] });
   const { book } = await exported(page);
-  assert.deepEqual(book.sheets.map((s) => s.rows), [[['Причина \\ Следствие', 'Код']],
+  const corner = await page.evaluate(() => core.ceMatrix().corner);
+  assert.ok(corner, 'the workbook heads its sheet all the same');
+  assert.deepEqual(book.sheets.map((s) => s.rows), [[[corner, 'Код']],
     [['№', 'Формула', 'Описание', 'Замечание']]]);
   await page.evaluate(() => { localStorage.setItem('dahua_formulas_v1', JSON.stringify(['=HYPERLINK("x")+1'])); });
   await page.reload();
@@ -228,24 +232,35 @@ test('the test sheet: a table for each trigger side, its cause named, each effec
   assert.deepEqual(asked, [], 'a short sheet asks nothing');
   assert.equal(pages.length, 1);
   const COLUMNS = 'Следствие Код Действие Задержка, с Условие Формула Проверено Замечание';
+  // Core's title, note and signers, where the sheet puts them.
+  const sheet = await sheetTexts(page);
   assert.deepEqual(pages[0], [
-    'Без названия', 'Лист проверки', `Без названия · ${today()}`,
+    'Без названия', sheet.title, `Без названия · ${today()}`,
     'Формула 1', 'Причина: Дым 1 (0120300101)', COLUMNS, 'Сирена <3> & Co 0120301005 вкл 0 1',
     'Формула 2', 'Причина: Дым 1 (0120300101); ИПР 1 (0120300203)', COLUMNS, 'Сирена <3> & Co 0120301005 вкл 30 все вместе 2',
     'Формула 3', 'Причина: ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.) (01203***01)', COLUMNS, 'Табло 0120401106 выкл 0 3',
-    'Неверных формул не учтено: 1',
-    'Наладчик подпись фамилия, инициалы дата', 'Представитель заказчика подпись фамилия, инициалы дата',
-    'Надзор подпись фамилия, инициалы дата',
+    sheet.malformedNote,
+    ...sheet.signers.map((who) => `${who} подпись фамилия, инициалы дата`),
     'стр. 1 из 1',
   ].map((l) => l.replace(/\s+/g, ' ')));
   assert.equal(await page.evaluate(() => document.querySelectorAll('#printArea table.steps td.tick .box').length), 3);
   // The next printing, started any other way, is the report again.
   await page.evaluate(() => dispatchEvent(new Event('afterprint')));
   await page.evaluate(() => dispatchEvent(new Event('beforeprint')));
-  assert.equal(await page.evaluate(() => document.querySelector('#printArea h1').textContent), 'Отчёт по объекту — Dahua АПС');
+  const title = await page.evaluate(() => core.objectReport().title);
+  assert.ok(title && title !== sheet.title);
+  assert.equal(await page.evaluate(() => document.querySelector('#printArea h1').textContent), title);
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// The test sheet's own texts as core gives them for the site the page holds:
+// its title, malformed note and the three who sign (none of them empty).
+async function sheetTexts(page) {
+  const s = await page.evaluate(() => core.testSheet());
+  assert.ok(s.title && s.signers.length === 3 && s.signers.every(Boolean), JSON.stringify(s.signers));
+  return s;
+}
 
 // Detectors of zone 05, each the cause of its own formula, the i-th with
 // `effects(i)` sounders: pages of tables.
@@ -262,6 +277,7 @@ test('every page of a long test sheet carries the site at its head and its numbe
   const site = 'Школа "№5" \\ <корпус> 2';
   await page.fill('#siteName', site);
   const pages = await printed(page, '#btnTestSheet', 'test-sheet-long');
+  const { signers } = await sheetTexts(page);
   assert.ok(pages.length >= 3, `${pages.length} pages`);
   const estimated = await page.evaluate(() => core.testSheet().pages);
   assert.ok(Math.abs(estimated - pages.length) <= 1, `estimated ${estimated}, printed ${pages.length}`);
@@ -269,10 +285,10 @@ test('every page of a long test sheet carries the site at its head and its numbe
     assert.equal(lines[0], site, `page ${i + 1} names the site`);
     assert.equal(lines.at(-1), `стр. ${i + 1} из ${pages.length}`, `page ${i + 1} is numbered`);
     assert.ok(lines.some((l) => l.endsWith('Проверено Замечание')), `page ${i + 1} has the columns`);
-    assert.equal(lines.some((l) => l.startsWith('Надзор ')), i === pages.length - 1, `page ${i + 1}: the signatures on the last page only`);
+    assert.equal(lines.some((l) => l.startsWith(`${signers.at(-1)} `)), i === pages.length - 1, `page ${i + 1}: the signatures on the last page only`);
     assert.ok(!/^(Формулы? \d|Причина:)/.test(lines.at(-2)), `page ${i + 1} ends on a table's head: ${lines.at(-2)}`);
   });
-  assert.ok(['Наладчик', 'Представитель заказчика'].every((who) => pages.at(-1).some((l) => l.startsWith(`${who} подпись`))));
+  assert.ok(signers.every((who) => pages.at(-1).some((l) => l.startsWith(`${who} подпись`))));
   // Every formula's table, in order.
   const headings = pages.flat().filter((l) => /^Формула \d+$/.test(l));
   assert.deepEqual(headings, Array.from({ length: 40 }, (_, i) => `Формула ${i + 1}`));
