@@ -95,6 +95,7 @@ TEST(SiteFile, FilesThatAreNoSiteFilesAreRefusedSayingWhy) {
       {head + "\"name\":\"\xD8\xEA\xEE\xEB\xE0\"}", "не в кодировке UTF-8"},
       {head + "\"name\":\"\xED\xA0\x80\"}", "не в кодировке UTF-8"},  // a surrogate
       {head + "\"zones\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "глубже 100 уровней"},
+      {head + "\"zones\":" + std::string(100, '[') + std::string(100, ']') + "}", "глубже 100 уровней"},  // 101 in all
       {head + "\"devices\":[{\"id\":" + std::string(99, '{') + std::string(99, '}') + "}]}", "глубже 100 уровней"},
   };
   for (const auto& c : cases) {
