@@ -26,6 +26,8 @@ let copy;
 let env;
 let program;
 let button;
+// The matrix's corner as core gives it (its sentence is core's to test).
+let corner;
 before(async () => {
   bus = await sessionBus();
   copy = isolatedCopy();
@@ -35,6 +37,8 @@ before(async () => {
   await seeding.seed({ devices: DEVICES, formulas: [F1, F2] });
   await until('the page with the list', async () => (await seeding.run(
     `return document.documentElement.dataset.state === 'ready' && typeof core === 'object' && core.formulas().length`)) === 2);
+  corner = await seeding.run('return core.ceMatrix().corner');
+  assert.ok(corner);
   button = await seeding.run(`window.scrollTo(0, 1e6); const r = document.getElementById('btnCeExport').getBoundingClientRect();
                               return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]`);
   await seeding.close();
@@ -84,7 +88,7 @@ test('the matrix saved from the real window through its save dialog, read back c
   }, 15000);
   assert.deepEqual(book.sheets.map((s) => s.name), ['Причины и следствия', 'Формулы']);
   assert.deepEqual(book.sheets[0].rows, [
-    ['Причина \\ Следствие', 'Код', 'Сирена «Север»'],
+    [corner, 'Код', 'Сирена «Север»'],
     [null, null, '0120301005'],
     ['Дым 1', '0120300101', 'вкл; вкл 30 с (И, ф.2)'],
     ['ИПР зона 03 адр 002', '0120300203', 'вкл 30 с (И, ф.2)'],

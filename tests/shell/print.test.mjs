@@ -52,10 +52,15 @@ function shot(id, name) {
 }
 
 // Stores the site, starts the page on it, and gives the working state as
-// core holds it and where the buttons stand.
+// core holds it, where the buttons stand, and the test sheet's and the
+// report's own texts as core makes them for the site (its sentences are
+// core's to test; these tests find them on paper).
 const seeded = (devices, formulas) => withDriven(async (app) => {
   await app.seed({ devices, formulas });
-  return { before: await app.run(STATE), buttons: await app.run(AT_END) };
+  const texts = await app.run(`const s = core.testSheet(), r = core.objectReport();
+    return { sheet: s.title, lastSigner: s.signers.at(-1), report: r.title, devices: r.devicesHeading, formulas: r.formulasHeading }`);
+  assert.ok(Object.values(texts).every(Boolean), JSON.stringify(texts));
+  return { before: await app.run(STATE), buttons: await app.run(AT_END), texts };
 });
 
 // Starts the program plainly (in `dir`, when given, which is its home as
@@ -161,18 +166,18 @@ async function printToFile(id, dir, mark) {
 // view lays the page out for printing after print() has returned.
 test('printing the test sheet from the real window puts each cause and its effects on paper', async () => {
   const formulas = ['01203001010100=0120300205010A'];
-  const { buttons } = await seeded(DEVICES, formulas);
+  const { buttons, texts } = await seeded(DEVICES, formulas);
   const dir = mkdtempSync(path.join(copy.dir, 'sheet-'));
   const { program, id } = await openPrintDialog(buttons, dir, buttons.testSheet);
   try {
-    const lines = await printToFile(id, dir, 'Надзор');
-    assert.equal(lines[0], 'Лист проверки');
+    const lines = await printToFile(id, dir, texts.lastSigner);
+    assert.equal(lines[0], texts.sheet);
     assert.match(lines[1], /^Без названия · \d\d\.\d\d\.\d{4}$/);
     // The columns' names may take two lines in a narrower column.
     assert.deepEqual(lines.slice(2, 4), ['Формула 1', 'Причина: Дым <1> (0120300101)'], lines.join('\n'));
     assert.ok(lines.some((l) => /^Следствие Код Действие .*Условие Формула Проверено Замечание$/.test(l)), lines.join('\n'));
     assert.ok(lines.includes('Опов 1 0120300205 вкл 10 1'), lines.join('\n'));
-    assert.equal(lines.at(-1), 'Надзор подпись фамилия, инициалы дата');
+    assert.equal(lines.at(-1), `${texts.lastSigner} подпись фамилия, инициалы дата`);
     await until('the dialog to close', async () => a11y(env, 'dialogs').length === 0);
   } finally {
     if (program.exitCode === null) program.kill('SIGKILL');
@@ -182,15 +187,15 @@ test('printing the test sheet from the real window puts each cause and its effec
 test('printing the report from the real window puts the site on paper', async () => {
   const formulas = ['01203001010100=01203002050100', '01203***010100=01203002050100'];
   const module = { name: 'Модуль & <b>', ppkp: '01', shs: '2', zone: '04', addr: '003', type: '08', id: 'd3' };
-  const { buttons } = await seeded([...DEVICES, module], formulas);
+  const { buttons, texts } = await seeded([...DEVICES, module], formulas);
   const dir = mkdtempSync(path.join(copy.dir, 'print-'));
   const { program, id } = await openPrintDialog(buttons, dir);
   try {
-    const lines = await printToFile(id, dir, 'Формулы связей');
+    const lines = await printToFile(id, dir, texts.formulas);
     assert.deepEqual(lines, [
-      'Отчёт по объекту — Dahua АПС', `Объект: Без названия · напечатано ${new Date().toLocaleDateString('ru-RU')}`, 'Устройства (3)', '# Имя Код Зона Тип',
+      texts.report, `Объект: Без названия · напечатано ${new Date().toLocaleDateString('ru-RU')}`, texts.devices, '# Имя Код Зона Тип',
       '1 Дым <1> 0120300101 03 дымовой', '2 Опов 1 0120300205 03 оповещатель', '3 Модуль & <b> 0120400308 04 08',
-      'Формулы связей (2)', `1. ${formulas[0]}`, 'Дым <1> → Опов 1', `2. ${formulas[1]}`,
+      texts.formulas, `1. ${formulas[0]}`, 'Дым <1> → Опов 1', `2. ${formulas[1]}`,
       'дымовой зона 03 адр ∗∗∗ → Опов 1',
     ]);
     await until('the dialog to close', async () => a11y(env, 'dialogs').length === 0);
