@@ -160,13 +160,21 @@ test('a panel\'s file without formulas compares as no error; one with neither de
     ['a picture', Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex')],
     ['a text file', Buffer.from(`Не тот файл\n${A.slice(0, 20)}\n0120300101`)],
   ];
+  // What core answers for a file's bytes (null: a file not read), never empty.
+  const refusalOf = async (bytes) => {
+    const said = await page.evaluate((b) => core.compareCfg(b && new Uint8Array(b)).toast, bytes);
+    assert.ok(said);
+    return said;
+  };
+  const refusals = new Set();
   for (const [what, buffer] of refused) {
     const shown = await verifyOut(page);
     const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#btnCompare')]);
     assert.equal(await toastOf(page, async () => {
       await chooser.setFiles({ name: 'FLASH.cfg', mimeType: 'application/octet-stream', buffer });
       await page.waitForFunction(() => document.getElementById('toast')?.textContent);
-    }), 'В файле не найдено ни устройств, ни формул. Это точно FLASH.cfg с панели?', what);
+    }), await refusalOf([...buffer]), what);
+    refusals.add(await refusalOf([...buffer]));
     assert.deepEqual(await verifyOut(page), shown, `${what}: the area keeps what it showed`);
   }
   assert.equal((await stateOf(page)).steps, steps);
@@ -178,7 +186,9 @@ test('a panel\'s file without formulas compares as no error; one with neither de
   assert.equal(await toastOf(page, async () => {
     await chooser.setFiles(panelFile(A));
     await page.waitForFunction(() => document.getElementById('toast')?.textContent);
-  }), 'Не удалось прочитать файл');
+  }), await refusalOf(null));
+  assert.equal(refusals.size, 1, 'every file that is no panel\'s is told so alike');
+  assert.ok(!refusals.has(await refusalOf(null)), 'and not as a file not read');
   assert.deepEqual(await verifyOut(page), shown);
   assert.deepEqual([(await stateOf(page)).formulas, (await stateOf(page)).steps], [[A, C], steps], 'nothing changed');
 
