@@ -79,9 +79,9 @@ TEST(DescribeFormula, NamesFromLibrary) {
 // by its pieces; a later look-up adds the codes of other formulas.
 TEST(DescribeFormula, NamesLookedUpForSomeFormulasTellThemAsTheLibraryDoes) {
   const std::vector<Device> library = {
-      device("d1", "Первый", "03", "001", "01"),
-      device("d2", "Второй с тем же кодом", "03", "001", "01"),
-      device("d3", "Сирена", "03", "003", "05"),
+      dev("Первый", "03", "001", "01", {.id = "d1"}),
+      dev("Второй с тем же кодом", "03", "001", "01", {.id = "d2"}),
+      dev("Сирена", "03", "003", "05", {.id = "d3"}),
   };
   const std::vector<std::string> shown = {"01203001010100=01203009050100", "not a formula"};
   DeviceNames names(std::vector<Device>{});
