@@ -26,6 +26,14 @@ class Scanner {
     return false;
   }
 
+  // `word` as it stands, after any space.
+  bool takeWord(std::string_view word) {
+    space();
+    if (t_.substr(i_, word.size()) != word) return false;
+    i_ += word.size();
+    return true;
+  }
+
   bool atEnd() {
     space();
     return i_ == t_.size();
@@ -166,6 +174,26 @@ std::optional<std::vector<Device>> scanStoredDevices(std::string_view text) {
 
 std::optional<std::vector<std::string>> scanStoredFormulas(std::string_view text) {
   return scanList<std::string>(text, [](Scanner& s, std::string& f) { return s.text(f); });
+}
+
+std::optional<std::map<std::string, std::string>> scanWorkingCopyFile(std::string_view text, std::string_view format) {
+  Scanner s(text);
+  std::string key;
+  std::string value;
+  const auto member = [&](std::string_view name) { return s.text(key) && key == name && s.take(':'); };
+  if (!s.take('{') || !member("format") || !s.text(value) || value != format || !s.take(',') || !member("version") ||
+      !s.takeWord("1") || !s.take(',') || !member("texts") || !s.take('{'))
+    return std::nullopt;
+  std::map<std::string, std::string> texts;
+  if (!s.take('}')) {
+    do {
+      if (!s.text(key) || !s.take(':') || !s.text(value)) return std::nullopt;
+      if (!texts.try_emplace(std::move(key), std::move(value)).second) return std::nullopt;
+    } while (s.take(','));
+    if (!s.take('}')) return std::nullopt;
+  }
+  if (!s.take('}') || !s.atEnd()) return std::nullopt;
+  return texts;
 }
 
 }  // namespace vostrel

@@ -10,6 +10,7 @@
 // gives too, member for member.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +22,8 @@ namespace vostrel {
 
 std::optional<std::vector<Device>> scanStoredDevices(std::string_view text);
 std::optional<std::vector<std::string>> scanStoredFormulas(std::string_view text);
+// The working-copy file as the program writes it: its format, version 1 and
+// its texts by key, in that order, each key once.
+std::optional<std::map<std::string, std::string>> scanWorkingCopyFile(std::string_view text, std::string_view format);
 
 }  // namespace vostrel

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/state/json_text.h"
+#include "core/state/stored_scan.h"
 
 namespace vostrel {
 
@@ -146,6 +147,12 @@ std::string workingCopyFileText(const std::map<std::string, std::string>& texts)
 
 WorkingCopyFile readWorkingCopyFile(std::string_view text) {
   WorkingCopyFile out;
+  // The program's own form is read at every start, by the quick reader;
+  // any other text by the general one, which decides what it holds.
+  if (auto quick = scanWorkingCopyFile(text, FILE_FORMAT)) {
+    out.texts = std::move(*quick);
+    return out;
+  }
   const Json v = Json::parse(text, nullptr, false);
   if (!v.is_object() || v.value("format", Json()) != FILE_FORMAT || !v.contains("texts") || !v["texts"].is_object()) {
     out.readable = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/state/stored_form.h"
+#include "core/state/working_copy.h"
 
 namespace vostrel {
 namespace {
@@ -76,6 +77,46 @@ TEST(StoredScan, ReadsAsTheGeneralReaderDoes) {
     EXPECT_EQ(f.items, fg.items) << c.text;
     EXPECT_EQ(f.fault, fg.fault) << c.text;
     EXPECT_EQ(f.elements, fg.elements) << c.text;
+  }
+}
+
+// The working-copy file: its own form is read by the quick reader, with
+// any text in it; every other form goes to the general reader, and the file
+// reads the same either way.
+TEST(StoredScan, ReadsTheWorkingCopyFileAsTheGeneralReaderDoes) {
+  const std::map<std::string, std::string> texts{
+      {"dahua_devices_v1", R"([{"name":"Дым \"холл\" 🔥","id":"d1"}])"},
+      {"dahua_formulas_v1", std::string("[\"a\\tb\"]\x01", 9)},
+      {"k", ""}};
+  const std::string own = workingCopyFileText(texts);
+  EXPECT_EQ(scanWorkingCopyFile(own, "vostrel-working-copy"), texts);
+  EXPECT_EQ(readWorkingCopyFile(own).texts, texts);
+  struct Case {
+    std::string text;
+    bool quick;
+    std::map<std::string, std::string> texts;  // as the file reads
+  };
+  const Case cases[] = {
+      {R"({"format":"vostrel-working-copy","version":1,"texts":{}})", true, {}},
+      {" { \"format\" : \"vostrel-working-copy\" ,\n\"version\":1 , \"texts\" : { \"a\" : \"1\" } } \n", true, {{"a", "1"}}},
+      {R"({"version":1,"format":"vostrel-working-copy","texts":{"a":"1"}})", false, {{"a", "1"}}},
+      {R"({"format":"vostrel-working-copy","version":2,"texts":{"a":"1"}})", false, {{"a", "1"}}},
+      {R"({"format":"vostrel-working-copy","version":10,"texts":{"a":"1"}})", false, {{"a", "1"}}},
+      {R"({"format":"vostrel-working-copy","version":1,"texts":{"a":"1","b":2}})", false, {{"a", "1"}}},
+      {R"({"format":"vostrel-working-copy","version":1,"texts":{"a":"1","a":"2"}})", false, {{"a", "2"}}},
+      {R"({"format":"vostrel-working-copy","version":1,"texts":{"a":"\u00e9"}})", true, {{"a", "é"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scanWorkingCopyFile(c.text, "vostrel-working-copy").has_value(), c.quick) << c.text;
+    const WorkingCopyFile read = readWorkingCopyFile(c.text);
+    EXPECT_TRUE(read.readable) << c.text;
+    EXPECT_EQ(read.texts, c.texts) << c.text;
+  }
+  for (const char* bad : {R"({"format":"vostrel-site","version":1,"texts":{}})",
+                          R"({"format":"vostrel-working-copy","version":1,"texts":{"a":"1"}} x)",
+                          "{\"format\":\"vostrel-working-copy\",\"version\":1,\"texts\":{\"a\":\"\xff\"}}"}) {
+    EXPECT_FALSE(scanWorkingCopyFile(bad, "vostrel-working-copy")) << bad;
+    EXPECT_FALSE(readWorkingCopyFile(bad).readable) << bad;
   }
 }
 
