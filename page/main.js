@@ -10,7 +10,7 @@ import { initDevices, renderDevices, updatePreview, openAdd, libraryIsEmpty } fr
 import { initExchange, importDevices } from './library/exchange.js';
 import { initCfgImport, importCfg } from './exchange/cfg_import.js';
 import { initDatabase, readDbFile } from './exchange/database.js';
-import { initEditor, addRow, update } from './compose/editor.js';
+import { initEditor, addRow } from './compose/editor.js';
 import { initFormulaList, renderFormulas } from './compose/formula_list.js';
 import { initWizard, updateZoneInfo } from './compose/wizard.js';
 import { initSchema } from './verify/schema.js';
@@ -88,9 +88,9 @@ async function start() {
   updateZoneInfo();
   updatePreview();
   if (libraryIsEmpty()) openAdd();
+  // Each new row brings the editor's status up to date.
   addRow($('triggers'), false);
   addRow($('actions'), true);
-  update();
   document.documentElement.dataset.state = 'ready';
   mark('ready');
   // In the program, the window learns that the page is there again; a start
