@@ -182,6 +182,10 @@ test('a save that fails leaves the old file whole and the changes unsaved', asyn
   const before = readFileSync(file, 'utf8');
   await addFormula('01203001010100=01203004050100');
   await titled('• Школа — Vostrel');
+  // The working copy of the change is written first: the limit below is for
+  // the site's file, and a working copy written under it would fail too.
+  const copyFile = path.join(copy.env.XDG_DATA_HOME, 'com.kelvar.vostrel', 'working_copy.json');
+  await until('the working copy with the new formula', async () => readFileSync(copyFile, 'utf8').includes('01203004050100'));
   // The disk "fills" half-way through the write: the program may write no
   // file beyond a few bytes (its file size limit, lowered from outside).
   const [pid] = execFileSync('pgrep', ['-f', copy.exe], { encoding: 'utf8' }).trim().split('\n');
