@@ -39,7 +39,8 @@ std::string codePreview(const FormFields& f) {
                         {"type", d.get("type")}});
 }
 
-DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::optional<std::string>& editId) {
+DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::optional<std::string>& editId,
+                              const std::vector<std::string>* codes) {
   DeviceSaved out;
   Device d = readForm(f);
   if (const auto problems = validDev(d); !problems.empty()) {
@@ -55,10 +56,13 @@ DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::
   // is told, and the device saved all the same: two records may share a
   // code, as a panel's own file may hold them.
   const std::string code = devCode(d);
-  const auto same = std::find_if(now.devices.begin(), now.devices.end(), [&](const Device& x) {
-    return (!editId || x.get("id") != *editId) && devCode(x) == code;
-  });
-  if (same != now.devices.end()) out.edit.toast = "Такой код уже есть: «" + same->get("name") + "»";
+  const std::vector<Device>& library = now.devices;
+  for (std::size_t i = 0; i < library.size(); ++i) {
+    const Device& x = library[i];
+    if ((codes ? (*codes)[i] : devCode(x)) != code || (editId && x.get("id") == *editId)) continue;
+    out.edit.toast = "Такой код уже есть: «" + x.get("name") + "»";
+    break;
+  }
 
   Lists next = now;
   if (editId) {

@@ -75,7 +75,8 @@ DeviceNames::DeviceNames(const std::vector<Device>& library) {
   for (const Device& d : library) names_.try_emplace(devCode(d), d.get("name"));
 }
 
-void DeviceNames::lookUp(const std::vector<Device>& library, std::span<const std::string> formulas) {
+void DeviceNames::lookUp(const std::vector<Device>& library, std::span<const std::string> formulas,
+                         const std::vector<std::string>* codes) {
   std::unordered_map<std::string, std::optional<std::string>> wanted;
   for (const std::string& f : formulas) {
     if (!isWellFormed(f)) continue;
@@ -86,11 +87,11 @@ void DeviceNames::lookUp(const std::vector<Device>& library, std::span<const std
   }
   if (wanted.empty()) return;
   std::size_t left = wanted.size();
-  for (const Device& d : library) {
-    const auto it = wanted.find(devCode(d));
+  for (std::size_t i = 0; i < library.size(); ++i) {
+    const auto it = wanted.find(codes ? (*codes)[i] : devCode(library[i]));
     // A code keeps the name of its first device.
     if (it == wanted.end() || it->second) continue;
-    it->second = d.get("name");
+    it->second = library[i].get("name");
     if (--left == 0) break;
   }
   names_.merge(wanted);

@@ -178,7 +178,7 @@ val formulaItemsJs(double start, double end) {
     names = DeviceNames(std::vector<Device>{});
     version = state.devicesVersion();
   }
-  names.lookUp(state.devices(), shown);
+  names.lookUp(state.devices(), shown, &liveLibrary().codes());
   std::vector<std::string> readings;
   readings.reserve(to - from);
   const ListMarks& marks = currentMarks();

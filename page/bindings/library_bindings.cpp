@@ -107,7 +107,7 @@ val deviceListLinesJs(val matched, bool group) {
 }
 
 val addOrUpdateDeviceJs(val form, val editId) {
-  DeviceSaved s = addOrUpdateDevice(liveState().lists(), formFromJs(form), idFromJs(editId));
+  DeviceSaved s = addOrUpdateDevice(liveState().lists(), formFromJs(form), idFromJs(editId), &liveLibrary().codes());
   JsRecord out = commitRecord(std::move(s.edit));
   out.boolean("saved", s.saved).boolean("endEdit", s.endEdit);
   if (s.nextAddr)
