@@ -9,6 +9,7 @@
 #include "core/model/pad.h"
 #include "core/model/trim.h"
 #include "core/model/valid_dev.h"
+#include "core/state/library_index.h"
 
 namespace vostrel {
 namespace {
@@ -122,12 +123,17 @@ Edit makeRange(const Lists& now, const FormFields& f, const std::string& prefix,
   return e;
 }
 
-Edit delDevice(const Lists& now, const std::string& id) {
+Edit delDevice(const Lists& now, const std::string& id, const std::vector<std::string>* ids) {
   Edit e;
   Lists next = now;
   // Identifiers are unique in what the tool makes; a library read from
   // elsewhere may repeat one, and then every record under it goes.
-  std::erase_if(next.devices.edit(), [&](const Device& d) { return d.get("id") == id; });
+  if (ids) {
+    const std::vector<std::size_t> at = positionsOf(*ids, {id});
+    for (auto i = at.rbegin(); i != at.rend(); ++i) next.devices.erase(next.devices.begin() + static_cast<std::ptrdiff_t>(*i));
+  } else {
+    std::erase_if(next.devices.edit(), [&](const Device& d) { return d.get("id") == id; });
+  }
   e.next = std::move(next);
   return e;
 }

@@ -57,7 +57,8 @@ Edit makeRange(const Lists& now, const FormFields& f, const std::string& prefix,
 
 // Deleting one device (no question), and emptying the library (after the
 // user said yes). Both store the library.
-Edit delDevice(const Lists& now, const std::string& id);
+// `ids`, when given, holds each device's identifier in library order.
+Edit delDevice(const Lists& now, const std::string& id, const std::vector<std::string>* ids = nullptr);
 Edit clearDevices(const Lists& now);
 
 // The record with that identifier, for the form's edit mode.

@@ -1,6 +1,8 @@
 #include "core/state/library_index.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/model/device_code.h"
 #include "core/model/device_types.h"
@@ -24,6 +26,20 @@ ZoneCounts zoneCounts(const std::vector<Device>& devices) {
   return zones;
 }
 
+std::vector<std::size_t> positionsOf(const std::vector<std::string>& ids, const std::vector<std::string>& wanted) {
+  std::vector<std::size_t> at;
+  if (wanted.empty()) return at;
+  if (wanted.size() <= 4) {
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      if (std::find(wanted.begin(), wanted.end(), ids[i]) != wanted.end()) at.push_back(i);
+    return at;
+  }
+  const std::unordered_set<std::string_view> set(wanted.begin(), wanted.end());
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (set.contains(ids[i])) at.push_back(i);
+  return at;
+}
+
 void LibraryIndex::follow(const SharedList<Device>& now) {
   if (now == kept_) return;
   const std::vector<Device>& before = kept_.get();
@@ -42,16 +58,21 @@ void LibraryIndex::follow(const SharedList<Device>& now) {
     count(zones_, before[i], -1);
     if (z->second.devices == 0) zones_.erase(z);
   }
-  std::vector<std::string> made;
-  made.reserve(endAfter - start);
+  std::vector<std::string> codes, ids;
+  codes.reserve(endAfter - start);
+  ids.reserve(endAfter - start);
   for (std::size_t i = start; i < endAfter; ++i) {
-    made.push_back(devCode(after[i]));
+    codes.push_back(devCode(after[i]));
+    ids.push_back(after[i].get("id"));
     count(zones_, after[i], 1);
   }
-  const auto at = codes_.begin() + static_cast<std::ptrdiff_t>(start);
-  codes_.erase(at, codes_.begin() + static_cast<std::ptrdiff_t>(endBefore));
-  codes_.insert(codes_.begin() + static_cast<std::ptrdiff_t>(start), std::make_move_iterator(made.begin()),
-                std::make_move_iterator(made.end()));
+  const auto splice = [&](std::vector<std::string>& kept, std::vector<std::string>& made) {
+    const auto from = static_cast<std::ptrdiff_t>(start);
+    kept.erase(kept.begin() + from, kept.begin() + static_cast<std::ptrdiff_t>(endBefore));
+    kept.insert(kept.begin() + from, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+  };
+  splice(codes_, codes);
+  splice(ids_, ids);
   kept_ = now;
 }
 

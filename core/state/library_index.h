@@ -29,17 +29,23 @@ struct ZoneCount {
 using ZoneCounts = std::map<std::string, ZoneCount>;
 ZoneCounts zoneCounts(const std::vector<Device>& devices);
 
+// The positions, in library order, of the devices whose identifier is one
+// of `wanted`, found in `ids` (each device's identifier in library order):
+// a few are compared with each, more are hashed.
+std::vector<std::size_t> positionsOf(const std::vector<std::string>& ids, const std::vector<std::string>& wanted);
+
 class LibraryIndex {
  public:
   // Brings the index to `now`.
   void follow(const SharedList<Device>& now);
-  // Each device's code, in library order.
+  // Each device's code, and its identifier, in library order.
   const std::vector<std::string>& codes() const { return codes_; }
+  const std::vector<std::string>& ids() const { return ids_; }
   const ZoneCounts& zones() const { return zones_; }
 
  private:
   SharedList<Device> kept_;
-  std::vector<std::string> codes_;
+  std::vector<std::string> codes_, ids_;
   ZoneCounts zones_;
 };
 
