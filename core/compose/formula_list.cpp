@@ -1,6 +1,8 @@
 #include "core/compose/formula_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string_view>
@@ -86,6 +88,25 @@ std::size_t conflictsOf(std::string_view f, std::vector<std::pair<std::string_vi
   return isWellFormed(f) ? conflictsInWellFormed(f, actions) : 0;
 }
 
+// Whether two texts are the same, eight bytes at a time: the lists before
+// and after a change are compared text by text over their common beginning
+// and end, and the WebAssembly build's memcmp compares byte by byte.
+bool sameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  std::size_t n = a.size();
+  for (; n >= 8; n -= 8, p += 8, q += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, p, 8);
+    std::memcpy(&y, q, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n)
+    if (*p++ != *q++) return false;
+  return true;
+}
+
 // Positions of `marks` below `end` as they are, then `middle` (positions of
 // the changed part, ascending), then those from `from` on moved by `shift`.
 void carry(const std::vector<std::size_t>& marks, std::size_t end, std::size_t from, std::ptrdiff_t shift,
@@ -107,9 +128,9 @@ ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks
   constexpr std::size_t CHANGED_LIMIT = 8;
   const std::size_t n0 = before.size(), n1 = after.size();
   std::size_t head = 0;
-  while (head < n0 && head < n1 && before[head] == after[head]) ++head;
+  while (head < n0 && head < n1 && sameText(before[head], after[head])) ++head;
   std::size_t tail = 0;
-  while (tail < n0 - head && tail < n1 - head && before[n0 - 1 - tail] == after[n1 - 1 - tail]) ++tail;
+  while (tail < n0 - head && tail < n1 - head && sameText(before[n0 - 1 - tail], after[n1 - 1 - tail])) ++tail;
   const std::size_t end0 = n0 - tail, end1 = n1 - tail;  // the changed part: [head, end0) → [head, end1)
   if (head == end0 && head == end1) return marksBefore;
   if ((end0 - head) + (end1 - head) > CHANGED_LIMIT || marksBefore.keys.size() != n0) return listMarks(after);
