@@ -9,6 +9,7 @@
 #include "core/model/device_types.h"
 #include "core/model/formula_term.h"
 #include "core/model/join.h"
+#include "core/model/same_text.h"
 #include "core/model/switched_on_and_off.h"
 #include "core/state/library_index.h"
 
@@ -184,7 +185,7 @@ EditorView composeFormula(const Lists& now, const EditorRows& rows, const std::v
   v.statusKind = "ok";
   v.statusText = "✔ Готово: " + std::to_string(L.count + R.count) + " терм., " + chars + " симв.";
   v.warnings = formulaWarnings(L, R);
-  if (std::find(now.formulas.begin(), now.formulas.end(), formula) != now.formulas.end())
+  if (std::any_of(now.formulas.begin(), now.formulas.end(), [&](const std::string& f) { return sameText(f, formula); }))
     v.warnings.push_back("такая формула уже есть в списке");
   if (formula.size() > kLongFormula)
     v.warnings.push_back("очень длинная формула (" + chars + " симв.) — проверьте лимит панели");

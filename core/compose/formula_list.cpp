@@ -1,8 +1,6 @@
 #include "core/compose/formula_list.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <string_view>
@@ -14,6 +12,7 @@
 #include "core/model/formula_term.h"
 #include "core/model/join.h"
 #include "core/model/parse_formula.h"
+#include "core/model/same_text.h"
 #include "core/model/switched_on_and_off.h"
 #include "core/model/well_formed.h"
 
@@ -86,25 +85,6 @@ namespace {
 // The device codes a formula switches both ways; 0 for a malformed one.
 std::size_t conflictsOf(std::string_view f, std::vector<std::pair<std::string_view, std::string_view>>& actions) {
   return isWellFormed(f) ? conflictsInWellFormed(f, actions) : 0;
-}
-
-// Whether two texts are the same, eight bytes at a time: the lists before
-// and after a change are compared text by text over their common beginning
-// and end, and the WebAssembly build's memcmp compares byte by byte.
-bool sameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const char* p = a.data();
-  const char* q = b.data();
-  std::size_t n = a.size();
-  for (; n >= 8; n -= 8, p += 8, q += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, p, 8);
-    std::memcpy(&y, q, 8);
-    if (x != y) return false;
-  }
-  for (; n > 0; --n)
-    if (*p++ != *q++) return false;
-  return true;
 }
 
 // Positions of `marks` below `end` as they are, then `middle` (positions of
