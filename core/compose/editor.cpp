@@ -9,7 +9,9 @@
 #include "core/model/device_types.h"
 #include "core/model/formula_term.h"
 #include "core/model/join.h"
+#include "core/model/same_text.h"
 #include "core/model/switched_on_and_off.h"
+#include "core/state/library_index.h"
 
 namespace vostrel {
 namespace {
@@ -22,10 +24,20 @@ constexpr std::size_t kLongFormula = 200;
 // site's thousands of identifiers.
 class DeviceIndex {
  public:
-  DeviceIndex(const std::vector<Device>& library, std::initializer_list<const std::vector<EditorRow>*> sides) {
+  DeviceIndex(const std::vector<Device>& library, std::initializer_list<const std::vector<EditorRow>*> sides,
+              const std::vector<std::string>* ids) {
     for (const auto* rows : sides)
       for (const EditorRow& r : *rows)
         if (!r.devId.empty()) byId_.try_emplace(r.devId, nullptr);
+    if (ids) {
+      std::vector<std::string> wanted;
+      for (const auto& [id, d] : byId_) wanted.push_back(id);
+      for (std::size_t i : positionsOf(*ids, wanted)) {
+        const Device*& first = byId_.at((*ids)[i]);
+        if (!first) first = &library[i];
+      }
+      return;
+    }
     std::size_t left = byId_.size();
     for (const Device& d : library) {
       if (left == 0) break;
@@ -115,7 +127,7 @@ std::string quoted(const Device* d) { return "«" + d->get("name") + "»"; }
 }  // namespace
 
 Side joinSide(const std::vector<EditorRow>& rows, bool isAction, const std::vector<Device>& library) {
-  return joinSide(rows, isAction, DeviceIndex(library, {&rows}));
+  return joinSide(rows, isAction, DeviceIndex(library, {&rows}, nullptr));
 }
 
 std::vector<std::string> formulaWarnings(const Side& L, const Side& R) {
@@ -140,8 +152,8 @@ std::vector<std::string> formulaWarnings(const Side& L, const Side& R) {
   return w;
 }
 
-EditorView composeFormula(const Lists& now, const EditorRows& rows) {
-  const DeviceIndex index(now.devices, {&rows.triggers, &rows.actions});
+EditorView composeFormula(const Lists& now, const EditorRows& rows, const std::vector<std::string>* ids) {
+  const DeviceIndex index(now.devices, {&rows.triggers, &rows.actions}, ids);
   const Side L = joinSide(rows.triggers, false, index);
   const Side R = joinSide(rows.actions, true, index);
   const std::string formula = L.str + "=" + R.str;
@@ -173,15 +185,15 @@ EditorView composeFormula(const Lists& now, const EditorRows& rows) {
   v.statusKind = "ok";
   v.statusText = "✔ Готово: " + std::to_string(L.count + R.count) + " терм., " + chars + " симв.";
   v.warnings = formulaWarnings(L, R);
-  if (std::find(now.formulas.begin(), now.formulas.end(), formula) != now.formulas.end())
+  if (std::any_of(now.formulas.begin(), now.formulas.end(), [&](const std::string& f) { return sameText(f, formula); }))
     v.warnings.push_back("такая формула уже есть в списке");
   if (formula.size() > kLongFormula)
     v.warnings.push_back("очень длинная формула (" + chars + " симв.) — проверьте лимит панели");
   return v;
 }
 
-Edit addToList(const Lists& now, const EditorRows& rows) {
-  const DeviceIndex index(now.devices, {&rows.triggers, &rows.actions});
+Edit addToList(const Lists& now, const EditorRows& rows, const std::vector<std::string>* ids) {
+  const DeviceIndex index(now.devices, {&rows.triggers, &rows.actions}, ids);
   const Side L = joinSide(rows.triggers, false, index);
   const Side R = joinSide(rows.actions, true, index);
   if (!L.errs.empty() || !R.errs.empty() || L.count == 0 || R.count == 0)

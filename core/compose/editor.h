@@ -73,7 +73,10 @@ struct EditorView {
   std::vector<TermPiece> triggers, actions;
 };
 
-EditorView composeFormula(const Lists& now, const EditorRows& rows);
+// `ids`, when given, holds each device's identifier in library order (see
+// library_index.h), so the rows' devices are found without reading every
+// record; the same for addToList.
+EditorView composeFormula(const Lists& now, const EditorRows& rows, const std::vector<std::string>* ids = nullptr);
 
 // What copying the composed formula tells while it is not ready.
 inline constexpr std::string_view FORMULA_NOT_READY = "Формула не готова";
@@ -81,6 +84,6 @@ inline constexpr std::string_view FORMULA_NOT_READY = "Формула не го�
 // `addToList`: refused with "Сначала исправьте ошибки в формуле" while a
 // side has a row error or no row; otherwise appends the formula (also when
 // the list holds it already), stores the list and redraws it.
-Edit addToList(const Lists& now, const EditorRows& rows);
+Edit addToList(const Lists& now, const EditorRows& rows, const std::vector<std::string>* ids = nullptr);
 
 }  // namespace vostrel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include "core/model/formula_term.h"
 #include "core/model/join.h"
 #include "core/model/parse_formula.h"
+#include "core/model/same_text.h"
 #include "core/model/switched_on_and_off.h"
 #include "core/model/well_formed.h"
 
@@ -59,6 +61,7 @@ ListMarks listMarks(const std::vector<std::string>& formulas) {
     const std::string& f = formulas[i];
     std::string_view key = formulaKey(f, room);
     if (key.data() == room.data()) key = keys.emplace_back(room);
+    marks.keys.push_back(std::hash<std::string_view>{}(key));
     const auto [at, isNew] = first.try_emplace(key, i);
     if (!isNew) {
       marks.dup.push_back(i);
@@ -105,35 +108,44 @@ ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks
   constexpr std::size_t CHANGED_LIMIT = 8;
   const std::size_t n0 = before.size(), n1 = after.size();
   std::size_t head = 0;
-  while (head < n0 && head < n1 && before[head] == after[head]) ++head;
+  while (head < n0 && head < n1 && sameText(before[head], after[head])) ++head;
   std::size_t tail = 0;
-  while (tail < n0 - head && tail < n1 - head && before[n0 - 1 - tail] == after[n1 - 1 - tail]) ++tail;
+  while (tail < n0 - head && tail < n1 - head && sameText(before[n0 - 1 - tail], after[n1 - 1 - tail])) ++tail;
   const std::size_t end0 = n0 - tail, end1 = n1 - tail;  // the changed part: [head, end0) → [head, end1)
   if (head == end0 && head == end1) return marksBefore;
-  if ((end0 - head) + (end1 - head) > CHANGED_LIMIT) return listMarks(after);
+  if ((end0 - head) + (end1 - head) > CHANGED_LIMIT || marksBefore.keys.size() != n0) return listMarks(after);
 
+  ListMarks marks;
   // The keys of the texts that left or came: a text with one of them may
   // have become, or stopped being, a copy.
+  const std::hash<std::string_view> hash;
   std::vector<std::string> changed;
+  std::vector<std::size_t> changedHashes;
   for (std::size_t i = head; i < end0; ++i) changed.push_back(formulaKey(before[i]));
-  for (std::size_t i = head; i < end1; ++i) changed.push_back(formulaKey(after[i]));
+  marks.keys.reserve(n1);
+  marks.keys.assign(marksBefore.keys.begin(), marksBefore.keys.begin() + static_cast<std::ptrdiff_t>(head));
+  for (std::size_t i = head; i < end1; ++i) {
+    changed.push_back(formulaKey(after[i]));
+    marks.keys.push_back(hash(changed.back()));
+  }
+  marks.keys.insert(marks.keys.end(), marksBefore.keys.begin() + static_cast<std::ptrdiff_t>(end0),
+                    marksBefore.keys.end());
+  for (const std::string& k : changed) changedHashes.push_back(hash(k));
   std::string room;
-  const auto isChanged = [&](const std::string& f) {
-    if (std::none_of(changed.begin(), changed.end(), [&](const std::string& k) { return k.size() == f.size(); }))
-      return false;
-    const std::string_view key = formulaKey(f, room);
+  const auto isChanged = [&](std::size_t i) {
+    if (std::find(changedHashes.begin(), changedHashes.end(), marks.keys[i]) == changedHashes.end()) return false;
+    const std::string_view key = formulaKey(after[i], room);
     return std::find(changed.begin(), changed.end(), key) != changed.end();
   };
-  // The first earlier position with the same key, or `i`. A key is as long
-  // as its text, so only texts of that length are keyed.
+  // The first earlier position with the same key, or `i`. Only texts whose
+  // key hashes alike are keyed.
   std::string other;
   const auto firstCopy = [&](std::size_t i) {
     const std::string key = formulaKey(after[i]);
     for (std::size_t j = 0; j < i; ++j)
-      if (after[j].size() == key.size() && formulaKey(after[j], other) == key) return j;
+      if (marks.keys[j] == marks.keys[i] && formulaKey(after[j], other) == key) return j;
     return i;
   };
-  ListMarks marks;
   std::vector<std::pair<std::string_view, std::string_view>> actions;
   std::size_t conflicts = marksBefore.conflicts;
   for (std::size_t i = head; i < end0; ++i) conflicts -= conflictsOf(before[i], actions);
@@ -162,7 +174,7 @@ ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks
   marks.dup.assign(marksBefore.dup.begin(), old);
   marks.dupOf.assign(marksBefore.dupOf.begin(), marksBefore.dupOf.begin() + static_cast<std::ptrdiff_t>(kept));
   for (std::size_t i = head; i < n1; ++i) {
-    if (i < end1 || isChanged(after[i])) {
+    if (i < end1 || isChanged(i)) {
       if (++lookedFor > 2 * CHANGED_LIMIT) return listMarks(after);
       const std::size_t j = firstCopy(i);
       if (j == i) continue;

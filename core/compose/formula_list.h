@@ -38,6 +38,9 @@ struct ListMarks {
   std::vector<std::size_t> dup, conflict, bad;
   std::vector<std::size_t> dupOf;
   std::size_t conflicts = 0;
+  // Each formula's key (formula_key.h) hashed, in list order: a later
+  // change finds the texts with a changed key by comparing numbers.
+  std::vector<std::size_t> keys;
 };
 ListMarks listMarks(const std::vector<std::string>& formulas);
 // The marks of `after`, the same as listMarks(after), found from the marks
@@ -47,9 +50,9 @@ ListMarks listMarks(const std::vector<std::string>& formulas);
 // common beginning and end keep their marks, and only the texts between,
 // and the formulas with the same key as those texts, are read. Any larger
 // change, or one that leaves more than 16 formulas to look for again, is
-// read whole. Linear in the list's size, but with a
-// comparison of lengths (and of keys, for texts as long as one that
-// changed) per formula in place of a hash and a reading.
+// read whole. Linear in the list's size, but with a comparison of two
+// numbers per formula (and of keys, for those whose key hashes alike) in
+// place of a hash and a reading.
 ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks& marksBefore,
                          const std::vector<std::string>& after);
 // The position of the first copy of the formula at `i`, when it is a later

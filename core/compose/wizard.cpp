@@ -108,19 +108,19 @@ bool zoneNumber(const std::string& zone, long& n) {
 
 }  // namespace
 
-std::string zoneInfoText(const std::vector<Device>& devices) {
-  if (devices.empty()) return "Нет устройств — импортируйте .cfg или добавьте.";
-  const ZoneIndex index(devices);
-  std::string out = "Зон: " + std::to_string(index.sorted().size()) + " — ";
+std::string zoneInfoTextOf(const ZoneCounts& zones) {
+  if (zones.empty()) return "Нет устройств — импортируйте .cfg или добавьте.";
+  std::string out = "Зон: " + std::to_string(zones.size()) + " — ";
   bool first = true;
-  for (const std::string& zone : index.sorted()) {
+  for (const auto& [zone, z] : zones) {
     if (!first) out += ", ";
     first = false;
-    const ZoneDevices& z = index.at(zone);
-    out += zone + " (" + std::to_string(z.sensors.size()) + "дат/" + std::to_string(z.outputs.size()) + "опов)";
+    out += zone + " (" + std::to_string(z.sensors) + "дат/" + std::to_string(z.outputs) + "опов)";
   }
   return out;
 }
+
+std::string zoneInfoText(const std::vector<Device>& devices) { return zoneInfoTextOf(zoneCounts(devices)); }
 
 std::vector<std::string> wizardZones(const std::vector<Device>& devices) { return ZoneIndex(devices).sorted(); }
 

@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "core/model/device.h"
+#include "core/state/library_index.h"
 
 namespace vostrel {
 
 // The wizard's zone line (`updateZoneInfo`): "Зон: {count} — " and one entry
 // "{zone} ({s}дат/{a}опов)" per zone, zones sorted as text; for an empty
 // library "Нет устройств — импортируйте .cfg или добавьте.".
+// Told from the library's zone counts (library_index.h), kept from one
+// change to the next, or from the library itself.
+std::string zoneInfoTextOf(const ZoneCounts& zones);
 std::string zoneInfoText(const std::vector<Device>& devices);
 
 // The zones of the library, each once, sorted as text by character code

@@ -9,6 +9,7 @@
 #include "core/model/pad.h"
 #include "core/model/trim.h"
 #include "core/model/valid_dev.h"
+#include "core/state/library_index.h"
 
 namespace vostrel {
 namespace {
@@ -39,7 +40,8 @@ std::string codePreview(const FormFields& f) {
                         {"type", d.get("type")}});
 }
 
-DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::optional<std::string>& editId) {
+DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::optional<std::string>& editId,
+                              const std::vector<std::string>* codes) {
   DeviceSaved out;
   Device d = readForm(f);
   if (const auto problems = validDev(d); !problems.empty()) {
@@ -55,10 +57,13 @@ DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::
   // is told, and the device saved all the same: two records may share a
   // code, as a panel's own file may hold them.
   const std::string code = devCode(d);
-  const auto same = std::find_if(now.devices.begin(), now.devices.end(), [&](const Device& x) {
-    return (!editId || x.get("id") != *editId) && devCode(x) == code;
-  });
-  if (same != now.devices.end()) out.edit.toast = "Такой код уже есть: «" + same->get("name") + "»";
+  const std::vector<Device>& library = now.devices;
+  for (std::size_t i = 0; i < library.size(); ++i) {
+    const Device& x = library[i];
+    if ((codes ? (*codes)[i] : devCode(x)) != code || (editId && x.get("id") == *editId)) continue;
+    out.edit.toast = "Такой код уже есть: «" + x.get("name") + "»";
+    break;
+  }
 
   Lists next = now;
   if (editId) {
@@ -118,12 +123,17 @@ Edit makeRange(const Lists& now, const FormFields& f, const std::string& prefix,
   return e;
 }
 
-Edit delDevice(const Lists& now, const std::string& id) {
+Edit delDevice(const Lists& now, const std::string& id, const std::vector<std::string>* ids) {
   Edit e;
   Lists next = now;
   // Identifiers are unique in what the tool makes; a library read from
   // elsewhere may repeat one, and then every record under it goes.
-  std::erase_if(next.devices.edit(), [&](const Device& d) { return d.get("id") == id; });
+  if (ids) {
+    const std::vector<std::size_t> at = positionsOf(*ids, {id});
+    for (auto i = at.rbegin(); i != at.rend(); ++i) next.devices.erase(next.devices.begin() + static_cast<std::ptrdiff_t>(*i));
+  } else {
+    std::erase_if(next.devices.edit(), [&](const Device& d) { return d.get("id") == id; });
+  }
   e.next = std::move(next);
   return e;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/device.h"
 #include "core/state/lists.h"
@@ -44,7 +45,10 @@ struct DeviceSaved {
 // with a new identifier. Stores the library; redraws the list and the
 // editor's device lists. When another device of the library has the same
 // code, the notice "Такой код уже есть: «{name}»" names the first of them.
-DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::optional<std::string>& editId);
+// `codes`, when given, holds each device's code in library order (see
+// library_index.h), so the look for the same code makes none.
+DeviceSaved addOrUpdateDevice(const Lists& now, const FormFields& f, const std::optional<std::string>& editId,
+                              const std::vector<std::string>* codes = nullptr);
 
 // `makeRange`: one record per address from `from` to `to` (either order),
 // named "{prefix} {address}", with the form's panel, loop, zone and type.
@@ -53,7 +57,8 @@ Edit makeRange(const Lists& now, const FormFields& f, const std::string& prefix,
 
 // Deleting one device (no question), and emptying the library (after the
 // user said yes). Both store the library.
-Edit delDevice(const Lists& now, const std::string& id);
+// `ids`, when given, holds each device's identifier in library order.
+Edit delDevice(const Lists& now, const std::string& id, const std::vector<std::string>* ids = nullptr);
 Edit clearDevices(const Lists& now);
 
 // The record with that identifier, for the form's edit mode.

@@ -1,5 +1,8 @@
 #include "core/model/describe_formula.h"
 
+#include <bitset>
+#include <cstdint>
+
 #include "core/model/device_code.h"
 #include "core/model/device_types.h"
 #include "core/model/formula_term.h"
@@ -75,7 +78,8 @@ DeviceNames::DeviceNames(const std::vector<Device>& library) {
   for (const Device& d : library) names_.try_emplace(devCode(d), d.get("name"));
 }
 
-void DeviceNames::lookUp(const std::vector<Device>& library, std::span<const std::string> formulas) {
+void DeviceNames::lookUp(const std::vector<Device>& library, std::span<const std::string> formulas,
+                         const std::vector<std::string>* codes) {
   std::unordered_map<std::string, std::optional<std::string>> wanted;
   for (const std::string& f : formulas) {
     if (!isWellFormed(f)) continue;
@@ -85,12 +89,24 @@ void DeviceNames::lookUp(const std::vector<Device>& library, std::span<const std
         if (!names_.contains(t.code)) wanted.try_emplace(t.code);
   }
   if (wanted.empty()) return;
+  // A sieve of the wanted codes, by a hash cheaper than the map's: most of
+  // the library's codes are passed over without being hashed again.
+  std::bitset<4096> sieve;
+  const auto mark = [](std::string_view code) {
+    std::uint32_t h = 2166136261u;
+    for (const char c : code) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h % 4096;
+  };
+  for (const auto& [code, name] : wanted) sieve.set(mark(code));
   std::size_t left = wanted.size();
-  for (const Device& d : library) {
-    const auto it = wanted.find(devCode(d));
+  for (std::size_t i = 0; i < library.size(); ++i) {
+    const std::string made = codes ? std::string() : devCode(library[i]);
+    const std::string& code = codes ? (*codes)[i] : made;
+    if (!sieve.test(mark(code))) continue;
+    const auto it = wanted.find(code);
     // A code keeps the name of its first device.
     if (it == wanted.end() || it->second) continue;
-    it->second = d.get("name");
+    it->second = library[i].get("name");
     if (--left == 0) break;
   }
   names_.merge(wanted);

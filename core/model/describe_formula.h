@@ -37,7 +37,10 @@ class DeviceNames {
   // Adds the names of the devices the formulas name and are not known yet
   // (the few on screen), by one walk of the library when there are any: a
   // change of a large library then costs a walk, not a map of every device.
-  void lookUp(const std::vector<Device>& library, std::span<const std::string> formulas);
+  // `codes`, when given, holds each device's code in library order, so the
+  // walk compares texts rather than making every device's code.
+  void lookUp(const std::vector<Device>& library, std::span<const std::string> formulas,
+              const std::vector<std::string>* codes = nullptr);
   // The name of the first device with this code, or nothing.
   const std::string* find(std::string_view code) const;
 

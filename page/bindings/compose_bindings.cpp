@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "core/compose/editor.h"
@@ -75,7 +74,7 @@ JsList piecesList(const std::vector<TermPiece>& pieces) {
 // { out, status: { text, kind }, warnings: [...], breakdown: null |
 //   { triggers: [piece], actions: [piece] } }
 val composeFormulaJs(val rows) {
-  const EditorView v = composeFormula(liveState().lists(), editorRowsFromJs(rows));
+  const EditorView v = composeFormula(liveState().lists(), editorRowsFromJs(rows), &liveLibrary().ids());
   JsRecord out;
   out.text("out", v.out)
       .boolean("ready", v.ready)
@@ -115,12 +114,10 @@ val deviceOptionsJs() {
 // identifiers that the library has, in library order: a device list before
 // the user opens it (the chosen device alone), or narrowed by its filter.
 val deviceOptionsOfJs(val ids) {
-  const std::vector<std::string> wanted = textsFromJs(ids);
-  const std::unordered_set<std::string_view> set(wanted.begin(), wanted.end());
+  const std::vector<Device>& library = liveState().devices();
   JsList out;
   out.record(noChoice());
-  for (const Device& d : liveState().devices())
-    if (set.contains(d.get("id"))) out.record(optionRecord(d));
+  for (std::size_t i : positionsOf(liveLibrary().ids(), textsFromJs(ids))) out.record(optionRecord(library[i]));
   return out.toJs();
 }
 
@@ -178,7 +175,7 @@ val formulaItemsJs(double start, double end) {
     names = DeviceNames(std::vector<Device>{});
     version = state.devicesVersion();
   }
-  names.lookUp(state.devices(), shown);
+  names.lookUp(state.devices(), shown, &liveLibrary().codes());
   std::vector<std::string> readings;
   readings.reserve(to - from);
   const ListMarks& marks = currentMarks();
@@ -228,12 +225,12 @@ EMSCRIPTEN_BINDINGS(compose) {
   // Copying the composed formula: { text }, or { toast } while it is not
   // ready.
   expose("copyFormula", +[](val rows) {
-    const EditorView v = composeFormula(liveState().lists(), editorRowsFromJs(rows));
+    const EditorView v = composeFormula(liveState().lists(), editorRowsFromJs(rows), &liveLibrary().ids());
     return v.ready ? JsRecord().text("text", v.out).toJs() : JsRecord().text("toast", FORMULA_NOT_READY).toJs();
   });
   // A delay's greatest number of seconds.
   expose("delayLimit", +[] { return DELAY_LIMIT; });
-  expose("addToList", +[](val rows) { return commit(addToList(liveState().lists(), editorRowsFromJs(rows))); });
+  expose("addToList", +[](val rows) { return commit(addToList(liveState().lists(), editorRowsFromJs(rows), &liveLibrary().ids())); });
   expose("deviceOptions", &deviceOptionsJs);
   expose("deviceOptionsOf", &deviceOptionsOfJs);
   expose("formulaList", &formulaListJs);

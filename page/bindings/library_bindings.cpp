@@ -107,7 +107,7 @@ val deviceListLinesJs(val matched, bool group) {
 }
 
 val addOrUpdateDeviceJs(val form, val editId) {
-  DeviceSaved s = addOrUpdateDevice(liveState().lists(), formFromJs(form), idFromJs(editId));
+  DeviceSaved s = addOrUpdateDevice(liveState().lists(), formFromJs(form), idFromJs(editId), &liveLibrary().codes());
   JsRecord out = commitRecord(std::move(s.edit));
   out.boolean("saved", s.saved).boolean("endEdit", s.endEdit);
   if (s.nextAddr)
@@ -145,7 +145,7 @@ EMSCRIPTEN_BINDINGS(library) {
   expose("codePreview", +[](val form) { return codePreview(formFromJs(form)); });
   expose("addOrUpdateDevice", &addOrUpdateDeviceJs);
   expose("makeRange", &makeRangeJs);
-  expose("delDevice", +[](val id) { return commit(delDevice(liveState().lists(), jsString(id))); });
+  expose("delDevice", +[](val id) { return commit(delDevice(liveState().lists(), jsString(id), &liveLibrary().ids())); });
   expose("clearDevices", +[] { return commit(clearDevices(liveState().lists())); });
   expose("deviceRecord", &deviceRecordJs);
   // The form's button while adding, or while editing a device.

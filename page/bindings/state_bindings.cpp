@@ -143,6 +143,12 @@ std::shared_ptr<const DeviceNames> liveDeviceNames() {
   return names;
 }
 
+const LibraryIndex& liveLibrary() {
+  static LibraryIndex index;
+  index.follow(liveState().lists().devices);
+  return index;
+}
+
 }  // namespace vostrel
 
 EMSCRIPTEN_BINDINGS(state) {

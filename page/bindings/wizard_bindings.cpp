@@ -66,7 +66,7 @@ val addMatrixFormulasJs(val pairs, bool wild, val delay) {
 EMSCRIPTEN_BINDINGS(wizard) {
   using namespace vostrel;
   expose(
-      "zoneInfo", +[] { return zoneInfoText(liveState().devices()); });
+      "zoneInfo", +[] { return zoneInfoTextOf(liveLibrary().zones()); });
   expose("genZoneFormulas", &generated<genZoneFormulas>);
   expose("genNeighbors", &generated<genNeighbors>);
   expose("genAll", &generated<genAll>);

@@ -97,6 +97,7 @@ TEST(FormulaList, MarksAfterAChangeAreTheMarksOfTheWholeList) {
     ASSERT_EQ(got.conflict, whole.conflict) << "round " << round;
     ASSERT_EQ(got.bad, whole.bad) << "round " << round;
     ASSERT_EQ(got.conflicts, whole.conflicts) << "round " << round;
+    ASSERT_EQ(got.keys, whole.keys) << "round " << round;
     list = std::move(changed);
     marks = got;
   }
