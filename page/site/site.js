@@ -10,6 +10,7 @@ import { toast } from '../frame/toast.js';
 import { notice, tell } from '../frame/notices.js';
 import { askSaveChanges } from '../frame/save_question.js';
 import { localNow } from '../services/clock.js';
+import { inProgram, tellWindowSite } from '../services/shell.js';
 import { askYesNo } from '../services/dialogs.js';
 import { onFileChosen } from '../services/files.js';
 import { storeGet } from '../services/store.js';
@@ -37,9 +38,7 @@ function refresh() {
   document.title = site.pageTitle;
   $('siteMark').hidden = !site.mark;
   document.documentElement.dataset.unsaved = site.unsaved ? 'yes' : 'no';
-  if (window.__VOSTREL__) {
-    window.__VOSTREL__.invoke('window.site', { title: site.windowTitle, unsaved: site.closeAsks }).catch(() => {});
-  }
+  tellWindowSite(site.windowTitle, site.closeAsks);
   storeSite();
 }
 
@@ -264,7 +263,7 @@ export function initSite() {
   // In a browser, which allows a page no question of its own there, the
   // browser's own asks before unsaved changes are left.
   window.addEventListener('beforeunload', (e) => {
-    if (window.__VOSTREL__ || !core.siteState().closeAsks) return;
+    if (inProgram() || !core.siteState().closeAsks) return;
     e.preventDefault();
     e.returnValue = '';
   });

@@ -3,7 +3,8 @@
 // (frame/), the web view's and the program's services (services/) and the
 // core (core.js). No view imports another view, and state, frame and
 // services import no view: views talk through the state's topics and
-// requests alone.
+// requests alone. The program's shell (window.__VOSTREL__) is reached only
+// from services/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
@@ -46,6 +47,11 @@ export function strayImports(files, importsOfFile) {
   return stray;
 }
 
+// The modules outside services/ whose text names the shell's object.
+const SHELL = '__VOSTREL__';
+export const shellReachers = (files, textOf) =>
+  files.filter((file) => !file.startsWith('services/') && textOf(file).includes(SHELL));
+
 test('no module of the page but its entry imports a view', () => {
   const files = modules();
   assert.ok(files.includes('main.js') && files.includes('compose/editor.js'), 'the page is where it is looked for');
@@ -74,4 +80,20 @@ test('the check sees a view imported by a view, by state, frame or services', ()
   ]);
   assert.deepEqual(importsOfText("import { a } from './b.js';\nexport { c } from '../state/d.js';\nconst e = await import('./f.js');\nimport './g.css';", 'x/y.js'),
     ['x/b.js', 'state/d.js', 'x/f.js', 'x/g.css']);
+});
+
+test('only the services reach the program\'s shell', () => {
+  const files = modules();
+  assert.ok(files.includes('services/shell.js') && files.includes('site/site.js'), 'the page is where it is looked for');
+  const textOf = (file) => readFileSync(path.join(PAGE, file), 'utf8');
+  assert.ok(textOf('services/shell.js').includes(SHELL), 'the services do reach it');
+  assert.deepEqual(shellReachers(files, textOf), []);
+  const made = {
+    'services/shell.js': 'const native = () => window.__VOSTREL__;',
+    'site/site.js': "if (window.__VOSTREL__) window.__VOSTREL__.invoke('window.site', {});",
+    'frame/dom.js': 'window.__VOSTREL__?.invoke',
+    'main.js': 'const shell = window["__VOSTREL__"];',
+    'compose/editor.js': "import { inProgram } from '../services/shell.js';",
+  };
+  assert.deepEqual(shellReachers(Object.keys(made), (f) => made[f]), ['site/site.js', 'frame/dom.js', 'main.js']);
 });
