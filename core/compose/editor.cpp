@@ -206,4 +206,6 @@ Edit addToList(const Lists& now, const EditorRows& rows, const std::vector<std::
   return e;
 }
 
+std::string moreFoundNote(std::size_t more) { return "… и ещё " + std::to_string(more) + ": уточните фильтр"; }
+
 }  // namespace vostrel

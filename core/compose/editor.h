@@ -86,4 +86,11 @@ inline constexpr std::string_view FORMULA_NOT_READY = "Формула не го�
 // the list holds it already), stores the list and redraws it.
 Edit addToList(const Lists& now, const EditorRows& rows, const std::vector<std::string>* ids = nullptr);
 
+// A piece of the breakdown for a row without a device.
+inline constexpr std::string_view UNCHOSEN_TERM = "— не выбрано —";
+
+// The last entry of a row's device list when its filter found `more`
+// devices than the list shows: "… и ещё {more}: уточните фильтр".
+std::string moreFoundNote(std::size_t more);
+
 }  // namespace vostrel

@@ -284,4 +284,6 @@ std::optional<std::string> copyAllText(const std::vector<std::string>& formulas)
   return join(formulas, "\n");
 }
 
+std::string clearFormulasQuestion() { return "Очистить список формул?"; }
+
 }  // namespace vostrel

@@ -91,4 +91,7 @@ Edit clearFormulas(const Lists& now);
 // (which the copy's binding tells as "Список пуст").
 std::optional<std::string> copyAllText(const std::vector<std::string>& formulas);
 
+// The question before the whole list is cleared.
+std::string clearFormulasQuestion();
+
 }  // namespace vostrel

@@ -58,4 +58,6 @@ std::vector<ListLine> deviceListLines(const std::vector<Device>& devices, const 
   return lines;
 }
 
+std::string clearDevicesQuestion() { return "Удалить ВСЕ устройства из библиотеки?"; }
+
 }  // namespace vostrel

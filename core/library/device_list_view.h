@@ -43,4 +43,7 @@ struct ListLine {
 std::vector<ListLine> deviceListLines(const std::vector<Device>& devices, const std::vector<std::size_t>& matched,
                                       bool groupByZone);
 
+// The question before the whole library is cleared.
+std::string clearDevicesQuestion();
+
 }  // namespace vostrel

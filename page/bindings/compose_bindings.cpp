@@ -63,6 +63,7 @@ JsList piecesList(const std::vector<TermPiece>& pieces) {
   for (const TermPiece& p : pieces) {
     JsRecord piece;
     piece.text("op", p.op).boolean("ok", p.ok);
+    if (!p.ok) piece.text("name", UNCHOSEN_TERM);
     if (p.ok)
       piece.text("name", p.name).text("pref", p.pref).text("zone", p.zone).text("addr", p.addr).text("type", p.type)
           .text("sfx", p.sfx);
@@ -240,5 +241,7 @@ EMSCRIPTEN_BINDINGS(compose) {
   expose("editFormula", &editFormulaJs);
   expose("deleteFormula", +[](double i) { return commit(deleteFormula(liveState().lists(), indexFromJs(i))); });
   expose("clearFormulas", +[] { return commit(clearFormulas(liveState().lists())); });
+  expose("clearFormulasQuestion", &clearFormulasQuestion);
+  expose("moreFoundNote", +[](double more) { return moreFoundNote(static_cast<std::size_t>(more)); });
   expose("copyAll", &copyAllJs);
 }

@@ -147,6 +147,7 @@ EMSCRIPTEN_BINDINGS(library) {
   expose("makeRange", &makeRangeJs);
   expose("delDevice", +[](val id) { return commit(delDevice(liveState().lists(), jsString(id), &liveLibrary().ids())); });
   expose("clearDevices", +[] { return commit(clearDevices(liveState().lists())); });
+  expose("clearDevicesQuestion", &clearDevicesQuestion);
   expose("deviceRecord", &deviceRecordJs);
   // The form's button while adding, or while editing a device.
   expose("deviceButtonText", +[](bool editing) { return std::string(editing ? SAVE_DEVICE_BUTTON : ADD_DEVICE_BUTTON); });

@@ -120,7 +120,7 @@ function filterDevices(select, q, selectedId) {
   const options = core.deviceOptionsOf(shown).map((e) => new Option(e.text, e.value));
   const more = found.length - FILTER_SHOWN;
   if (more > 0) {
-    const note = new Option(`… и ещё ${more}: уточните фильтр`, '');
+    const note = new Option(core.moreFoundNote(more), '');
     note.disabled = true;
     options.push(note);
   }
@@ -203,7 +203,7 @@ function readRows() {
 
 // One piece of the breakdown.
 function showTerm(p) {
-  if (!p.ok) return html`<span class="tag t-none">— не выбрано —</span>`;
+  if (!p.ok) return html`<span class="tag t-none">${p.name}</span>`;
   return html`<span class="dev-name">${p.name}</span><span class="tag t-pref">${p.pref}</span><span class="tag t-zone">${p.zone}</span><span class="tag t-addr">${p.addr}</span><span class="tag t-type">${p.type}</span><span class="tag t-sfx">${p.sfx}</span>`;
 }
 

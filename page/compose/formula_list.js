@@ -83,7 +83,7 @@ function copyAll() {
 
 function clearList() {
   if (count === 0) return;
-  if (askYesNo('Очистить список формул?')) applyOutcome(core.clearFormulas());
+  if (askYesNo(core.clearFormulasQuestion())) applyOutcome(core.clearFormulas());
 }
 
 export function initFormulaList() {

@@ -136,7 +136,7 @@ function makeRange() {
 }
 
 function clearAll() {
-  if (askYesNo('Удалить ВСЕ устройства из библиотеки?')) applyOutcome(core.clearDevices());
+  if (askYesNo(core.clearDevicesQuestion())) applyOutcome(core.clearDevices());
 }
 
 function cancelEdit() {

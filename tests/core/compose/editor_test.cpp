@@ -130,5 +130,18 @@ TEST(Editor, AddToListAppendsEvenADuplicateAndRefusesErrors) {
   }
 }
 
+TEST(Editor, TheRowFilterSaysHowManyMoreItFoundAndARowWithoutADevice) {
+  const struct {
+    std::size_t more;
+    const char* want;
+  } cases[] = {
+      {1, "… и ещё 1: уточните фильтр"},
+      {50, "… и ещё 50: уточните фильтр"},
+      {19800, "… и ещё 19800: уточните фильтр"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(moreFoundNote(c.more), c.want);
+  EXPECT_EQ(UNCHOSEN_TERM, "— не выбрано —");
+}
+
 }  // namespace
 }  // namespace vostrel

@@ -202,5 +202,9 @@ TEST(FormulaList, DeleteClearAndCopy) {
   EXPECT_FALSE(copyAllText({}));
 }
 
+TEST(FormulaList, ClearingTheListIsAskedFirst) {
+  EXPECT_EQ(clearFormulasQuestion(), "Очистить список формул?");
+}
+
 }  // namespace
 }  // namespace vostrel

@@ -39,5 +39,9 @@ TEST(DeviceListView, PlaceholdersPlainAndGroupedLines) {
   EXPECT_EQ(seen, (std::vector<std::string>{"Зона 03 · 1", "#1", "Зона 10 · 2", "#0", "#2"}));
 }
 
+TEST(DeviceListView, ClearingTheLibraryIsAskedFirst) {
+  EXPECT_EQ(clearDevicesQuestion(), "Удалить ВСЕ устройства из библиотеки?");
+}
+
 }  // namespace
 }  // namespace vostrel
