@@ -127,8 +127,17 @@ std::vector<std::string> wizardZones(const std::vector<Device>& devices) { retur
 MatrixSetup matrixSetup(const std::vector<Device>& devices) {
   MatrixSetup out;
   out.zones = wizardZones(devices);
-  if (out.zones.empty()) out.toast = "Нет устройств";
+  if (out.zones.empty()) {
+    out.toast = "Нет устройств";
+    return out;
+  }
+  out.caption = {"Отметьте: ", "датчики зоны", " (строка) → ", "оповещатели зоны", " (столбец)."};
+  out.corner = "дат.\\опов.";
   return out;
+}
+
+std::string matrixCellLabel(std::string_view trigger, std::string_view action) {
+  return "Датчики зоны " + std::string(trigger) + " → оповещатели зоны " + std::string(action);
 }
 
 std::string wizardDelayRefusal(std::string_view delay) {

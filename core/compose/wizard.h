@@ -27,12 +27,20 @@ std::string zoneInfoText(const std::vector<Device>& devices);
 // ("**" before "00"): the rows and columns of the wizard's zone matrix.
 std::vector<std::string> wizardZones(const std::vector<Device>& devices);
 
-// What the matrix box shows (`openMatrix`): the zones, or, for an empty
-// library, only the notice "Нет устройств" (the box is left as it was).
+// What the matrix box shows (`openMatrix`): the zones, the caption over the
+// matrix in pieces (every second one, from the second, in bold) and the
+// corner's text; or, for an empty library, only the notice "Нет устройств"
+// (the box is left as it was).
 struct MatrixSetup {
   std::vector<std::string> zones;
+  std::vector<std::string> caption;
+  std::string corner;
   std::string toast;
 };
+
+// The name of the matrix's box for zone `trigger`'s sensors and zone
+// `action`'s outputs: "Датчики зоны {trigger} → оповещатели зоны {action}".
+std::string matrixCellLabel(std::string_view trigger, std::string_view action);
 MatrixSetup matrixSetup(const std::vector<Device>& devices);
 
 // One side of a generated formula. Compact (`wild`): for each panel and

@@ -29,10 +29,15 @@ val generated(bool wild, val delay) {
   return commit(addFormulas(liveState().lists(), Gen(liveState().devices(), wild, text)));
 }
 
-// { zones: [zone…], toast }.
+// { zones: [zone…], caption: [piece…], corner, toast }.
 val matrixSetupJs() {
   const MatrixSetup m = matrixSetup(liveState().devices());
-  return JsRecord().texts("zones", m.zones).text("toast", m.toast).toJs();
+  return JsRecord()
+      .texts("zones", m.zones)
+      .texts("caption", m.caption)
+      .text("corner", m.corner)
+      .text("toast", m.toast)
+      .toJs();
 }
 
 // `pairs`: [{ t, a }, …] in reading order. { formulas: [...], toast }.
@@ -73,6 +78,7 @@ EMSCRIPTEN_BINDINGS(wizard) {
   expose(
       "wizardDelayRefusal", +[](val delay) { return wizardDelayRefusal(jsString(delay)); });
   expose("matrixSetup", &matrixSetupJs);
+  expose("matrixCellLabel", +[](val t, val a) { return matrixCellLabel(jsString(t), jsString(a)); });
   expose("matrixFormulas", &matrixFormulasJs);
   expose("addMatrixFormulas", &addMatrixFormulasJs);
 }

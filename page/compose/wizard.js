@@ -54,17 +54,18 @@ function openMatrix() {
   const box = $('matrixBox');
   box.scrollTop = 0;
   box.scrollLeft = 0;
-  setListMarkup(box, html`<div class="muted">Отметьте: <b>датчики зоны</b> (строка) → <b>оповещатели зоны</b> (столбец).</div>
+  const caption = setup.caption.map((piece, i) => (i % 2 ? html`<b>${piece}</b>` : piece));
+  setListMarkup(box, html`<div class="muted">${caption}</div>
 <table class="mx"></table>
 <div class="toolbar"><button class="ghost small" id="mxDiag">Диагональ</button><button class="ghost small" id="mxAll">Всё</button><button class="ghost small" id="mxClr">Очистить</button><button class="primary small" id="mxGen">Создать формулы</button></div>`);
   box.hidden = false;
   drawGrid(box.querySelector('table.mx'), {
     rows: n,
     cols: n,
-    corner: '<th>дат.\\опов.</th>',
+    corner: String(html`<th>${setup.corner}</th>`),
     colHead: (c) => heads[c],
     rowHead: (r) => heads[r],
-    cell: (r, c) => String(html`<td><input type="checkbox" data-at="${r * n + c}" aria-label="${`Датчики зоны ${matrixZones[r]} → оповещатели зоны ${matrixZones[c]}`}"${ticked[r * n + c] ? html` checked` : ''}></td>`),
+    cell: (r, c) => String(html`<td><input type="checkbox" data-at="${r * n + c}" aria-label="${core.matrixCellLabel(matrixZones[r], matrixZones[c])}"${ticked[r * n + c] ? html` checked` : ''}></td>`),
   });
 }
 

@@ -189,6 +189,7 @@ TEST(Wizard, NothingToLinkGivesNoFormula) {
   EXPECT_EQ(matrixSetup({}).toast, "Нет устройств");
   EXPECT_TRUE(matrixSetup({}).zones.empty());
   EXPECT_EQ(matrixSetup(SITE).toast, "");
+  EXPECT_TRUE(matrixSetup({}).caption.empty()) << "an empty library leaves the box as it was";
   EXPECT_EQ(matrixFormulas(SITE, {}, true, "0").toast, "Ничего не отмечено");
   // A pair whose zone has left the library since the matrix was drawn.
   const MatrixFormulas gone = matrixFormulas(SITE, {{"42", "03"}}, true, "0");
@@ -212,6 +213,15 @@ TEST(Wizard, TheDelayFieldBecomesTheDelayByte) {
     const std::string f = genAll(SITE, true, field)[0];
     EXPECT_EQ(f.substr(f.find('=') + 1), std::string("012*****05") + sfx + "+012*****09" + sfx) << field;
   }
+}
+
+TEST(Wizard, TheMatrixSaysWhatItsRowsColumnsAndBoxesAre) {
+  const MatrixSetup m = matrixSetup(SITE);
+  EXPECT_EQ(m.caption,
+            (std::vector<std::string>{"Отметьте: ", "датчики зоны", " (строка) → ", "оповещатели зоны", " (столбец)."}));
+  EXPECT_EQ(m.corner, "дат.\\опов.");
+  EXPECT_EQ(matrixCellLabel("03", "**"), "Датчики зоны 03 → оповещатели зоны **");
+  EXPECT_EQ(matrixCellLabel("<b>", "04"), "Датчики зоны <b> → оповещатели зоны 04") << "the page escapes it";
 }
 
 }  // namespace
