@@ -26,4 +26,8 @@ ObjectReport objectReport(const std::vector<Device>& devices, const std::vector<
   return out;
 }
 
+std::string reportSiteLine(std::string_view siteName, std::string_view date) {
+  return "Объект: " + std::string(siteName) + " · напечатано " + std::string(date);
+}
+
 }  // namespace vostrel

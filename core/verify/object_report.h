@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/device.h"
@@ -34,5 +35,9 @@ struct ObjectReport {
 };
 
 ObjectReport objectReport(const std::vector<Device>& devices, const std::vector<std::string>& formulas);
+
+// The line under the report's title: "Объект: {siteName} · напечатано
+// {date}", with the site's name as shown and the day it is printed.
+std::string reportSiteLine(std::string_view siteName, std::string_view date);
 
 }  // namespace vostrel

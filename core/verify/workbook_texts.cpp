@@ -15,4 +15,10 @@ std::string workbookNotice(std::string_view kind, std::string_view detail) {
   return {};
 }
 
+std::string workbookWriterFailure(std::string_view kind, std::string_view file) {
+  const std::string f(file);
+  if (kind == "missing") return "в файле " + f + " нет модуля записи";
+  return "не загружен модуль записи " + f;
+}
+
 }  // namespace vostrel

@@ -8,6 +8,8 @@
 namespace vostrel {
 
 inline constexpr std::string_view WORKBOOK_MAKING = "Составляется книга Excel…";
+inline constexpr std::string_view WORKBOOK_MATRIX_SHEET = "Причины и следствия";
+inline constexpr std::string_view WORKBOOK_FORMULAS_SHEET = "Формулы";
 
 // `siteFileBase`: the site's name as a file name takes it.
 std::string workbookFileName(std::string_view siteFileBase);
@@ -17,5 +19,10 @@ std::string workbookFileName(std::string_view siteFileBase);
 // failed, `detail` the reason), "offered" (a browser's download, `detail`
 // the file's name). Empty for any other kind.
 std::string workbookNotice(std::string_view kind, std::string_view detail);
+
+// Why the workbook writer, a script of its own in file `file`, is not there:
+// `kind` "unloaded" (the file did not load) or "missing" (it loaded without
+// the writer in it).
+std::string workbookWriterFailure(std::string_view kind, std::string_view file);
 
 }  // namespace vostrel

@@ -179,8 +179,9 @@ val testSheetJs() {
 
 // ---- the workbook -------------------------------------------------------------
 
-// The workbook's rows, sheet by sheet, as plain texts: { matrix: [[…]…],
-// formulas: [[…]…] }; the page hands them to the workbook writer.
+// The workbook's rows, sheet by sheet, as plain texts, and the sheets'
+// names: { matrix: [[…]…], formulas: [[…]…], sheets: [matrix's, formulas'] };
+// the page hands them to the workbook writer.
 val ceWorkbookJs() {
   const std::vector<std::string>& formulas = liveState().formulas();
   const std::vector<Device>& devices = liveState().devices();
@@ -215,7 +216,11 @@ val ceWorkbookJs() {
                   .text(bad ? "" : describeFormula(formulas[i], named))
                   .text(bad ? "неверная запись" : ""));
   }
-  return JsRecord().list("matrix", matrix).list("formulas", list).toJs();
+  return JsRecord()
+      .list("matrix", matrix)
+      .list("formulas", list)
+      .list("sheets", JsList().text(WORKBOOK_MATRIX_SHEET).text(WORKBOOK_FORMULAS_SHEET))
+      .toJs();
 }
 
 // { heading, clean, findings: [{ kind, text, formula, device }…] }, formula
@@ -272,6 +277,9 @@ EMSCRIPTEN_BINDINGS(verify) {
   expose("workbookFileName", +[](val base) { return workbookFileName(jsString(base)); });
   expose("workbookMaking", +[] { return std::string(WORKBOOK_MAKING); });
   expose("workbookNotice", +[](val kind, val detail) { return workbookNotice(jsString(kind), jsString(detail)); });
+  expose("workbookWriterFailure",
+         +[](val kind, val file) { return workbookWriterFailure(jsString(kind), jsString(file)); });
+  expose("reportSiteLine", +[](val name, val date) { return reportSiteLine(jsString(name), jsString(date)); });
   // The comparison's import button: the formulas the last comparison found
   // only in the other's list, merged into ours (a second press adds nothing
   // new).

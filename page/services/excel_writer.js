@@ -1,6 +1,7 @@
 // The Excel workbook writer (write-excel-file, with fflate for the zip): a
 // script of its own beside the page, fetched and run only when first asked
 // for. A failed load is tried again at the next call.
+import { core } from '../core.js';
 import { EXCEL_WRITER_FILE, EXCEL_WRITER_GLOBAL } from './excel_writer_file.js';
 
 let writer = null;
@@ -11,9 +12,9 @@ function fetchWriter() {
     script.onload = () => {
       const write = window[EXCEL_WRITER_GLOBAL]?.default;
       if (typeof write === 'function') resolve(write);
-      else reject(new Error(`в файле ${EXCEL_WRITER_FILE} нет модуля записи`));
+      else reject(new Error(core.workbookWriterFailure('missing', EXCEL_WRITER_FILE)));
     };
-    script.onerror = () => reject(new Error(`не загружен модуль записи ${EXCEL_WRITER_FILE}`));
+    script.onerror = () => reject(new Error(core.workbookWriterFailure('unloaded', EXCEL_WRITER_FILE)));
     document.head.append(script);
   });
 }

@@ -43,8 +43,8 @@ function workbookSheets(book) {
     return value === null || r > 0 ? value : { value, fontWeight: 'bold' };
   }));
   return [
-    { data: matrix, sheet: 'Причины и следствия', columns: matrixColumns, stickyRowsCount: 2, stickyColumnsCount: 2 },
-    { data: formulas, sheet: 'Формулы', columns: fittedColumns(book.formulas, 80), stickyRowsCount: 1 },
+    { data: matrix, sheet: book.sheets[0], columns: matrixColumns, stickyRowsCount: 2, stickyColumnsCount: 2 },
+    { data: formulas, sheet: book.sheets[1], columns: fittedColumns(book.formulas, 80), stickyRowsCount: 1 },
   ];
 }
 

@@ -22,7 +22,7 @@ function reportMarkup(r) {
 }
 
 // The site's name and the day the report is printed, under its title.
-const siteLine = () => html`<p class="report-site">Объект: ${siteName()} · напечатано ${today()}</p>`;
+const siteLine = () => html`<p class="report-site">${core.reportSiteLine(siteName(), today())}</p>`;
 
 function doReport() {
   printDocument('report');

@@ -49,5 +49,11 @@ TEST(ObjectReport, RowsAndFormulasInListOrder) {
   EXPECT_EQ(r.formulas[2].words, r.formulas[0].words);
 }
 
+TEST(ObjectReport, TheSiteLineNamesTheSiteAndTheDay) {
+  EXPECT_EQ(reportSiteLine("Школа <5>", "14.12.2026"), "Объект: Школа <5> · напечатано 14.12.2026")
+      << "the page escapes the line, not core";
+  EXPECT_EQ(reportSiteLine("Без названия", "01.01.2027"), "Объект: Без названия · напечатано 01.01.2027");
+}
+
 }  // namespace
 }  // namespace vostrel

@@ -1,0 +1,33 @@
+// What the user reads around the cause-and-effect workbook.
+#include "core/verify/workbook_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace vostrel {
+namespace {
+
+TEST(WorkbookTexts, TheFileItsSheetsAndHowSavingEnded) {
+  EXPECT_EQ(workbookFileName("Школа"), "Школа — матрица.xlsx");
+  EXPECT_EQ(WORKBOOK_MAKING, "Составляется книга Excel…");
+  EXPECT_EQ(WORKBOOK_MATRIX_SHEET, "Причины и следствия");
+  EXPECT_EQ(WORKBOOK_FORMULAS_SHEET, "Формулы");
+  const struct {
+    const char* kind;
+    const char* want;
+  } cases[] = {
+      {"failed", "Не удалось составить книгу Excel: нет памяти"},
+      {"saved", "✔ Матрица сохранена: нет памяти"},
+      {"refused", "Матрица не сохранена: нет памяти"},
+      {"offered", "Матрица выгружена: нет памяти"},
+      {"other", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(workbookNotice(c.kind, "нет памяти"), c.want) << c.kind;
+}
+
+TEST(WorkbookTexts, AWriterThatIsNotThereIsToldWhy) {
+  EXPECT_EQ(workbookWriterFailure("unloaded", "excel-writer.js"), "не загружен модуль записи excel-writer.js");
+  EXPECT_EQ(workbookWriterFailure("missing", "excel-writer.js"), "в файле excel-writer.js нет модуля записи");
+}
+
+}  // namespace
+}  // namespace vostrel
