@@ -96,7 +96,7 @@ async function start() {
   // In the program, the window learns that the page is there again; a start
   // that follows a crash of the page's process is told.
   pageStarted().then((afterCrash) => {
-    if (afterCrash === true) notice('Страница программы перезапущена после сбоя. Данные на месте.');
+    if (afterCrash === true) notice(core.pageRestartedNotice());
   }).catch(() => {});
   // The first frame that shows all of it, laid out and painted.
   requestAnimationFrame(() => setTimeout(() => mark('shown')));

@@ -184,4 +184,11 @@ std::string dbFormulaReadFailureReading(std::string_view sqliteMessage) {
                     NOTHING_CHANGED);
 }
 
+std::string folderEntryFailure(std::string_view kind, std::string_view name) {
+  const std::string n(name);
+  if (kind == "mismatch") return n + ": не тот вид";
+  if (kind == "outside") return n + " ведёт за пределы выбранной папки";
+  return n + " не найден";
+}
+
 }  // namespace vostrel

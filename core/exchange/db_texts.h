@@ -143,4 +143,11 @@ std::string dbTablesReadFailure(std::string_view sqliteMessage);
 std::string dbNoFormulaTableReading(std::string_view sqliteMessage);
 std::string dbFormulaReadFailureReading(std::string_view sqliteMessage);
 
+// Why a name inside the chosen ControlConfig folder, as the program's shell
+// reaches it, gives no file or folder: `kind` "missing" ("{name} не найден"),
+// "mismatch" (a file where a folder was asked for, or the other way round:
+// "{name}: не тот вид") or "outside" (it leads out of the folder through a
+// link: "{name} ведёт за пределы выбранной папки").
+std::string folderEntryFailure(std::string_view kind, std::string_view name);
+
 }  // namespace vostrel

@@ -24,4 +24,8 @@ std::string fontSizeAfterBump(std::string_view currentFs, int step) {
   return std::to_string(px) + "px";
 }
 
+std::string prefNotSavedMessage(std::string_view error) {
+  return "Не удалось сохранить настройку: " + std::string(error);
+}
+
 }  // namespace vostrel

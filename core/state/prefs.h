@@ -23,4 +23,8 @@ std::string themeButtonText(std::string_view theme);
 // there is none), plus `step`, kept within 13..22.
 std::string fontSizeAfterBump(std::string_view currentFs, int step);
 
+// A preference the store refused to keep (it stays on screen for the
+// session): "Не удалось сохранить настройку: {error}".
+std::string prefNotSavedMessage(std::string_view error);
+
 }  // namespace vostrel

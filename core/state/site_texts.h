@@ -76,4 +76,7 @@ std::string recentMissingMessage(std::string_view path);
 std::vector<std::string> recentWith(std::vector<std::string> recent, const std::string& path);
 std::vector<std::string> recentWithout(std::vector<std::string> recent, const std::string& path);
 
+// The notice of a start of the page that follows a crash of its process.
+inline constexpr std::string_view PAGE_RESTARTED = "Страница программы перезапущена после сбоя. Данные на месте.";
+
 }  // namespace vostrel

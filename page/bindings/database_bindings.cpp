@@ -11,6 +11,7 @@
 
 #include "core/exchange/db_read.h"
 #include "core/exchange/db_road.h"
+#include "core/exchange/db_texts.h"
 #include "page/bindings/expose.h"
 #include "page/bindings/js_values.h"
 #include "page/bindings/live_state.h"
@@ -53,6 +54,8 @@ using ReadRoadJs = RoadJs<DbReadRoad>;
 EMSCRIPTEN_BINDINGS(database_roads) {
   using namespace vostrel;
   expose("mergeDbRead", &mergeDbReadJs);
+  expose("folderEntryFailure",
+         +[](val kind, val name) { return folderEntryFailure(jsString(kind), jsString(name)); });
   emscripten::class_<WriteRoadJs>("DbWriteRoad")
       .constructor(+[](double formulaCount, bool folderAccess) {
         return new WriteRoadJs(static_cast<std::size_t>(formulaCount), folderAccess);

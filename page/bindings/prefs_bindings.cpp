@@ -29,4 +29,7 @@ EMSCRIPTEN_BINDINGS(prefs) {
   vostrel::expose("nextTheme", &vostrel::nextThemeJs);
   vostrel::expose("themeButtonText", &vostrel::themeButtonTextJs);
   vostrel::expose("fontSizeAfterBump", &vostrel::fontSizeAfterBumpJs);
+  vostrel::expose("prefNotSavedMessage", +[](emscripten::val error) {
+    return vostrel::prefNotSavedMessage(vostrel::jsString(error));
+  });
 }

@@ -159,6 +159,8 @@ EMSCRIPTEN_BINDINGS(site) {
   expose("siteFileNotOpenedMessage", +[](val error) { return siteFileNotOpenedMessage(jsString(error)); });
   expose("fileNotReadMessage", +[](val file, val error) { return fileNotReadMessage(jsString(file), jsString(error)); });
   expose("documentDate", +[](val t) { return documentDate(localTimeFromJs(t)); });
+  expose("siteDisplayName", +[](val name) { return siteDisplayName(jsString(name)); });
+  expose("pageRestartedNotice", +[] { return std::string(PAGE_RESTARTED); });
   expose("clockTime", +[](val t) { return clockTime(localTimeFromJs(t)); });
   expose("siteBytesRefusal",
          +[](val bytes, val fileName) { return siteBytesRefusal(FileBytes(bytes).view(), jsString(fileName)); });

@@ -1,15 +1,12 @@
 // The site's name and the day, as the documents for sign-off head them: the
-// name typed in the header, "Без названия" while there is none.
+// name typed in the header as core shows a site's name.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { localNow } from '../services/clock.js';
 
-const UNNAMED = 'Без названия';
-
 export function siteName() {
   const input = $('siteName');
-  const name = input && typeof input.value === 'string' ? input.value.trim() : '';
-  return name || UNNAMED;
+  return core.siteDisplayName(input && typeof input.value === 'string' ? input.value : '');
 }
 
 // Today as the documents date it: 14.12.2026.

@@ -18,7 +18,7 @@ function remember(key, value) {
   try {
     storeSet(key, value);
   } catch (error) {
-    notice(`Не удалось сохранить настройку: ${errorText(error)}`);
+    notice(core.prefNotSavedMessage(errorText(error)));
   }
 }
 

@@ -10,6 +10,8 @@
 // tells what is at work on it as a database (busy()), and a write that
 // failed for want of room on the disk is a QuotaExceededError, as the web
 // view's own folder access tells it.
+import { core } from '../core.js';
+
 const invoke = (cmd, args) => window.__VOSTREL__.invoke(cmd, args);
 let offered = false;
 let memory = { get: () => '', set: () => {} };
@@ -29,9 +31,9 @@ export function rememberFolderWith(get, set) {
   memory = { get, set };
 }
 
-const notFound = (name) => new DOMException(`${name} не найден`, 'NotFoundError');
-const mismatch = (name) => new DOMException(`${name}: не тот вид`, 'TypeMismatchError');
-const outside = (name) => new DOMException(`${name} ведёт за пределы выбранной папки`, 'SecurityError');
+const notFound = (name) => new DOMException(core.folderEntryFailure('missing', name), 'NotFoundError');
+const mismatch = (name) => new DOMException(core.folderEntryFailure('mismatch', name), 'TypeMismatchError');
+const outside = (name) => new DOMException(core.folderEntryFailure('outside', name), 'SecurityError');
 
 function toBase64(bytes) {
   let text = '';

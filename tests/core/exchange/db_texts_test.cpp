@@ -97,5 +97,17 @@ TEST(DbTexts, FailuresOfThePagesSide) {
             "саму data.");
 }
 
+TEST(DbTexts, NamesTheFolderDoesNotGive) {
+  const struct {
+    const char* kind;
+    const char* want;
+  } cases[] = {
+      {"missing", "data.db не найден"},
+      {"mismatch", "data.db: не тот вид"},
+      {"outside", "data.db ведёт за пределы выбранной папки"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(folderEntryFailure(c.kind, "data.db"), c.want) << c.kind;
+}
+
 }  // namespace
 }  // namespace vostrel

@@ -59,5 +59,10 @@ TEST(Prefs, FontSizeAfterBump) {
   }
 }
 
+TEST(Prefs, ARefusedWriteIsToldWithTheReason) {
+  EXPECT_EQ(prefNotSavedMessage("QuotaExceededError: квота исчерпана"),
+            "Не удалось сохранить настройку: QuotaExceededError: квота исчерпана");
+}
+
 }  // namespace
 }  // namespace vostrel

@@ -170,6 +170,7 @@ TEST(SiteTexts, TheSiteFilesMessagesAndTheRecentMenu) {
   EXPECT_EQ(fileNotOpenedMessage("a.vostrel", "нет доступа"), "Файл «a.vostrel» не открыт: нет доступа");
   EXPECT_EQ(siteFileNotOpenedMessage("отказ"), "Файл объекта не открыт: отказ");
   EXPECT_EQ(fileNotReadMessage("/s/a.db", ""), "Файл «/s/a.db» не прочитан: ");
+  EXPECT_EQ(PAGE_RESTARTED, "Страница программы перезапущена после сбоя. Данные на месте.");
   EXPECT_EQ(recentMissingMessage("/s/a.vostrel"), "Файл не найден: /s/a.vostrel\nЕго можно убрать из списка кнопкой ✕.");
   const RecentEntry gone = recentEntry("/s/a.vostrel", false);
   EXPECT_EQ(gone.name, "a.vostrel");
