@@ -86,6 +86,9 @@ inline constexpr std::string_view FORMULA_NOT_READY = "Формула не го�
 // the list holds it already), stores the list and redraws it.
 Edit addToList(const Lists& now, const EditorRows& rows, const std::vector<std::string>* ids = nullptr);
 
+// The first entry of a row's device list, for no device.
+inline constexpr std::string_view NO_DEVICE_OPTION = "— выберите устройство —";
+
 // A piece of the breakdown for a row without a device.
 inline constexpr std::string_view UNCHOSEN_TERM = "— не выбрано —";
 

@@ -88,7 +88,7 @@ Edit deleteFormula(const Lists& now, std::size_t index);
 Edit clearFormulas(const Lists& now);
 
 // Every formula in list order, one per line; nothing for an empty list
-// (which the copy's binding tells as "Список пуст").
+// (which the copy tells as LIST_EMPTY).
 std::optional<std::string> copyAllText(const std::vector<std::string>& formulas);
 
 // The question before the whole list is cleared.

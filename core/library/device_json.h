@@ -21,7 +21,7 @@ inline constexpr std::string_view NOTHING_IMPORTED =
 // The file's text: a JSON array indented by two spaces per level, non-ASCII
 // letters as they are, records in library order, each with its members in
 // its own order; no line break after the closing bracket. An empty library
-// gives nothing (which the export's binding tells as "Список пуст").
+// gives nothing (which the export tells as LIST_EMPTY).
 std::optional<std::string> exportDevices(const std::vector<Device>& devices);
 
 // What the import tells of a file: "Импортировано: {taken}", with

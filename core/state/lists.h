@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/device.h"
@@ -23,5 +24,9 @@ struct Lists {
 
   friend bool operator==(const Lists&, const Lists&) = default;
 };
+
+// The notice of an action that needs a list with something in it (copying
+// the formula list, exporting the library) asked of an empty one.
+inline constexpr std::string_view LIST_EMPTY = "Список пуст";
 
 }  // namespace vostrel

@@ -10,6 +10,11 @@ namespace vostrel {
 inline constexpr std::string_view WORKBOOK_MAKING = "Составляется книга Excel…";
 inline constexpr std::string_view WORKBOOK_MATRIX_SHEET = "Причины и следствия";
 inline constexpr std::string_view WORKBOOK_FORMULAS_SHEET = "Формулы";
+// The head of the matrix sheet's column of cause codes; the formulas
+// sheet's heads; the remark on a formula that is not well formed.
+inline constexpr std::string_view WORKBOOK_CODE_HEAD = "Код";
+inline constexpr std::string_view WORKBOOK_FORMULA_HEADS[] = {"№", "Формула", "Описание", "Замечание"};
+inline constexpr std::string_view WORKBOOK_MALFORMED = "неверная запись";
 
 // `siteFileBase`: the site's name as a file name takes it.
 std::string workbookFileName(std::string_view siteFileBase);

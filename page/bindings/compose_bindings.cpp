@@ -98,7 +98,7 @@ JsRecord optionRecord(const Device& d) {
 
 JsRecord noChoice() {
   JsRecord r;
-  r.text("value", "").text("text", "— выберите устройство —");
+  r.text("value", "").text("text", NO_DEVICE_OPTION);
   return r;
 }
 
@@ -214,7 +214,7 @@ val editFormulaJs(double i) {
 // once, rather than written into JSON and read back.
 val copyAllJs() {
   if (const auto text = copyAllText(liveState().formulas())) return JsRecord().value("text", textToJs(*text)).toJs();
-  return JsRecord().text("toast", "Список пуст").toJs();
+  return JsRecord().text("toast", LIST_EMPTY).toJs();
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ class DbImage {
   // { controlName, added, skipped, malformed, shared, otherPanel,
   // otherPanels: [text…], bytes } or { failure }.
   val apply(std::size_t index, val formulas) {
-    if (!image_ || index >= controls_.size()) return failed(NO_IMAGE);
+    if (!image_ || index >= controls_.size()) return failed(db::IMAGE_CLOSED);
     const db::Inserted done = db::applyInserts(*image_, controls_[index], textsFromJs(formulas));
     if (!done.failure.empty()) return failed(done.failure);
     return JsRecord()
@@ -79,7 +79,7 @@ class DbImage {
   // or { failure }: the devices in one flat list, as the core's merge takes
   // them.
   val read(std::size_t index) const {
-    if (!image_ || index >= controls_.size()) return failed(NO_IMAGE);
+    if (!image_ || index >= controls_.size()) return failed(db::IMAGE_CLOSED);
     const db::ControlContent content = db::readControl(*image_, controls_[index]);
     if (!content.failure.empty()) return failed(content.failure);
     std::vector<std::string_view> devices;
@@ -96,8 +96,6 @@ class DbImage {
   }
 
  private:
-  // Asked of an image that did not open, or for a control it does not have.
-  static constexpr std::string_view NO_IMAGE = "База уже закрыта.";
   static val failed(std::string_view failure) { return JsRecord().text("failure", failure).toJs(); }
   std::unique_ptr<db::Image> image_;
   std::vector<db::Control> controls_;

@@ -130,7 +130,7 @@ val deviceRecordJs(val id) {
 val exportDevicesJs() {
   if (const auto text = exportDevices(liveState().devices()))
     return JsRecord().text("text", *text).text("name", DEVICE_FILE_NAME).toJs();
-  return JsRecord().text("toast", "Список пуст").toJs();
+  return JsRecord().text("toast", LIST_EMPTY).toJs();
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ val ceWorkbookJs() {
   const std::vector<Device>& devices = liveState().devices();
   const CeMatrix m = ceMatrix(formulas, devices);
   JsList matrix;
-  JsList names = JsList().text(m.corner).text("Код");
+  JsList names = JsList().text(m.corner).text(WORKBOOK_CODE_HEAD);
   JsList codes = JsList().text("").text("");
   for (const CeHead& e : m.effects) {
     names.text(e.name);
@@ -206,7 +206,9 @@ val ceWorkbookJs() {
     matrix.list(row);
   }
   JsList list;
-  list.list(JsList().text("№").text("Формула").text("Описание").text("Замечание"));
+  JsList heads;
+  for (const std::string_view head : WORKBOOK_FORMULA_HEADS) heads.text(head);
+  list.list(heads);
   const DeviceNames named(devices);
   for (std::size_t i = 0; i < formulas.size(); ++i) {
     const bool bad = !isWellFormed(formulas[i]);
@@ -214,7 +216,7 @@ val ceWorkbookJs() {
                   .number(i + 1)
                   .text(formulas[i])
                   .text(bad ? "" : describeFormula(formulas[i], named))
-                  .text(bad ? "неверная запись" : ""));
+                  .text(bad ? WORKBOOK_MALFORMED : ""));
   }
   return JsRecord()
       .list("matrix", matrix)

@@ -35,6 +35,10 @@ using Value = std::variant<Null, std::int64_t, double, std::string, Blob>;
 // megabytes; the image, the new image and its check each hold a copy.
 inline constexpr std::size_t MAX_DB_BYTES = 256u * 1024u * 1024u;
 
+// What an image that did not open, or a control it does not have, answers
+// when asked for one.
+inline constexpr std::string_view IMAGE_CLOSED = "База уже закрыта.";
+
 // One open database image. Closing happens when it is destroyed.
 class Image {
  public:

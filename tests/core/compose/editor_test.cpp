@@ -141,6 +141,7 @@ TEST(Editor, TheRowFilterSaysHowManyMoreItFoundAndARowWithoutADevice) {
   };
   for (const auto& c : cases) EXPECT_EQ(moreFoundNote(c.more), c.want);
   EXPECT_EQ(UNCHOSEN_TERM, "— не выбрано —");
+  EXPECT_EQ(NO_DEVICE_OPTION, "— выберите устройство —");
 }
 
 }  // namespace

@@ -200,6 +200,7 @@ TEST(FormulaList, DeleteClearAndCopy) {
   EXPECT_FALSE(clearFormulas(Lists{}).next) << "an empty list is not cleared";
   EXPECT_EQ(*copyAllText(now.formulas), F + "\n" + G);
   EXPECT_FALSE(copyAllText({}));
+  EXPECT_EQ(LIST_EMPTY, "Список пуст") << "what copying an empty list tells";
 }
 
 TEST(FormulaList, ClearingTheListIsAskedFirst) {

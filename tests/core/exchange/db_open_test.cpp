@@ -127,5 +127,9 @@ TEST(DbOpen, ImageIsAPrivateCopyWithDefensiveSettings) {
   EXPECT_EQ(controlsOf(*image).size(), 1u);
 }
 
+TEST(DbOpen, AControlAskedOfAClosedImageIsToldSo) {
+  EXPECT_EQ(IMAGE_CLOSED, "База уже закрыта.");
+}
+
 }  // namespace
 }  // namespace vostrel::db

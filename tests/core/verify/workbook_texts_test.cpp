@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 namespace vostrel {
 namespace {
 
@@ -11,6 +15,10 @@ TEST(WorkbookTexts, TheFileItsSheetsAndHowSavingEnded) {
   EXPECT_EQ(WORKBOOK_MAKING, "Составляется книга Excel…");
   EXPECT_EQ(WORKBOOK_MATRIX_SHEET, "Причины и следствия");
   EXPECT_EQ(WORKBOOK_FORMULAS_SHEET, "Формулы");
+  EXPECT_EQ(WORKBOOK_CODE_HEAD, "Код");
+  const std::vector<std::string_view> heads(std::begin(WORKBOOK_FORMULA_HEADS), std::end(WORKBOOK_FORMULA_HEADS));
+  EXPECT_EQ(heads, (std::vector<std::string_view>{"№", "Формула", "Описание", "Замечание"}));
+  EXPECT_EQ(WORKBOOK_MALFORMED, "неверная запись");
   const struct {
     const char* kind;
     const char* want;
