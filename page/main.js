@@ -75,7 +75,7 @@ async function start() {
   initSiteFiles();
   // In the program's window on Linux the shell writes data.db in place:
   // the note's advice about browsers does not apply there.
-  initNativeFolder().then(() => { if (hasNativeFolder()) $('dbNoteBrowsers').hidden = true; });
+  initNativeFolder(core.folderEntryFailure).then(() => { if (hasNativeFolder()) $('dbNoteBrowsers').hidden = true; });
 
   applyPrefs();
   load(copy);

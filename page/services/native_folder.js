@@ -10,13 +10,16 @@
 // tells what is at work on it as a database (busy()), and a write that
 // failed for want of room on the disk is a QuotaExceededError, as the web
 // view's own folder access tells it.
-import { core } from '../core.js';
-
 const invoke = (cmd, args) => window.__VOSTREL__.invoke(cmd, args);
 let offered = false;
 let memory = { get: () => '', set: () => {} };
 
-export async function initNativeFolder() {
+// What the folder's refusals of a name say (core's folderEntryFailure),
+// given at start-up.
+let failure = (kind, name) => name;
+
+export async function initNativeFolder(failureText) {
+  failure = failureText;
   try {
     offered = Boolean(window.__VOSTREL__) && (await invoke('folder.offered', {})) === true;
   } catch {
@@ -31,9 +34,9 @@ export function rememberFolderWith(get, set) {
   memory = { get, set };
 }
 
-const notFound = (name) => new DOMException(core.folderEntryFailure('missing', name), 'NotFoundError');
-const mismatch = (name) => new DOMException(core.folderEntryFailure('mismatch', name), 'TypeMismatchError');
-const outside = (name) => new DOMException(core.folderEntryFailure('outside', name), 'SecurityError');
+const notFound = (name) => new DOMException(failure('missing', name), 'NotFoundError');
+const mismatch = (name) => new DOMException(failure('mismatch', name), 'TypeMismatchError');
+const outside = (name) => new DOMException(failure('outside', name), 'SecurityError');
 
 function toBase64(bytes) {
   let text = '';
