@@ -10,12 +10,12 @@ const FileFilter kEveryFile{"Все файлы", {"*"}};
 
 }  // namespace
 
-FileDialogSpec siteSaveDialog(const std::string& suggestedName, const std::string& folder) {
+FileDialogRequest siteSaveDialog(const std::string& suggestedName, const std::string& folder) {
   return {FileDialogKind::save, "Сохранить объект", "Сохранить", {{"Файлы объекта (*.vostrel)", {"*.vostrel"}}},
           folder, suggestedName, "vostrel"};
 }
 
-FileDialogSpec siteOpenDialog(const std::string& folder) {
+FileDialogRequest siteOpenDialog(const std::string& folder) {
   return {FileDialogKind::open,
           "Открыть объект",
           "Открыть",
@@ -25,11 +25,11 @@ FileDialogSpec siteOpenDialog(const std::string& folder) {
           ""};
 }
 
-FileDialogSpec folderDialog(const std::string& start) {
+FileDialogRequest folderDialog(const std::string& start) {
   return {FileDialogKind::folder, std::string(kFolderDialogTitle), "Выбрать", {}, start, "", ""};
 }
 
-FileDialogSpec downloadDialog(const std::string& folder, const std::string& suggestedName) {
+FileDialogRequest downloadDialog(const std::string& folder, const std::string& suggestedName) {
   const std::size_t dot = suggestedName.find_last_of('.');
   const std::string extension = dot == std::string::npos ? "" : suggestedName.substr(dot + 1);
   std::vector<FileFilter> filters;

@@ -1,5 +1,5 @@
 // The system's file dialogs the program shows, as data: each back end draws
-// one from its spec with the system's own dialog, modal to the window.
+// one from its request with the system's own dialog, modal to the window.
 #pragma once
 
 #include <string>
@@ -18,7 +18,7 @@ struct FileFilter {
   bool operator==(const FileFilter&) const = default;
 };
 
-struct FileDialogSpec {
+struct FileDialogRequest {
   FileDialogKind kind = FileDialogKind::open;
   std::string title;
   std::string accept;               // the accept button, where the system lets the program name it
@@ -33,12 +33,12 @@ inline constexpr std::string_view kCancelLabel = "Отмена";
 inline constexpr std::string_view kFolderDialogTitle = "Выберите папку ControlConfig или её подпапку data";
 
 // The site file dialogs, opening in `folder`.
-FileDialogSpec siteSaveDialog(const std::string& suggestedName, const std::string& folder);
-FileDialogSpec siteOpenDialog(const std::string& folder);
+FileDialogRequest siteSaveDialog(const std::string& suggestedName, const std::string& folder);
+FileDialogRequest siteOpenDialog(const std::string& folder);
 // The ControlConfig folder, opening at `start`.
-FileDialogSpec folderDialog(const std::string& start);
+FileDialogRequest folderDialog(const std::string& start);
 // Where a download the page started goes: the name the page suggested
 // ("download" when none), with its extension offered first.
-FileDialogSpec downloadDialog(const std::string& folder, const std::string& suggestedName);
+FileDialogRequest downloadDialog(const std::string& folder, const std::string& suggestedName);
 
 }  // namespace vostrel

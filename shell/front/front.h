@@ -104,7 +104,7 @@ class Front {
   bool givenTaken_ = false;         // the page has taken them: files given later go to it at once
   std::string lastSiteFolder_;      // where the last site file dialog was answered
   struct PendingSave {
-    FileDialogSpec dialog;
+    FileDialogRequest dialog;
     SaveAnswer answer;
   };
   std::deque<PendingSave> saves_;  // downloads whose save dialog is still to come

@@ -24,7 +24,7 @@ class WindowHost {
   virtual bool hasDialog(FileDialogKind kind) const = 0;
   // Runs the dialog to its answer: the chosen path (UTF-8), or nothing
   // when the user cancelled.
-  virtual std::optional<std::string> runDialog(const FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> runDialog(const FileDialogRequest& request) = 0;
   // Puts the text on the system clipboard; false when the system refused.
   // The page's own clipboard write needs a user's gesture the web view may
   // not see, and its fallback lays out the whole text in a hidden field.

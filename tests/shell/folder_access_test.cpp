@@ -87,9 +87,9 @@ struct FolderWindow final : QuietWindow {
   std::optional<std::string> answer;
   std::string title, start;
   bool hasDialog(FileDialogKind kind) const override { return kind == FileDialogKind::folder; }
-  std::optional<std::string> runDialog(const FileDialogSpec& spec) override {
-    EXPECT_EQ(spec.kind, FileDialogKind::folder);
-    title = spec.title, start = spec.folder;
+  std::optional<std::string> runDialog(const FileDialogRequest& request) override {
+    EXPECT_EQ(request.kind, FileDialogKind::folder);
+    title = request.title, start = request.folder;
     return answer;
   }
 };

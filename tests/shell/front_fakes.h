@@ -57,7 +57,7 @@ struct QuietWindow : WindowHost {
   void paint(Theme) override {}
   void setTitle(const std::string&) override {}
   bool hasDialog(FileDialogKind) const override { return false; }
-  std::optional<std::string> runDialog(const FileDialogSpec&) override { return std::nullopt; }
+  std::optional<std::string> runDialog(const FileDialogRequest&) override { return std::nullopt; }
   bool copyText(const std::string&) override { return false; }
   bool showTextMenu(const TextFieldState&) override { return false; }
   void tellPage(const std::string&) override {}

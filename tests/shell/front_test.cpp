@@ -40,7 +40,7 @@ struct ScriptedWindow final : QuietWindow {
   std::vector<std::string> titles;
   std::vector<json> told;
   int closed = 0;
-  std::vector<FileDialogSpec> dialogs;
+  std::vector<FileDialogRequest> dialogs;
   std::deque<std::optional<std::string>> answers;  // nothing left: cancelled
   std::function<void()> whileOpen;                 // runs while a dialog is open
   int open = 0, mostOpen = 0;
@@ -48,8 +48,8 @@ struct ScriptedWindow final : QuietWindow {
   void paint(Theme theme) override { painted.push_back(theme); }
   void setTitle(const std::string& title) override { titles.push_back(title); }
   bool hasDialog(FileDialogKind) const override { return true; }
-  std::optional<std::string> runDialog(const FileDialogSpec& spec) override {
-    dialogs.push_back(spec);
+  std::optional<std::string> runDialog(const FileDialogRequest& request) override {
+    dialogs.push_back(request);
     mostOpen = std::max(mostOpen, ++open);
     if (whileOpen) std::exchange(whileOpen, {})();
     --open;
@@ -195,13 +195,13 @@ TEST(FrontSiteDialogs, OpenWhereTheLastWasAnsweredWithTheSitesKinds) {
   EXPECT_EQ(window.dialogs[1].folder, "/home/user/Документы") << "a cancelled dialog is no answer";
   EXPECT_EQ(window.dialogs[2].folder, (dir.path / "Объекты").string());
 
-  const FileDialogSpec& save = window.dialogs[0];
+  const FileDialogRequest& save = window.dialogs[0];
   EXPECT_EQ(save.kind, FileDialogKind::save);
   EXPECT_EQ(save.title, "Сохранить объект");
   EXPECT_EQ(save.name, "Школа.vostrel");
   EXPECT_EQ(save.extension, "vostrel");
   EXPECT_EQ(save.filters, (std::vector<FileFilter>{{"Файлы объекта (*.vostrel)", {"*.vostrel"}}}));
-  const FileDialogSpec& open = window.dialogs[2];
+  const FileDialogRequest& open = window.dialogs[2];
   EXPECT_EQ(open.kind, FileDialogKind::open);
   EXPECT_EQ(open.title, "Открыть объект");
   EXPECT_EQ(open.filters, (std::vector<FileFilter>{{"Файлы объекта (*.vostrel, *.json)", {"*.vostrel", "*.json"}},
@@ -240,7 +240,7 @@ TEST(FrontDownloads, OneSaveDialogAtATimeInTheOrderTheyCame) {
   front.askDownloadPlaces();
   EXPECT_EQ(window.dialogs.size(), 3u) << "each download is asked once";
 
-  const FileDialogSpec& json = window.dialogs[2];
+  const FileDialogRequest& json = window.dialogs[2];
   EXPECT_EQ(json.kind, FileDialogKind::save);
   EXPECT_EQ(json.title, "Сохранить файл");
   EXPECT_EQ(json.folder, "/home/user/Загрузки");
@@ -257,11 +257,11 @@ TEST(FrontDownloads, ADownloadWithoutANameIsOfferedAsDownload) {
            {"README", "README", "", 1},
            {"list.csv", "list.csv", "csv", 2},
        }) {
-    const FileDialogSpec spec = downloadDialog("", suggested);
-    EXPECT_EQ(spec.name, name) << suggested;
-    EXPECT_EQ(spec.extension, extension) << suggested;
-    EXPECT_EQ(spec.filters.size(), kinds) << suggested;
-    EXPECT_EQ(spec.filters.back(), (FileFilter{"Все файлы", {"*"}})) << suggested;
+    const FileDialogRequest request = downloadDialog("", suggested);
+    EXPECT_EQ(request.name, name) << suggested;
+    EXPECT_EQ(request.extension, extension) << suggested;
+    EXPECT_EQ(request.filters.size(), kinds) << suggested;
+    EXPECT_EQ(request.filters.back(), (FileFilter{"Все файлы", {"*"}})) << suggested;
   }
 }
 

@@ -135,8 +135,8 @@ struct DialogWindow final : QuietWindow {
   void setTitle(const std::string& t) override { title = t; }
   void close() override { closed = true; }
   bool hasDialog(FileDialogKind kind) const override { return kind != FileDialogKind::folder; }
-  std::optional<std::string> runDialog(const FileDialogSpec& spec) override {
-    if (spec.kind == FileDialogKind::save) suggested = spec.name;
+  std::optional<std::string> runDialog(const FileDialogRequest& request) override {
+    if (request.kind == FileDialogKind::save) suggested = request.name;
     return answer;
   }
 };

@@ -133,22 +133,22 @@ class GtkWindowHost final : public WindowHost {
     if (shell.window) gtk_window_set_title(shell.window, title.c_str());
   }
   bool hasDialog(FileDialogKind) const override { return true; }
-  std::optional<std::string> runDialog(const FileDialogSpec& spec) override {
-    const GtkFileChooserAction action = spec.kind == FileDialogKind::save   ? GTK_FILE_CHOOSER_ACTION_SAVE
-                                        : spec.kind == FileDialogKind::open ? GTK_FILE_CHOOSER_ACTION_OPEN
+  std::optional<std::string> runDialog(const FileDialogRequest& request) override {
+    const GtkFileChooserAction action = request.kind == FileDialogKind::save   ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                        : request.kind == FileDialogKind::open ? GTK_FILE_CHOOSER_ACTION_OPEN
                                                                             : GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
-    const std::string accept = "_" + spec.accept, cancel = "_" + std::string(kCancelLabel);
+    const std::string accept = "_" + request.accept, cancel = "_" + std::string(kCancelLabel);
     GtkFileChooserNative* chooser =
-        gtk_file_chooser_native_new(spec.title.c_str(), shell.window, action, accept.c_str(), cancel.c_str());
+        gtk_file_chooser_native_new(request.title.c_str(), shell.window, action, accept.c_str(), cancel.c_str());
     GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-    for (const FileFilter& filter : spec.filters) addFilter(files, filter);
-    if (spec.kind == FileDialogKind::save) {
+    for (const FileFilter& filter : request.filters) addFilter(files, filter);
+    if (request.kind == FileDialogKind::save) {
       gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
-      gtk_file_chooser_set_current_name(files, spec.name.c_str());
+      gtk_file_chooser_set_current_name(files, request.name.c_str());
     }
-    if (!spec.folder.empty() && g_file_test(spec.folder.c_str(), G_FILE_TEST_IS_DIR))
-      gtk_file_chooser_set_current_folder(files, spec.folder.c_str());
+    if (!request.folder.empty() && g_file_test(request.folder.c_str(), G_FILE_TEST_IS_DIR))
+      gtk_file_chooser_set_current_folder(files, request.folder.c_str());
     std::optional<std::string> chosen;
     if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
       if (gchar* path = gtk_file_chooser_get_filename(files)) {

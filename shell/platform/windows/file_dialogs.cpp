@@ -26,17 +26,17 @@ std::wstring filterText(const std::vector<FileFilter>& filters) {
 
 }  // namespace
 
-std::optional<std::wstring> askPath(HWND owner, const FileDialogSpec& spec) {
-  const bool save = spec.kind == FileDialogKind::save;
-  const std::wstring title = toWide(spec.title), folder = toWide(spec.folder), name = toWide(spec.name),
-                     extension = toWide(spec.extension), filter = filterText(spec.filters);
+std::optional<std::wstring> askPath(HWND owner, const FileDialogRequest& request) {
+  const bool save = request.kind == FileDialogKind::save;
+  const std::wstring title = toWide(request.title), folder = toWide(request.folder), name = toWide(request.name),
+                     extension = toWide(request.extension), filter = filterText(request.filters);
   // Room for a long path; the dialog fails rather than cut one.
   std::wstring path(32768, L'\0');
   name.copy(path.data(), std::min(name.size(), path.size() - 1));
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = owner;
-  ofn.lpstrFilter = spec.filters.empty() ? nullptr : filter.c_str();
+  ofn.lpstrFilter = request.filters.empty() ? nullptr : filter.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = path.data();
   ofn.nMaxFile = static_cast<DWORD>(path.size());

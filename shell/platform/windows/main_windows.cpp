@@ -186,9 +186,9 @@ class Win32WindowHost final : public WindowHost {
   }
   // No folder dialog: the page uses the web view's own folder access.
   bool hasDialog(FileDialogKind kind) const override { return kind != FileDialogKind::folder; }
-  std::optional<std::string> runDialog(const FileDialogSpec& spec) override {
-    if (spec.kind == FileDialogKind::folder) return std::nullopt;
-    const std::optional<std::wstring> chosen = askPath(shell.window, spec);
+  std::optional<std::string> runDialog(const FileDialogRequest& request) override {
+    if (request.kind == FileDialogKind::folder) return std::nullopt;
+    const std::optional<std::wstring> chosen = askPath(shell.window, request);
     if (!chosen) return std::nullopt;
     return toUtf8(*chosen);
   }
