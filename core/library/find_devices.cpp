@@ -41,24 +41,6 @@ char32_t decode(std::string_view s, std::size_t pos, std::size_t length) {
   }
 }
 
-void encode(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string lowerCase(std::string_view text) {
@@ -72,7 +54,7 @@ std::string lowerCase(std::string_view text) {
       const char32_t c = decode(text, i, step.length);
       // İ has no lower case of its own: i and the combining dot above.
       if (c == 0x130) out += "i\xCC\x87";
-      else encode(out, lower(c));
+      else appendUtf8(out, lower(c));
     }
     i += step.length;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vostrel {
@@ -16,5 +17,8 @@ struct Utf8Step {
 // The sequence at `pos` (< s.size()): a whole character, or the maximal
 // part of one that is broken off (a byte that cannot begin one is one step).
 Utf8Step utf8Step(std::string_view s, std::size_t pos);
+
+// Appends the code point `cp` (at most U+10FFFF) as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
 
 }  // namespace vostrel
