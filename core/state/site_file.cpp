@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/state/json_text.h"
+#include "core/state/site_revision.h"
 
 namespace vostrel {
 
@@ -13,7 +14,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The members this version reads and writes itself; any other is kept.
-constexpr std::string_view KNOWN[] = {"format", "version", "name", "devices", "formulas", "saved", "dbFolder"};
+constexpr std::string_view KNOWN[] = {"format", "version", "name", "devices", "formulas", "saved", "revision", "revised", "dbFolder"};
 
 bool known(std::string_view key) {
   for (std::string_view k : KNOWN)
@@ -88,6 +89,12 @@ SiteRead readSiteFile(std::string_view text) {
   }
   if (const auto folder = j.find("dbFolder"); folder != j.end() && folder->is_string())
     site.dbFolder = folder->get<std::string>();
+  if (const auto revision = j.find("revision"); revision != j.end())
+    site.revision = revisionOf(revision->is_number_integer() ? revision->get<std::int64_t>() : 0);
+  if (const auto revised = j.find("revised"); revised != j.end() && revised->is_string())
+    site.revised = revised->get<std::string>();
+  else if (const auto saved = j.find("saved"); saved != j.end() && saved->is_string())
+    site.revised = saved->get<std::string>();
   if (const auto devices = j.find("devices"); devices != j.end()) {
     if (!devices->is_array()) return refused("список устройств («devices») — не список");
     site.devices.reserve(devices->size());
@@ -138,6 +145,8 @@ std::string writeSiteFile(const SiteFile& site, std::string_view saved) {
   }
   out += first ? "],\n  \"saved\": " : "\n  ],\n  \"saved\": ";
   appendJsonString(out, saved);
+  out += ",\n  \"revision\": " + std::to_string(site.revision) + ",\n  \"revised\": ";
+  appendJsonString(out, site.revised.empty() ? saved : std::string_view(site.revised));
   if (!site.dbFolder.empty()) {
     out += ",\n  \"dbFolder\": ";
     appendJsonString(out, site.dbFolder);

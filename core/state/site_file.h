@@ -4,9 +4,12 @@
 //
 //   {"format": "vostrel-site", "version": 1, "name": "…",
 //    "devices": [records in the stored form], "formulas": ["…"],
-//    "saved": "2026-12-14T10:40:00+03:00", "dbFolder": "…"}
+//    "saved": "2026-12-14T10:40:00+03:00", "revision": 3,
+//    "revised": "2026-12-10T09:00:00+03:00", "dbFolder": "…"}
 //
-// "dbFolder" is written only for a site that has one.
+// "dbFolder" is written only for a site that has one. "revision" is raised
+// by one at each save that changed something, "revised" is when that was
+// (site_revision.h); a file without them is at revision 1 of its "saved".
 //
 // A later version of the program may add members: a file that has members
 // this one does not know keeps them, in their order, when it is written
@@ -42,6 +45,8 @@ struct SiteFile {
   // The ControlConfig folder last chosen for this site (its name as the
   // system gave it), empty when none.
   std::string dbFolder;
+  int revision = 1;
+  std::string revised;
   // The members the program does not know, as one JSON object text ("{}"
   // when there are none), written back after the known ones.
   std::string unknown = "{}";

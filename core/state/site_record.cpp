@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/state/json_text.h"
+#include "core/state/site_revision.h"
 
 namespace vostrel {
 
@@ -37,6 +38,8 @@ std::string siteRecordText(const KeptSite& kept) {
   member(out, "unknown", s.unknown);
   member(out, "dbFolder", s.dbFolder);
   member(out, "stamp", s.stamp);
+  out += ",\"revision\":" + std::to_string(s.revision);
+  member(out, "revised", s.revised);
   out += kept.clean ? ",\"clean\":true" : ",\"clean\":false";
   out += ",\"recent\":";
   appendJsonStrings(out, s.recent);
@@ -50,10 +53,11 @@ SiteRecordRead readSiteRecord(std::string_view text) {
   SiteRecord& s = out.kept.site;
   for (auto [key, into] : {std::pair{"name", &s.name}, {"savedName", &s.savedName}, {"path", &s.path},
                            {"fileName", &s.fileName}, {"unknown", &s.unknown}, {"dbFolder", &s.dbFolder},
-                           {"stamp", &s.stamp}}) {
+                           {"stamp", &s.stamp}, {"revised", &s.revised}}) {
     const auto it = v.find(key);
     if (it != v.end() && it->is_string()) *into = it->get<std::string>();
   }
+  if (const auto revision = v.find("revision"); revision != v.end()) s.revision = revisionOf(revision->is_number_integer() ? revision->get<std::int64_t>() : 0);
   const auto clean = v.find("clean");
   out.kept.clean = clean != v.end() && clean->is_boolean() && clean->get<bool>();
   const auto recent = v.find("recent");

@@ -5,8 +5,8 @@
 // as saved only when the lists are the ones it saved.
 //
 //   {"name": "…", "savedName": "…", "path": "…", "fileName": "…",
-//    "unknown": "{…}", "dbFolder": "…", "stamp": "…", "clean": true,
-//    "recent": ["…"]}
+//    "unknown": "{…}", "dbFolder": "…", "stamp": "…", "revision": 3,
+//    "revised": "…", "clean": true, "recent": ["…"]}
 //
 // A record written before the recent files were kept in it has no "recent";
 // they stood in a key of their own then (RECENT_KEY).
@@ -33,6 +33,10 @@ struct SiteRecord {
   std::string dbFolder;
   // What the shell said of the file when it was opened or last saved.
   std::string stamp;
+  // The revision the site's file holds and when it was written (see
+  // site_revision.h); 1 and no time for a site never in a file.
+  int revision = 1;
+  std::string revised;
   // The files last opened or saved, newest first (see recentWith).
   std::vector<std::string> recent;
   bool operator==(const SiteRecord&) const = default;

@@ -91,7 +91,30 @@ void WorkingState::renameSite(std::string name) { site_.name = std::move(name); 
 
 void WorkingState::rememberDbFolder(std::string folder) { site_.dbFolder = std::move(folder); }
 
+SiteRevision WorkingState::revision(const LocalTime& now) const {
+  return siteRevision(site_, siteState().unsaved, now);
+}
+
+SiteFile WorkingState::fileToWrite(const LocalTime& now) {
+  SiteFile file;
+  file.name = site_.name;
+  file.dbFolder = site_.dbFolder;
+  file.unknown = site_.unknown;
+  file.devices = lists_.devices;
+  file.formulas = lists_.formulas;
+  const SiteRevision carried = revision(now);
+  file.revision = carried.number;
+  file.revised = carried.written;
+  written_ = carried;
+  return file;
+}
+
 void WorkingState::siteSaved(std::string path, std::string fileName, std::string stamp) {
+  if (written_) {
+    site_.revision = written_->number;
+    site_.revised = std::move(written_->written);
+    written_.reset();
+  }
   markSaved();
   site_.savedName = site_.name;
   const std::string& file = path.empty() ? fileName : path;

@@ -29,7 +29,9 @@
 #include "core/state/key_value_store.h"
 #include "core/state/lists.h"
 #include "core/state/outcome.h"
+#include "core/state/site_file.h"
 #include "core/state/site_record.h"
+#include "core/state/site_revision.h"
 #include "core/state/site_state.h"
 #include "core/state/stored_form.h"
 #include "core/state/unreadable_copy.h"
@@ -66,9 +68,16 @@ class WorkingState {
   SiteState siteState() const;
   void renameSite(std::string name);
   void rememberDbFolder(std::string folder);
+  // The site's revision as it stands at local time `now` (site_revision.h).
+  SiteRevision revision(const LocalTime& now) const;
+  // The site as its file is to be written at local time `now`, with the
+  // revision it carries; that revision becomes the site's when `siteSaved`
+  // tells the file written.
+  SiteFile fileToWrite(const LocalTime& now);
   // The lists were just written to the site's file (`path` in the program's
   // window, `fileName` as shown, `stamp` what the shell said of it): they
-  // and the name are the saved ones, and the file is the newest recent one.
+  // and the name are the saved ones, the revision is the one the file's
+  // text carried, and the file is the newest recent one.
   void siteSaved(std::string path, std::string fileName, std::string stamp);
   // Another site takes this one's place (opened from a file, or a new one):
   // its lists as `replaceAll` takes them and its record, both saved as they
@@ -186,6 +195,8 @@ class WorkingState {
   KeptSite siteStored_;
   bool siteDue_ = false;
   bool siteHasRecent_ = false;
+  // The revision of the file's text last made, until it is told written.
+  std::optional<SiteRevision> written_;
   // The hash of each part's text as the unit means it to be stored: as read,
   // or as last written (a refused write too, so that the commit record
   // keeps telling the store does not hold it).

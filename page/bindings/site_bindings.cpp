@@ -50,6 +50,7 @@ val siteStateJs() {
       .boolean("unsaved", now.unsaved)
       .boolean("mark", now.mark)
       .boolean("closeAsks", now.closeAsks)
+      .number("revision", state.revision(LocalTime{}).number)
       .toJs();
 }
 
@@ -70,6 +71,8 @@ val openSiteJs(val text, val fileName, val path, val stamp, bool remember) {
   taken.unknown = opened.unknown;
   taken.dbFolder = opened.dbFolder;
   taken.stamp = jsString(stamp);
+  taken.revision = opened.revision;
+  taken.revised = opened.revised;
   const std::string recent = !remember ? "" : taken.path.empty() ? file : taken.path;
   JsRecord out = outcomeRecord(
       liveState().takeSite(std::move(opened.devices), std::move(opened.formulas), std::move(taken), recent));
@@ -77,15 +80,10 @@ val openSiteJs(val text, val fileName, val path, val stamp, bool remember) {
 }
 
 // The present site as its file's text, written at local time `t`.
+// The revision it carries becomes the site's when `siteSaved` follows.
 std::string siteTextJs(val t) {
-  const WorkingState& state = liveState();
-  SiteFile site;
-  site.name = state.site().name;
-  site.dbFolder = state.site().dbFolder;
-  site.unknown = state.site().unknown;
-  site.devices = state.devices();
-  site.formulas = state.formulas();
-  return writeSiteFile(site, isoLocalTime(localTimeFromJs(t)));
+  const LocalTime now = localTimeFromJs(t);
+  return writeSiteFile(liveState().fileToWrite(now), isoLocalTime(now));
 }
 
 // The site was written to its file: the toast to show.
@@ -136,6 +134,11 @@ EMSCRIPTEN_BINDINGS(site) {
   expose("rememberDbFolder", +[](val folder) { liveState().rememberDbFolder(jsString(folder)); });
   expose("openSite", &openSiteJs);
   expose("siteText", &siteTextJs);
+  // "Редакция {n} от {date}" of the site as it stands at local time `t`.
+  expose("revisionLine", +[](val t) {
+    const LocalTime now = localTimeFromJs(t);
+    return revisionLine(liveState().revision(now), now);
+  });
   expose("siteSaved", &siteSavedJs);
   // A new, empty site, with no history; the recent files stay.
   expose("newSite", +[] { return outcomeRecord(liveState().takeSite({}, {}, {}, "")).toJs(); });

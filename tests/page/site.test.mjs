@@ -224,6 +224,8 @@ test('Сохранить leaves a file another program changed unless told to ov
   await page.waitForFunction(() => document.title === 'Школа — Vostrel · Dahua АПС');
   const name = 'Школа.vostrel';
   assert.deepEqual(JSON.parse(await privateFile(page, name)).formulas, [F1]);
+  const revision = async () => JSON.parse(await privateFile(page, name)).revision;
+  assert.equal(await revision(), 1);
 
   // Unchanged: written without a question.
   await page.evaluate((f) => window.addFormulas([f]), F2);
@@ -231,6 +233,7 @@ test('Сохранить leaves a file another program changed unless told to ov
   await page.waitForFunction(() => !document.title.startsWith('•'));
   assert.deepEqual(JSON.parse(await privateFile(page, name)).formulas, [F1, F2]);
   assert.deepEqual(asked, []);
+  assert.equal(await revision(), 2);
 
   // Changed by another program: Нет leaves it and offers Сохранить как…
   // (cancelled here); the site stays unsaved.
@@ -252,11 +255,20 @@ test('Сохранить leaves a file another program changed unless told to ov
   await page.waitForFunction(() => !document.title.startsWith('•'));
   assert.deepEqual(asked, [['confirm', question], ['confirm', question]]);
   assert.equal(JSON.parse(await privateFile(page, name)).formulas.length, 3);
+  // The save that was cancelled raised nothing.
+  assert.equal(await revision(), 3);
   await page.evaluate(() => window.addFormulas(['01203001010100=01203008050100']));
   await page.click('#btnSiteSave');
   await page.waitForFunction(() => !document.title.startsWith('•'));
   assert.equal(asked.length, 2);
   assert.equal(JSON.parse(await privateFile(page, name)).formulas.length, 4);
+  assert.equal(await revision(), 4);
+  // Saved again with nothing changed: the revision stays.
+  await page.evaluate(() => { document.getElementById('toast').textContent = ''; });
+  await page.click('#btnSiteSave');
+  await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
+  assert.equal(await revision(), 4);
+  assert.equal(await page.evaluate(() => core.siteState().revision), 4);
   assert.deepEqual(errors, []);
 });
 

@@ -32,7 +32,8 @@ TEST(SiteFile, WrittenFileReadsBackAsTheSameSite) {
   EXPECT_EQ(j["saved"], "2026-12-14T10:40:00+03:00");
   std::vector<std::string> order;
   for (const auto& [key, value] : j.items()) order.push_back(key);
-  EXPECT_EQ(order, (std::vector<std::string>{"format", "version", "name", "devices", "formulas", "saved", "dbFolder"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"format", "version", "name", "devices", "formulas", "saved", "revision", "revised",
+                                               "dbFolder"}));
 
   const SiteRead read = readSiteFile(text);
   ASSERT_TRUE(read.site) << read.refusal;
