@@ -52,8 +52,8 @@ test('the cause-and-effect matrix: causes by rows, effects by columns, each form
   assert.ok(m.corner && m.malformedNote, JSON.stringify(m));
   assert.deepEqual(shown.rows, [
     [m.corner, 'Сирена <3> & Co|0120301005', 'Табло|0120401106'],
-    ['ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.)|01203***01', '', 'выкл'],
-    ['Дым 1|0120300101', 'вкл; вкл 30 с (И, ф.2)', ''],
+    ['ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.)|01203***01', '', 'выкл (ф.3)'],
+    ['Дым 1|0120300101', 'вкл (ф.1); вкл 30 с (И, ф.2)', ''],
     ['ИПР 1|0120300203', 'вкл 30 с (И, ф.2)', ''],
   ]);
   assert.equal(shown.note, m.malformedNote);
@@ -77,7 +77,7 @@ test('a site-sized matrix draws only what is in view, its heads kept as the area
   const corner = await page.evaluate(() => {
     const box = document.getElementById('verifyOut').getBoundingClientRect();
     const at = document.elementFromPoint(box.left + 30, box.top + 10)?.closest('th');
-    const last = [...document.querySelectorAll('#verifyOut table.ce td:not(.pad)')].some((td) => td.textContent === 'вкл');
+    const last = [...document.querySelectorAll('#verifyOut table.ce td:not(.pad)')].some((td) => td.textContent === 'вкл (ф.80)');
     return { head: at?.textContent ?? null, last };
   });
   assert.equal(corner.head, await page.evaluate(() => core.ceMatrix().corner), 'the corner stays at the top left');
