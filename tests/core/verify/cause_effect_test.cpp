@@ -80,9 +80,12 @@ TEST(CeMatrix, AnEntryTellsTheActionTheDelayAndTheFormulasNumber) {
     std::size_t place;
     const char* want;
   } cases[] = {
-      {"0100", false, 1, "вкл (ф.1)"},          {"0101", false, 12, "вкл 1 с (ф.12)"},
-      {"010A", false, 12, "вкл 10 с (ф.12)"},   {"0100", true, 4, "вкл (И, ф.4)"},
-      {"00FF", true, 20000, "выкл 255 с (И, ф.20000)"}, {"0000", false, 7, "выкл (ф.7)"},
+      {"0100", false, 1, "вкл (ф.1)"},
+      {"0101", false, 12, "вкл 1 с (ф.12)"},
+      {"010A", false, 12, "вкл 10 с (ф.12)"},
+      {"0100", true, 4, "вкл (И, ф.4)"},
+      {"00FF", true, 20000, "выкл 255 с (И, ф.20000)"},
+      {"0000", false, 7, "выкл (ф.7)"},
   };
   for (const auto& c : cases) EXPECT_EQ(ceEntry(c.sfx, c.allOf, c.place), c.want) << c.sfx;
 }
