@@ -1,0 +1,35 @@
+#include "core/library/device_sheet.h"
+
+#include "core/model/device_code.h"
+#include "core/model/device_types.h"
+#include "core/verify/workbook_texts.h"
+
+namespace vostrel {
+
+std::optional<std::vector<std::vector<std::string>>> deviceSheetRows(const std::vector<Device>& devices) {
+  if (devices.empty()) return std::nullopt;
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(devices.size() + 1);
+  rows.emplace_back(std::begin(DEVICE_SHEET_HEADS), std::end(DEVICE_SHEET_HEADS));
+  for (const Device& d : devices) {
+    const std::string& type = d.get("type");
+    rows.push_back({d.get("name"), d.get("ppkp"), d.get("shs"), d.get("zone"), d.get("addr"), type,
+                    std::string(typeLabel(type).value_or("")), devCode(d)});
+  }
+  return rows;
+}
+
+std::string deviceSheetFileName(std::string_view siteFileBase) {
+  return std::string(siteFileBase) + " — устройства.xlsx";
+}
+
+std::string deviceSheetNotice(std::string_view kind, std::string_view detail) {
+  const std::string d(detail);
+  if (kind == "failed") return workbookNotice("failed", detail);
+  if (kind == "saved") return "✔ Список устройств сохранён: " + d;
+  if (kind == "refused") return "Список устройств не сохранён: " + d;
+  if (kind == "offered") return "Список устройств выгружен: " + d;
+  return {};
+}
+
+}  // namespace vostrel
