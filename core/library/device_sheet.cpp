@@ -13,8 +13,10 @@ std::optional<std::vector<std::vector<std::string>>> deviceSheetRows(const std::
   rows.emplace_back(std::begin(DEVICE_SHEET_HEADS), std::end(DEVICE_SHEET_HEADS));
   for (const Device& d : devices) {
     const std::string& type = d.get("type");
-    rows.push_back({d.get("name"), d.get("ppkp"), d.get("shs"), d.get("zone"), d.get("addr"), type,
-                    std::string(typeLabel(type).value_or("")), devCode(d)});
+    // What a workbook cannot hold in a cell is left out of it.
+    rows.push_back({workbookCell(d.get("name")), workbookCell(d.get("ppkp")), workbookCell(d.get("shs")),
+                    workbookCell(d.get("zone")), workbookCell(d.get("addr")), workbookCell(type),
+                    std::string(typeLabel(type).value_or("")), workbookCell(devCode(d))});
   }
   return rows;
 }

@@ -14,17 +14,18 @@ TextRows matrixRows(const CeMatrix& m) {
   std::vector<std::string> names{m.corner, std::string(WORKBOOK_CODE_HEAD)};
   std::vector<std::string> codes{"", ""};
   for (const CeHead& e : m.effects) {
-    names.push_back(e.name);
-    codes.push_back(e.code);
+    names.push_back(workbookCell(e.name));
+    codes.push_back(workbookCell(e.code));
   }
   rows.push_back(std::move(names));
   rows.push_back(std::move(codes));
   // Cells come sorted by row, then column: one pass lays them out.
   std::size_t at = 0;
   for (std::size_t r = 0; r < m.causes.size(); ++r) {
-    std::vector<std::string> row{m.causes[r].name, m.causes[r].code};
+    std::vector<std::string> row{workbookCell(m.causes[r].name), workbookCell(m.causes[r].code)};
     row.resize(m.effects.size() + 2);
-    for (; at < m.cells.size() && m.cells[at].cause == r; ++at) row[m.cells[at].effect + 2] = m.cells[at].text;
+    for (; at < m.cells.size() && m.cells[at].cause == r; ++at)
+      row[m.cells[at].effect + 2] = workbookCell(m.cells[at].text);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -38,7 +39,7 @@ CeWorkbook ceWorkbook(const std::vector<std::string>& formulas, const std::vecto
   CeWorkbook out;
   out.sheets = {std::string(WORKBOOK_MATRIX_SHEET), std::string(WORKBOOK_FORMULAS_SHEET),
                 std::string(WORKBOOK_LEGEND_SHEET)};
-  out.title = {std::string(WORKBOOK_CE_TITLE), title.site, title.revision, workbookDateLine(title.date),
+  out.title = {std::string(WORKBOOK_CE_TITLE), workbookCell(title.site), title.revision, workbookDateLine(title.date),
                std::string(WORKBOOK_CE_CAPTION)};
   if (!m.malformedNote.empty()) out.title.push_back(m.malformedNote);
   out.matrix = matrixRows(m);
@@ -47,7 +48,8 @@ CeWorkbook ceWorkbook(const std::vector<std::string>& formulas, const std::vecto
   const DeviceNames named(devices);
   for (std::size_t i = 0; i < formulas.size(); ++i) {
     const bool bad = !isWellFormed(formulas[i]);
-    out.formulas.push_back({i + 1, formulas[i], bad ? "" : describeFormula(formulas[i], named),
+    out.formulas.push_back({i + 1, workbookCell(formulas[i]),
+                            bad ? "" : workbookCell(describeFormula(formulas[i], named)),
                             bad ? std::string(WORKBOOK_MALFORMED) : ""});
   }
   out.legend.push_back({std::string(WORKBOOK_LEGEND_HEADS[0]), std::string(WORKBOOK_LEGEND_HEADS[1])});

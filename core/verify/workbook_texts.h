@@ -32,11 +32,16 @@ inline constexpr std::pair<std::string_view, std::string_view> WORKBOOK_LEGEND[]
     {"*", "в коде: любой адрес (***) или любая зона (**) — группа устройств"},
     {"неверная запись", "на листе «Формулы»: формула записана с ошибкой и в матрицу не входит"},
 };
+// A text as a cell holds it: without the characters a workbook cannot
+// carry (the controls but tab and line breaks, U+FFFE, U+FFFF), cut short
+// with "…" where it would pass the 32,767 characters a spreadsheet takes in
+// a cell, so that no text of the site makes a workbook it refuses.
+std::string workbookCell(std::string_view text);
 // Every printed page: the site at the left of its head and the revision at
 // the right, in the workbook's codes ("&" doubled so that it prints as
 // itself; the site cut short with "…" where the head would pass the 255
-// characters a spreadsheet takes); "стр. {n} из {N}" in the middle of its
-// foot.
+// characters a spreadsheet takes; what a cell cannot carry left out);
+// "стр. {n} из {N}" in the middle of its foot.
 std::string workbookPageHeader(std::string_view site, std::string_view revision);
 inline constexpr std::string_view WORKBOOK_PAGE_FOOTER = "&Cстр. &P из &N";
 // The head of the matrix sheet's column of cause codes; the formulas

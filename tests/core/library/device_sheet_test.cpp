@@ -28,6 +28,14 @@ TEST(DeviceSheet, AHeadingRowThenEveryDeviceInLibraryOrderAsItsTexts) {
 
 TEST(DeviceSheet, AnEmptyLibraryHasNothingToExport) { EXPECT_FALSE(deviceSheetRows({})); }
 
+// A name read from a file may hold what no workbook carries; it is left
+// out of the cell, so that the file opens everywhere.
+TEST(DeviceSheet, ANameAWorkbookCannotCarryWhole) {
+  const auto rows = deviceSheetRows({dev("Дым\x01 1\xEF\xBF\xBF", "03", "001", "01")});
+  ASSERT_TRUE(rows);
+  EXPECT_EQ((*rows)[1][0], "Дым 1");
+}
+
 TEST(DeviceSheet, TheFileAndHowSavingEnded) {
   EXPECT_EQ(deviceSheetFileName("Школа №5"), "Школа №5 — устройства.xlsx");
   const struct {

@@ -66,6 +66,29 @@ TEST(WorkbookTexts, EveryPagesHeadPrintsTheSiteAsItIsWithinTheSpreadsheetsLimit)
   EXPECT_EQ(workbookPageHeader(cyrillic, revision), "&L" + cyrillic + "&R" + revision);
 }
 
+// A cell holds any text of the site in a form every spreadsheet opens:
+// what its XML cannot carry is left out, and a text past 32,767 UTF-16
+// units is cut short.
+TEST(WorkbookTexts, ACellHoldsWhatAWorkbookCanCarryWithinItsLimit) {
+  const std::string x(32765, 'x');
+  const struct {
+    const char* what;
+    std::string text;
+    std::string want;
+  } cases[] = {
+      {"controls left out, tab and line breaks kept", "a\x01\x1F\x7F" "b\tc\nd\re", "a\x7F" "b\tc\nd\re"},
+      {"U+FFFE and U+FFFF left out, U+FFFD kept", "x\xEF\xBF\xBE\xEF\xBF\xBFy\xEF\xBF\xBD", "xy\xEF\xBF\xBD"},
+      {"\"&\" is itself in a cell", "A & B", "A & B"},
+      {"at the limit", x + "xx", x + "xx"},
+      {"one unit past it", x + "xxx", x + "x…"},
+      {"a character of two units that ends at the limit", x + "\xF0\x9F\x94\xA5", x + "\xF0\x9F\x94\xA5"},
+      {"one that would pass it", x + "x\xF0\x9F\x94\xA5", x + "x…"},
+      {"what is left out does not count", x + "xx\x01\x02", x + "xx"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(workbookCell(c.text), c.want) << c.what;
+  EXPECT_EQ(workbookPageHeader("Шк\x01ола", "Редакция 1 от 01.01.2027"), "&LШкола&RРедакция 1 от 01.01.2027");
+}
+
 TEST(WorkbookTexts, AWriterThatIsNotThereIsToldWhy) {
   EXPECT_EQ(workbookWriterFailure("unloaded", "excel-writer.js"), "не загружен модуль записи excel-writer.js");
   EXPECT_EQ(workbookWriterFailure("missing", "excel-writer.js"), "в файле excel-writer.js нет модуля записи");
