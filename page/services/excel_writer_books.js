@@ -8,18 +8,20 @@
 //            legend on sheets of their own.
 //   devices: the device library, one sheet of texts, its heading row kept
 //            in view and filtered.
-import { STYLE, columnLetter, fittedWidths, heightFor, printSetup, wrappedLines } from './excel_writer_layout.js';
+import {
+  STYLE, columnLetter, fittedWidths, heightFor, printSetup, widthFor, wrappedLines,
+} from './excel_writer_layout.js';
 
-// An effect's column: wide enough for its code and one entry, at most as
-// wide as a long entry; names and further entries wrap.
-const EFFECT_WIDTH = { min: 12, max: 24 };
+// An effect's column, in letters: wide enough for its code and one entry,
+// at most as wide as a long entry; names and further entries wrap.
+const EFFECT_WIDTH = { min: 10, max: 20 };
 
 function matrixWidths(m) {
   const heads = fittedWidths(m.matrix.map((row) => row.slice(0, m.headColumns)));
   const effects = fittedWidths(m.matrix.slice(m.headRows - 1).map((row) => row.slice(m.headColumns)), EFFECT_WIDTH);
   // Names wrap, but a short name is not broken.
   m.matrix[0].slice(m.headColumns).forEach((name, c) => {
-    effects[c] = Math.max(effects[c], Math.min(EFFECT_WIDTH.max, [...name].length + 2));
+    effects[c] = Math.max(effects[c], widthFor(Math.min(EFFECT_WIDTH.max, [...name].length)));
   });
   return [...heads, ...effects];
 }
@@ -35,7 +37,7 @@ function putRows(sheet, rows, first, widths, styleOf) {
       const cell = row.getCell(c + 1);
       if (v !== '') {
         cell.value = v;
-        lines = Math.max(lines, wrappedLines(v, widths[c] - 1));
+        lines = Math.max(lines, wrappedLines(v, widths[c]));
       }
       cell.style = styleOf(r, c);
     });
@@ -58,7 +60,7 @@ function layMatrix(book, m) {
   const widths = matrixWidths(m);
   widths.forEach((width, c) => { sheet.getColumn(c + 1).width = width; });
   putRows(sheet, m.matrix, top, widths, (r, c) => {
-    if (r < m.headRows || c < m.headColumns) return r === 0 || c === 0 ? STYLE.head : STYLE.headPlain;
+    if (r < m.headRows || c < m.headColumns) return r === 0 ? STYLE.head : STYLE.headPlain;
     return STYLE.cell;
   });
   printSetup(sheet, {
@@ -71,12 +73,13 @@ function layMatrix(book, m) {
 }
 
 // A framed table whose heads, in its first row, stay in view and head every
-// printed page; the columns `wrapped` (from 0) are up to `wrapWidth` wide
-// and wrap.
-function layTable(book, name, rows, m, { landscape = false, wrapped = [], wrapWidth = 80 } = {}) {
+// printed page; the columns `wrapped` (from 0) are up to `wrapWidth`
+// letters wide and wrap.
+function layTable(book, name, rows, m, { landscape = false, wrapped = [], wrapWidth = 70 } = {}) {
   const sheet = book.addWorksheet(name, { views: [{ state: 'frozen', ySplit: 1 }] });
-  const widths = fittedWidths(rows, { max: 60 });
-  for (const c of wrapped) widths[c] = Math.min(wrapWidth, Math.max(widths[c], 12));
+  const widths = fittedWidths(rows);
+  const wide = fittedWidths(rows, { min: 10, max: wrapWidth });
+  for (const c of wrapped) widths[c] = wide[c];
   widths.forEach((width, c) => { sheet.getColumn(c + 1).width = width; });
   putRows(sheet, rows, 1, widths, (r) => (r === 0 ? STYLE.head : STYLE.cell));
   printSetup(sheet, { landscape, rows: '1:1', header: m.pageHeader, footer: m.pageFooter });
@@ -85,7 +88,7 @@ function layTable(book, name, rows, m, { landscape = false, wrapped = [], wrapWi
 function layCeWorkbook(book, m) {
   layMatrix(book, m);
   layTable(book, m.sheets[1], m.formulas, m, { landscape: true, wrapped: [1, 2] });
-  layTable(book, m.sheets[2], m.legend, m, { wrapped: [1], wrapWidth: 70 });
+  layTable(book, m.sheets[2], m.legend, m, { wrapped: [1], wrapWidth: 75 });
 }
 
 // Every column fitted and held as text, so that a panel "01" typed over in

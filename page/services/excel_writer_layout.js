@@ -20,17 +20,25 @@ export const STYLE = {
 
 const lengthOf = (v) => Math.max(0, ...String(v ?? '').split('\n').map((line) => [...line].length));
 
-// Widths in characters, from the longest text of each column, within
-// bounds a screen and a page can show.
-export function fittedWidths(rows, { min = 6, max = 60 } = {}) {
+// A column's width is counted in the widths of a digit; a letter, the
+// Cyrillic ones above all, is wider.
+const LETTER = 1.2;
+const PADDING = 2;
+export const widthFor = (letters) => Math.ceil(letters * LETTER) + PADDING;
+export const lettersIn = (width) => Math.max(1, Math.floor((width - PADDING) / LETTER));
+
+// Widths from the longest text of each column, within bounds (in letters)
+// a screen and a page can show.
+export function fittedWidths(rows, { min = 4, max = 50 } = {}) {
   const widths = [];
   for (const row of rows) row.forEach((v, c) => { widths[c] = Math.max(widths[c] ?? 0, lengthOf(v)); });
-  return Array.from(widths, (w) => Math.min(max, Math.max(min, (w ?? 0) + 2)));
+  return Array.from(widths, (w) => widthFor(Math.min(max, Math.max(min, w ?? 0))));
 }
 
-// The lines a text takes in a column `width` characters wide, wrapped at
+// The lines a text takes in a column `width` wide (widthFor), wrapped at
 // blanks as a spreadsheet wraps it (a word longer than the column is cut).
-export function wrappedLines(text, width) {
+export function wrappedLines(text, columnWidth) {
+  const width = lettersIn(columnWidth);
   let lines = 0;
   for (const paragraph of String(text ?? '').split('\n')) {
     let used = 0;

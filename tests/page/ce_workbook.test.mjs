@@ -82,14 +82,14 @@ test('the matrix sheet: the title block, the matrix under it with every cell num
   ]);
   assert.ok(matrix.rows.every((r) => r.length === 4), 'nothing beside the matrix');
   // Every cell of the matrix framed, empty ones too; the two head rows and
-  // the two cause columns coloured, the names in bold; the title block
-  // unframed.
+  // the two cause columns coloured, the effects' names in bold; the title
+  // block unframed.
   assert.deepEqual(matrix.looks.slice(7), [
     ['fcbw', 'fcbw', 'fcbw', 'fcbw'],
-    ['fcbw', 'fcw', 'fcw', 'fcw'],
-    ['fcbw', 'fcw', 'fw', 'fw'],
-    ['fcbw', 'fcw', 'fw', 'fw'],
-    ['fcbw', 'fcw', 'fw', 'fw'],
+    ['fcw', 'fcw', 'fcw', 'fcw'],
+    ['fcw', 'fcw', 'fw', 'fw'],
+    ['fcw', 'fcw', 'fw', 'fw'],
+    ['fcw', 'fcw', 'fw', 'fw'],
   ]);
   assert.ok(matrix.looks.slice(0, 7).every((r) => r.every((l) => !l.includes('f'))), JSON.stringify(matrix.looks));
   assert.equal(matrix.freeze, 'C10', 'the title and the heads stay in view');
