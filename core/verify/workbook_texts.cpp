@@ -15,7 +15,8 @@ constexpr std::size_t CELL_LIMIT = 32767;
 // The characters a workbook's XML cannot carry: the controls but tab, line
 // feed and carriage return, and U+FFFE and U+FFFF.
 bool unwritable(std::string_view ch) {
-  if (ch.size() == 1) return static_cast<unsigned char>(ch[0]) < 0x20 && ch[0] != '\t' && ch[0] != '\n' && ch[0] != '\r';
+  if (ch.size() == 1)
+    return static_cast<unsigned char>(ch[0]) < 0x20 && ch[0] != '\t' && ch[0] != '\n' && ch[0] != '\r';
   return ch == "\xEF\xBF\xBE" || ch == "\xEF\xBF\xBF";
 }
 

@@ -76,7 +76,8 @@ TEST(WorkbookTexts, ACellHoldsWhatAWorkbookCanCarryWithinItsLimit) {
     std::string text;
     std::string want;
   } cases[] = {
-      {"controls left out, tab and line breaks kept", "a\x01\x1F\x7F" "b\tc\nd\re", "a\x7F" "b\tc\nd\re"},
+      {"controls left out, tab and line breaks kept", std::string("a\x01\x1F\x7F") + "b\tc\nd\re",
+       std::string("a\x7F") + "b\tc\nd\re"},
       {"U+FFFE and U+FFFF left out, U+FFFD kept", "x\xEF\xBF\xBE\xEF\xBF\xBFy\xEF\xBF\xBD", "xy\xEF\xBF\xBD"},
       {"\"&\" is itself in a cell", "A & B", "A & B"},
       {"at the limit", x + "xx", x + "xx"},
