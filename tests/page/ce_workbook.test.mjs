@@ -96,6 +96,13 @@ test('the matrix sheet: the title block, the matrix under it with every cell num
   assert.ok(matrix.widths.A >= 'ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.)'.length, 'the causes\' names fit');
   assert.ok(matrix.widths.C >= 'вкл 30 с (И, ф.2)'.length && matrix.widths.C <= 26, JSON.stringify(matrix.widths));
   assert.ok(matrix.heights['11'] >= 30, 'a cell of two entries wraps, and its row is as tall as its lines');
+
+  // The file is named after the site's name, trimmed, with what no file
+  // system takes replaced; the title block names the site as typed.
+  await page.fill('#siteName', '  Школа №5: корпус "Б"  ');
+  const named = await exported(page);
+  assert.equal(named.name, 'Школа №5_ корпус _Б_ — матрица.xlsx');
+  assert.equal(named.book.sheets[0].rows[1][0], 'Школа №5: корпус "Б"');
   assert.deepEqual(errors, []);
   await page.close();
 });
