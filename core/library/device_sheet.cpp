@@ -8,15 +8,19 @@ namespace vostrel {
 
 std::optional<std::vector<std::vector<std::string>>> deviceSheetRows(const std::vector<Device>& devices) {
   if (devices.empty()) return std::nullopt;
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(devices.size() + 1);
-  rows.emplace_back(std::begin(DEVICE_SHEET_HEADS), std::end(DEVICE_SHEET_HEADS));
-  for (const Device& d : devices) {
-    const std::string& type = d.get("type");
+  // The record's members in the heading's order; the type's name and the
+  // code follow them.
+  constexpr std::string_view MEMBERS[] = {"name", "ppkp", "shs", "zone", "addr", "type"};
+  std::vector<std::vector<std::string>> rows(devices.size() + 1);
+  rows[0].assign(std::begin(DEVICE_SHEET_HEADS), std::end(DEVICE_SHEET_HEADS));
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    const Device& d = devices[i];
+    std::vector<std::string>& row = rows[i + 1];
+    row.reserve(std::size(DEVICE_SHEET_HEADS));
     // What a workbook cannot hold in a cell is left out of it.
-    rows.push_back({workbookCell(d.get("name")), workbookCell(d.get("ppkp")), workbookCell(d.get("shs")),
-                    workbookCell(d.get("zone")), workbookCell(d.get("addr")), workbookCell(type),
-                    std::string(typeLabel(type).value_or("")), workbookCell(devCode(d))});
+    for (const std::string_view key : MEMBERS) row.push_back(workbookCell(d.get(key)));
+    row.emplace_back(typeLabel(d.get("type")).value_or(""));
+    row.push_back(workbookCell(devCode(d)));
   }
   return rows;
 }
