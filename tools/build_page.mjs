@@ -149,10 +149,18 @@ for (const [name, bytes] of wasmOf) writeFileSync(path.join(programDir, wasmFile
 
 // The Excel workbook writer lies beside the page, not in it: a plain script
 // the page adds only when a workbook is first asked for (a plain script,
-// not a module, loads from a page opened as a file too). It sets one global.
+// not a module, loads from a page opened as a file too). It sets one global
+// and carries the workbooks' layouts with it.
 const writer = await esbuild.build({
   ...BUNDLED,
-  stdin: { contents: "export { default } from 'write-excel-file/universal';", resolveDir: root, loader: 'js' },
+  // ExcelJS's own browser build, without the polyfills the web views here
+  // do not need, and how each of our workbooks is laid out.
+  stdin: {
+    contents: `export { default } from 'exceljs/dist/exceljs.bare.min.js';
+export { LAYOUTS } from './page/services/excel_writer_books.js';`,
+    resolveDir: root,
+    loader: 'js',
+  },
   format: 'iife',
   globalName: EXCEL_WRITER_GLOBAL,
 });

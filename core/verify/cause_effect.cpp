@@ -96,7 +96,8 @@ std::string ceName(std::string_view code, const DeviceNames& names, TermCoverage
 std::string ceEntry(std::string_view actionSuffix, bool both, std::size_t place) {
   std::string out = switchesOff(actionSuffix) ? "выкл" : "вкл";
   if (const int delay = delaySeconds(actionSuffix); delay > 0) out += " " + std::to_string(delay) + " с";
-  if (both) out += " (И, ф." + std::to_string(place) + ")";
+  out += both ? " (И, ф." : " (ф.";
+  out += std::to_string(place) + ")";
   return out;
 }
 

@@ -55,8 +55,9 @@ CeMatrix ceMatrix(const std::vector<std::string>& formulas, const std::vector<De
 std::string ceName(std::string_view code, const DeviceNames& names, TermCoverage& coverage);
 
 // One formula's entry in a cell: "вкл" or "выкл" (action code "00"), then
-// " {N} с" when the delay is above 0, then " (И, ф.{k})" when the trigger
-// side joins its terms with "x"; k is the formula's place in the list, from 1.
+// " {N} с" when the delay is above 0, then the formula's place in the list,
+// from 1, as " (ф.{k})", or " (И, ф.{k})" when the trigger side joins its
+// terms with "x": every cell can be traced to the formulas that make it.
 std::string ceEntry(std::string_view actionSuffix, bool allOf, std::size_t place);
 
 }  // namespace vostrel

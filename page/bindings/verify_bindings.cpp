@@ -18,7 +18,6 @@
 #include "core/verify/link_schema.h"
 #include "core/verify/object_report.h"
 #include "core/verify/test_sheet.h"
-#include "core/verify/workbook_texts.h"
 #include "page/bindings/expose.h"
 #include "page/bindings/file_bytes.h"
 #include "page/bindings/js_values.h"
@@ -177,54 +176,6 @@ val testSheetJs() {
       .toJs();
 }
 
-// ---- the workbook -------------------------------------------------------------
-
-// The workbook's rows, sheet by sheet, as plain texts, and the sheets'
-// names: { matrix: [[…]…], formulas: [[…]…], sheets: [matrix's, formulas'] };
-// the page hands them to the workbook writer.
-val ceWorkbookJs() {
-  const std::vector<std::string>& formulas = liveState().formulas();
-  const std::vector<Device>& devices = liveState().devices();
-  const CeMatrix m = ceMatrix(formulas, devices);
-  JsList matrix;
-  JsList names = JsList().text(m.corner).text(WORKBOOK_CODE_HEAD);
-  JsList codes = JsList().text("").text("");
-  for (const CeHead& e : m.effects) {
-    names.text(e.name);
-    codes.text(e.code);
-  }
-  matrix.list(names).list(codes);
-  std::size_t at = 0;
-  for (std::size_t r = 0; r < m.causes.size(); ++r) {
-    JsList row = JsList().text(m.causes[r].name).text(m.causes[r].code);
-    for (std::size_t c = 0; c < m.effects.size(); ++c) {
-      if (at < m.cells.size() && m.cells[at].cause == r && m.cells[at].effect == c)
-        row.text(m.cells[at++].text);
-      else
-        row.text("");
-    }
-    matrix.list(row);
-  }
-  JsList list;
-  JsList heads;
-  for (const std::string_view head : WORKBOOK_FORMULA_HEADS) heads.text(head);
-  list.list(heads);
-  const DeviceNames named(devices);
-  for (std::size_t i = 0; i < formulas.size(); ++i) {
-    const bool bad = !isWellFormed(formulas[i]);
-    list.list(JsList()
-                  .number(i + 1)
-                  .text(formulas[i])
-                  .text(bad ? "" : describeFormula(formulas[i], named))
-                  .text(bad ? WORKBOOK_MALFORMED : ""));
-  }
-  return JsRecord()
-      .list("matrix", matrix)
-      .list("formulas", list)
-      .list("sheets", JsList().text(WORKBOOK_MATRIX_SHEET).text(WORKBOOK_FORMULAS_SHEET))
-      .toJs();
-}
-
 // { heading, clean, findings: [{ kind, text, formula, device }…] }, formula
 // and device a place from 0, or -1.
 val designChecksJs() {
@@ -274,20 +225,12 @@ EMSCRIPTEN_BINDINGS(verify) {
   expose("compareCfg", &compareCfgJs);
   expose("objectReport", &objectReportJs);
   expose("compareFormulas", &compareFormulasJs);
-  // The workbook's file name for a site's (file-name) base, its word while
-  // it is made, and how its saving ended (workbook_texts.h).
-  expose("workbookFileName", +[](val base) { return workbookFileName(jsString(base)); });
-  expose("workbookMaking", +[] { return std::string(WORKBOOK_MAKING); });
-  expose("workbookNotice", +[](val kind, val detail) { return workbookNotice(jsString(kind), jsString(detail)); });
-  expose("workbookWriterFailure",
-         +[](val kind, val file) { return workbookWriterFailure(jsString(kind), jsString(file)); });
   expose("reportSiteLine", +[](val name, val date) { return reportSiteLine(jsString(name), jsString(date)); });
   // The comparison's import button: the formulas the last comparison found
   // only in the other's list, merged into ours (a second press adds nothing
   // new).
   expose("importCompared", +[] { return commit(addFormulas(liveState().lists(), lastCompared())); });
   expose("ceMatrix", &ceMatrixJs);
-  expose("ceWorkbook", &ceWorkbookJs);
   expose("testSheet", &testSheetJs);
   expose("designChecks", &designChecksJs);
 }

@@ -1,5 +1,5 @@
 // The device list file: the library offered as a download, and a chosen
-// file's records appended to it.
+// file's records appended to it; and the library as an Excel workbook.
 import { core } from '../core.js';
 import { $ } from '../frame/dom.js';
 import { toast } from '../frame/toast.js';
@@ -9,6 +9,8 @@ import { RELEASE_AFTER_MS } from '../frame/transfer.js';
 import { after } from '../services/timers.js';
 import { onFileChosen, readBytes } from '../services/files.js';
 import { applyOutcome } from '../state/index.js';
+import { fileNameOf, siteName } from '../frame/site_heading.js';
+import { offerWorkbook } from '../services/excel_writer_offer.js';
 
 function exportDevices() {
   const file = core.exportDevices();
@@ -17,6 +19,18 @@ function exportDevices() {
     return;
   }
   after(RELEASE_AFTER_MS, download(file.text, 'application/json', file.name).release);
+}
+
+// The library as one sheet of texts, as core gives it (the writer lays it
+// out, services/excel_writer_books.js); an empty one is only told.
+function exportDeviceSheet() {
+  const made = core.deviceSheet();
+  if (made.toast) {
+    toast(made.toast);
+    return;
+  }
+  return offerWorkbook($('btnExportSheet'), core.deviceSheetFileName(fileNameOf(siteName())),
+    'devices', made, (kind, detail) => core.deviceSheetNotice(kind, detail));
 }
 
 // Core reads the bytes as the web view reads a UTF-8 file.
@@ -33,5 +47,6 @@ export async function importDevices(file) {
 export function initExchange() {
   $('btnExport').addEventListener('click', exportDevices);
   $('btnImport').addEventListener('click', () => $('fileImport').click());
+  $('btnExportSheet').addEventListener('click', exportDeviceSheet);
   onFileChosen($('fileImport'), importDevices);
 }

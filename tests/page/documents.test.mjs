@@ -1,21 +1,15 @@
 // The documents for sign-off: the cause-and-effect matrix in the output area
-// and as an Excel workbook read back by openpyxl cell by cell, the design
-// checks with their clicks, the commissioning test sheet and the report as
-// Chromium prints them (read back with pdftotext), and what the wizard says
-// compact mode leaves out.
+// (its workbook: ce_workbook.test.mjs), the design checks with their clicks,
+// the commissioning test sheet and the report as Chromium prints them (read
+// back with pdftotext), and what the wizard says compact mode leaves out.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { openBrowser } from './browser.mjs';
 import { startWith, device, afterFrame, answerNext, questionsAsked } from './helpers.mjs';
-
-const HERE = path.dirname(fileURLToPath(import.meta.url));
-// Debian's python3, which has openpyxl (python3-openpyxl).
-const PYTHON = '/usr/bin/python3';
 
 let browser;
 let dir;
@@ -52,8 +46,8 @@ test('the cause-and-effect matrix: causes by rows, effects by columns, each form
   assert.ok(m.corner && m.malformedNote, JSON.stringify(m));
   assert.deepEqual(shown.rows, [
     [m.corner, 'Сирена <3> & Co|0120301005', 'Табло|0120401106'],
-    ['ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.)|01203***01', '', 'выкл'],
-    ['Дым 1|0120300101', 'вкл; вкл 30 с (И, ф.2)', ''],
+    ['ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.)|01203***01', '', 'выкл (ф.3)'],
+    ['Дым 1|0120300101', 'вкл (ф.1); вкл 30 с (И, ф.2)', ''],
     ['ИПР 1|0120300203', 'вкл 30 с (И, ф.2)', ''],
   ]);
   assert.equal(shown.note, m.malformedNote);
@@ -77,94 +71,11 @@ test('a site-sized matrix draws only what is in view, its heads kept as the area
   const corner = await page.evaluate(() => {
     const box = document.getElementById('verifyOut').getBoundingClientRect();
     const at = document.elementFromPoint(box.left + 30, box.top + 10)?.closest('th');
-    const last = [...document.querySelectorAll('#verifyOut table.ce td:not(.pad)')].some((td) => td.textContent === 'вкл');
+    const last = [...document.querySelectorAll('#verifyOut table.ce td:not(.pad)')].some((td) => td.textContent === 'вкл (ф.80)');
     return { head: at?.textContent ?? null, last };
   });
   assert.equal(corner.head, await page.evaluate(() => core.ceMatrix().corner), 'the corner stays at the top left');
   assert.ok(corner.last, 'the far corner of the matrix is drawn once in view');
-  assert.deepEqual(errors, []);
-  await page.close();
-});
-
-// Reads a workbook with openpyxl.
-const readXlsx = (file) => JSON.parse(execFileSync(PYTHON, [path.join(HERE, 'read_xlsx.py'), file], { encoding: 'utf8' }));
-
-async function exported(page) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#btnCeExport')]);
-  const file = path.join(dir, `${Date.now()}.xlsx`);
-  await download.saveAs(file);
-  return { name: download.suggestedFilename(), book: readXlsx(file) };
-}
-
-test('Excel export: both sheets read back cell by cell, panes frozen at C3, widths set, Cyrillic intact', async () => {
-  const { page, errors } = await startWith(browser, SITE);
-  const { name, book } = await exported(page);
-  assert.equal(name, 'Без названия — матрица.xlsx');
-  assert.deepEqual(book.sheets.map((s) => s.name), ['Причины и следствия', 'Формулы']);
-  const [matrix, list] = book.sheets;
-  const corner = await page.evaluate(() => core.ceMatrix().corner);
-  assert.ok(corner);
-  assert.deepEqual(matrix.rows, [
-    [corner, 'Код', 'Сирена <3> & Co', 'Табло'],
-    [null, null, '0120301005', '0120401106'],
-    ['ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.)', '01203***01', null, 'выкл'],
-    ['Дым 1', '0120300101', 'вкл; вкл 30 с (И, ф.2)', null],
-    ['ИПР 1', '0120300203', 'вкл 30 с (И, ф.2)', null],
-  ]);
-  assert.equal(matrix.freeze, 'C3');
-  assert.deepEqual(Object.keys(matrix.widths).sort(), ['A', 'B', 'C', 'D']);
-  assert.ok(matrix.widths.A >= 'ППКП 01 ШС 2 зона 03, все адреса, дымовой (1 устр.)'.length, 'the causes\' names fit');
-  assert.deepEqual(list.rows, [
-    ['№', 'Формула', 'Описание', 'Замечание'],
-    [1, F1, 'Дым 1 → Сирена <3> & Co', null],
-    [2, F2, 'Дым 1 И ИПР 1 → Сирена <3> & Co +30с', null],
-    [3, F3, 'дымовой зона 03 адр ∗∗∗ → Табло (выкл)', null],
-    [4, BAD, null, 'неверная запись'],
-  ]);
-  assert.ok(list.widths.B >= F2.length, 'the formulas fit');
-
-  // The file is named after the site's name, trimmed, with what no file
-  // system takes replaced.
-  await page.fill('#siteName', '  Школа №5: корпус "Б"  ');
-  assert.equal((await exported(page)).name, 'Школа №5_ корпус _Б_ — матрица.xlsx');
-  assert.deepEqual(errors, []);
-  await page.close();
-});
-
-test('Excel export: a writer that cannot be loaded is told, and the next press loads it', async () => {
-  const { page, errors } = await startWith(browser, SITE);
-  // The writer is looked for beside the page: a page whose base points
-  // nowhere does not find it.
-  await page.evaluate(() => {
-    const base = document.createElement('base');
-    base.href = 'http://127.0.0.1:9/';
-    base.id = 'nowhere';
-    document.head.prepend(base);
-  });
-  await page.click('#btnCeExport');
-  await page.waitForFunction(() => document.getElementById('noticeCount').textContent === '1');
-  await page.click('#btnNotices');
-  assert.match(await page.textContent('#noticeList'), /Не удалось составить книгу Excel: Error: не загружен модуль записи excel-writer\.js/);
-  await page.click('#btnNotices');
-  await page.evaluate(() => document.getElementById('nowhere').remove());
-  assert.equal((await exported(page)).book.sheets.length, 2);
-  assert.ok(errors.every((e) => /excel-writer\.js|ERR_CONNECTION_REFUSED|Failed to load/.test(e)), errors.join('\n'));
-  await page.close();
-});
-
-test('Excel export of an empty list still writes both sheets with their headings; a text like a formula stays text', async () => {
-  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: [] });
-  const { book } = await exported(page);
-  const corner = await page.evaluate(() => core.ceMatrix().corner);
-  assert.ok(corner, 'the workbook heads its sheet all the same');
-  assert.deepEqual(book.sheets.map((s) => s.rows), [[[corner, 'Код']],
-    [['№', 'Формула', 'Описание', 'Замечание']]]);
-  await page.evaluate(() => { localStorage.setItem('dahua_formulas_v1', JSON.stringify(['=HYPERLINK("x")+1'])); });
-  await page.reload();
-  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
-  const again = (await exported(page)).book.sheets[1];
-  assert.deepEqual(again.rows[1], [1, '=HYPERLINK("x")+1', null, 'неверная запись']);
-  assert.deepEqual(again.types, ['n', 's'], 'stored as text, never as a formula to compute');
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -86,13 +86,18 @@ test('the matrix saved from the real window through its save dialog, read back c
       return null;
     }
   }, 15000);
-  assert.deepEqual(book.sheets.map((s) => s.name), ['Причины и следствия', 'Формулы']);
-  assert.deepEqual(book.sheets[0].rows, [
+  assert.deepEqual(book.sheets.map((s) => s.name), ['Причины и следствия', 'Формулы', 'Обозначения']);
+  const [matrix] = book.sheets;
+  assert.equal(matrix.rows[1][0], 'Без названия', 'the site heads the matrix');
+  assert.match(matrix.rows[2][0], /^Редакция 1 от \d\d\.\d\d\.\d{4}$/);
+  assert.deepEqual(matrix.rows.slice(6), [
     [corner, 'Код', 'Сирена «Север»'],
     [null, null, '0120301005'],
-    ['Дым 1', '0120300101', 'вкл; вкл 30 с (И, ф.2)'],
+    ['Дым 1', '0120300101', 'вкл (ф.1); вкл 30 с (И, ф.2)'],
     ['ИПР зона 03 адр 002', '0120300203', 'вкл 30 с (И, ф.2)'],
   ]);
-  assert.equal(book.sheets[0].freeze, 'C3');
+  assert.equal(matrix.freeze, 'C9');
+  assert.deepEqual([matrix.setup.orientation, matrix.setup.fitToWidth, matrix.setup.titleRows, matrix.setup.titleColumns],
+    ['landscape', 1, '$7:$8', '$A:$B'], 'it prints');
   assert.deepEqual(book.sheets[1].rows.map((r) => r[1]), ['Формула', F1, F2]);
 });

@@ -48,27 +48,46 @@ TEST(CeMatrix, CellsTellEachFormulasActionDelayAndAnd) {
     Texts cells;
   };
   const Case cases[] = {
-      {"on at once", {"01203001010100=01203003050100"}, {"0120300101 0120300305: вкл"}},
+      {"on at once", {"01203001010100=01203003050100"}, {"0120300101 0120300305: вкл (ф.1)"}},
       {"off, and a delay in seconds",
        {"01203001010100=0120300305001E+01204001050105"},
-       {"0120300101 0120300305: выкл 30 с", "0120300101 0120400105: вкл 5 с"}},
-      {"an AND names the formula's place; each of its triggers gets the entry",
+       {"0120300101 0120300305: выкл 30 с (ф.1)", "0120300101 0120400105: вкл 5 с (ф.1)"}},
+      {"an AND says so beside the place; each of its triggers gets the entry",
        {"01203001010100=01203003050100", "01203001010100x01203002010100=0120300305010A"},
-       {"0120300101 0120300305: вкл; вкл 10 с (И, ф.2)", "0120300201 0120300305: вкл 10 с (И, ф.2)"}},
+       {"0120300101 0120300305: вкл (ф.1); вкл 10 с (И, ф.2)", "0120300201 0120300305: вкл 10 с (И, ф.2)"}},
       {"an upper-case X is an AND too", {"01203001010100X01203002010100=01203003050100"},
        {"0120300101 0120300305: вкл (И, ф.1)", "0120300201 0120300305: вкл (И, ф.1)"}},
       {"several formulas in one cell, in list order; a repeated code counts once per formula",
        {"01203001010100=0120300305000A", "01203001010100+01203001010100=01203003050100+0120300305000A",
         "01203001010100=01203003050105"},
-       {"0120300101 0120300305: выкл 10 с; вкл; вкл 5 с"}},
+       {"0120300101 0120300305: выкл 10 с (ф.1); вкл (ф.2); вкл 5 с (ф.3)"}},
       {"a wildcard is its own row, apart from the device it covers",
        {"01203***010100=01203003050100", "01203001010100=01203003050000"},
-       {"01203***01 0120300305: вкл", "0120300101 0120300305: выкл"}},
+       {"01203***01 0120300305: вкл (ф.1)", "0120300101 0120300305: выкл (ф.2)"}},
       {"malformed formulas are left out, and places still count them",
        {"01203001010100=0120300305011e", "без знака", "01203001010100x01203002010100=01203003050100"},
        {"0120300101 0120300305: вкл (И, ф.3)", "0120300201 0120300305: вкл (И, ф.3)"}},
   };
   for (const Case& c : cases) EXPECT_EQ(cells(ceMatrix(c.formulas, LIBRARY)), c.cells) << c.what;
+}
+
+// An entry by itself: the action, the delay from one second on, and the
+// formula's number always, so that a printed cell leads to its formula.
+TEST(CeMatrix, AnEntryTellsTheActionTheDelayAndTheFormulasNumber) {
+  const struct {
+    const char* sfx;
+    bool allOf;
+    std::size_t place;
+    const char* want;
+  } cases[] = {
+      {"0100", false, 1, "вкл (ф.1)"},
+      {"0101", false, 12, "вкл 1 с (ф.12)"},
+      {"010A", false, 12, "вкл 10 с (ф.12)"},
+      {"0100", true, 4, "вкл (И, ф.4)"},
+      {"00FF", true, 20000, "выкл 255 с (И, ф.20000)"},
+      {"0000", false, 7, "выкл (ф.7)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ceEntry(c.sfx, c.allOf, c.place), c.want) << c.sfx;
 }
 
 TEST(CeMatrix, MalformedAreCountedAndAnEmptyListIsSaid) {
