@@ -1,0 +1,82 @@
+// The PDF documents for the page: the report's summary, and the texts
+// around every document (file names, the lines each page carries, the word
+// while one is made, how its saving went). The documents' own content comes
+// from the verification card's bindings, as the screen and printing take it.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+
+#include "core/verify/pdf_texts.h"
+#include "core/verify/report_summary.h"
+#include "page/bindings/expose.h"
+#include "page/bindings/js_values.h"
+#include "page/bindings/live_state.h"
+
+namespace vostrel {
+namespace {
+
+using emscripten::val;
+
+JsRecord tableJs(const SummaryTable& t) {
+  JsList rows;
+  for (const auto& row : t.rows) {
+    JsList cells;
+    for (const std::string& c : row) cells.text(c);
+    rows.list(cells);
+  }
+  return JsRecord().text("heading", t.heading).texts("columns", t.columns).list("rows", rows);
+}
+
+// { heading, devices: { heading, columns, rows }, formulas: {…}, malformed,
+//   design, findings: [text…] }
+val reportSummaryJs() {
+  const ReportSummary s = reportSummary(liveState().devices(), liveState().formulas());
+  return JsRecord()
+      .text("heading", s.heading)
+      .record("devices", tableJs(s.devices))
+      .record("formulas", tableJs(s.formulas))
+      .text("malformed", s.malformed)
+      .text("design", s.design)
+      .texts("findings", s.findings)
+      .toJs();
+}
+
+// Whole numbers from the page: anything else counts as 0.
+std::size_t count(const val& v) {
+  const double d = v.isNumber() ? v.as<double>() : 0;
+  return d >= 1 && d < 1e15 ? static_cast<std::size_t>(d) : 0;
+}
+
+// The page line for page n of N, written with the markers the writer fills
+// in for each page: "стр. {n} из {N}".
+std::string pageLinePattern() {
+  std::string line = pdfPageLine(1, 2);
+  const auto n = line.find('1');
+  line.replace(n, 1, "{n}");
+  const auto all = line.rfind('2');
+  line.replace(all, 1, "{N}");
+  return line;
+}
+
+}  // namespace
+}  // namespace vostrel
+
+EMSCRIPTEN_BINDINGS(pdf) {
+  using namespace vostrel;
+  expose("reportSummary", &reportSummaryJs);
+  expose("pdfFileName", +[](val kind, val base) { return pdfFileName(jsString(kind), jsString(base)); });
+  // { ceTitle, pageLine: "стр. {n} из {N}", checkedBy, openQuestion }
+  expose("pdfTexts", +[] {
+    return JsRecord()
+        .text("ceTitle", PDF_CE_TITLE)
+        .text("pageLine", pageLinePattern())
+        .text("checkedBy", PDF_CHECKED_BY)
+        .text("openQuestion", PDF_OPEN_QUESTION)
+        .toJs();
+  });
+  expose("pdfProgress", +[](val percent) { return pdfProgress(count(percent)); });
+  expose("pdfEffectsPart",
+         +[](val first, val last, val all) { return pdfEffectsPart(count(first), count(last), count(all)); });
+  expose("pdfNotice", +[](val kind, val detail) { return pdfNotice(jsString(kind), jsString(detail)); });
+}
