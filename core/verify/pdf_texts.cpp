@@ -9,16 +9,16 @@ std::string pdfFileName(std::string_view kind, std::string_view siteFileBase) {
   return base + " — отчёт.pdf";
 }
 
-std::string pdfPageLine(std::size_t page, std::size_t pages) {
-  return "стр. " + std::to_string(page) + " из " + std::to_string(pages);
+std::string pdfPageLine(std::string_view page, std::string_view pages) {
+  return "стр. " + std::string(page) + " из " + std::string(pages);
 }
 
 std::string pdfProgress(std::size_t percent) {
   return "Составляется PDF… " + std::to_string(percent > 100 ? 100 : percent) + "%";
 }
 
-std::string pdfEffectsPart(std::size_t first, std::size_t last, std::size_t count) {
-  return "Следствия " + std::to_string(first) + "–" + std::to_string(last) + " из " + std::to_string(count);
+std::string pdfEffectsPart(std::string_view first, std::string_view last, std::string_view count) {
+  return "Следствия " + std::string(first) + "–" + std::string(last) + " из " + std::string(count);
 }
 
 std::string pdfNotice(std::string_view kind, std::string_view detail) {

@@ -19,8 +19,10 @@ std::string pdfFileName(std::string_view kind, std::string_view siteFileBase);
 // sheet's come with their content).
 inline constexpr std::string_view PDF_CE_TITLE = "Матрица причин и следствий";
 
-// The foot of every page: "стр. {n} из {N}".
-std::string pdfPageLine(std::size_t page, std::size_t pages);
+// The foot of every page: "стр. {page} из {pages}". The numbers come as
+// texts, so that the page line can be handed over with markers in their
+// place and filled in for each page as it is laid out.
+std::string pdfPageLine(std::string_view page, std::string_view pages);
 
 // The foot of every page of the test sheet, left of the page's number.
 inline constexpr std::string_view PDF_CHECKED_BY = "Проверил: ________________";
@@ -30,7 +32,8 @@ std::string pdfProgress(std::size_t percent);
 
 // The columns of the matrix a page holds, when it takes more than one page
 // across: "Следствия {first}–{last} из {count}".
-std::string pdfEffectsPart(std::size_t first, std::size_t last, std::size_t count);
+// The numbers as texts, as the page line's.
+std::string pdfEffectsPart(std::string_view first, std::string_view last, std::string_view count);
 
 // Asked once a document is saved in the program.
 inline constexpr std::string_view PDF_OPEN_QUESTION = "Открыть файл?";

@@ -9,6 +9,7 @@
 
 #include "core/verify/pdf_texts.h"
 #include "core/verify/report_summary.h"
+#include "core/verify/workbook_texts.h"
 #include "page/bindings/expose.h"
 #include "page/bindings/js_values.h"
 #include "page/bindings/live_state.h"
@@ -48,17 +49,6 @@ std::size_t count(const val& v) {
   return d >= 1 && d < 1e15 ? static_cast<std::size_t>(d) : 0;
 }
 
-// The page line for page n of N, written with the markers the writer fills
-// in for each page: "стр. {n} из {N}".
-std::string pageLinePattern() {
-  std::string line = pdfPageLine(1, 2);
-  const auto n = line.find('1');
-  line.replace(n, 1, "{n}");
-  const auto all = line.rfind('2');
-  line.replace(all, 1, "{N}");
-  return line;
-}
-
 }  // namespace
 }  // namespace vostrel
 
@@ -66,17 +56,21 @@ EMSCRIPTEN_BINDINGS(pdf) {
   using namespace vostrel;
   expose("reportSummary", &reportSummaryJs);
   expose("pdfFileName", +[](val kind, val base) { return pdfFileName(jsString(kind), jsString(base)); });
-  // { ceTitle, pageLine: "стр. {n} из {N}", checkedBy, openQuestion }
+  // { ceTitle, pageLine: "стр. {n} из {N}", effectsPart: "Следствия
+  // {first}–{last} из {count}", checkedBy, openQuestion, formulaColumns:
+  // the report's formula table's heads }; the writer fills in the markers.
   expose("pdfTexts", +[] {
+    JsList formulaColumns;
+    for (std::size_t i = 0; i < 3; ++i) formulaColumns.text(WORKBOOK_FORMULA_HEADS[i]);
     return JsRecord()
         .text("ceTitle", PDF_CE_TITLE)
-        .text("pageLine", pageLinePattern())
+        .text("pageLine", pdfPageLine("{n}", "{N}"))
+        .text("effectsPart", pdfEffectsPart("{first}", "{last}", "{count}"))
+        .list("formulaColumns", formulaColumns)
         .text("checkedBy", PDF_CHECKED_BY)
         .text("openQuestion", PDF_OPEN_QUESTION)
         .toJs();
   });
   expose("pdfProgress", +[](val percent) { return pdfProgress(count(percent)); });
-  expose("pdfEffectsPart",
-         +[](val first, val last, val all) { return pdfEffectsPart(count(first), count(last), count(all)); });
   expose("pdfNotice", +[](val kind, val detail) { return pdfNotice(jsString(kind), jsString(detail)); });
 }
