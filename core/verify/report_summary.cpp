@@ -1,8 +1,6 @@
 #include "core/verify/report_summary.h"
 
-#include <map>
-#include <set>
-#include <utility>
+#include <algorithm>
 
 #include "core/model/device_code.h"
 #include "core/model/parse_formula.h"
@@ -17,33 +15,50 @@ namespace {
 std::string panelOf(const std::string& code) { return code.substr(0, 2); }
 std::string loopOf(const std::string& code) { return code.size() > 2 ? code.substr(2, 1) : std::string(); }
 
-SummaryTable devicesByLoop(const std::vector<Device>& devices) {
-  std::map<std::pair<std::string, std::string>, std::size_t> counted;
-  for (const Device& d : devices) {
-    const std::string code = devCode(d);
-    ++counted[{panelOf(code), loopOf(code)}];
+// Counts of equal keys, in key order: each run of a sorted list one row.
+template <class Row>
+std::vector<std::vector<std::string>> counted(std::vector<std::string> keys, Row row) {
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t i = 0; i < keys.size();) {
+    std::size_t j = i;
+    while (j < keys.size() && keys[j] == keys[i]) ++j;
+    rows.push_back(row(keys[i], std::to_string(j - i)));
+    i = j;
   }
-  SummaryTable out{"Устройства по панелям и шлейфам", {"Панель", "Шлейф", "Устройств"}, {}};
-  for (const auto& [at, n] : counted) out.rows.push_back({at.first, at.second, std::to_string(n)});
-  return out;
+  return rows;
+}
+
+// Keyed by the code's panel and loop, its first three characters.
+SummaryTable devicesByLoop(const std::vector<Device>& devices) {
+  std::vector<std::string> keys;
+  keys.reserve(devices.size());
+  for (const Device& d : devices) keys.push_back(devCode(d).substr(0, 3));
+  return {"Устройства по панелям и шлейфам", {"Панель", "Шлейф", "Устройств"},
+          counted(std::move(keys), [](const std::string& key, std::string n) {
+            return std::vector<std::string>{panelOf(key), loopOf(key), std::move(n)};
+          })};
 }
 
 SummaryTable formulasByPanel(const std::vector<std::string>& formulas, std::size_t& malformed) {
-  std::map<std::string, std::size_t> counted;
+  std::vector<std::string> keys;
   for (const std::string& f : formulas) {
     const auto parsed = isWellFormed(f) ? parseFormula(f) : std::nullopt;
     if (!parsed) {
       ++malformed;
       continue;
     }
-    std::set<std::string> panels;
+    const std::size_t from = keys.size();
     for (const auto* side : {&parsed->L, &parsed->R})
-      for (const Term& t : *side) panels.insert(panelOf(t.code));
-    for (const std::string& p : panels) ++counted[p];
+      for (const Term& t : *side) keys.push_back(panelOf(t.code));
+    // Each panel once for this formula.
+    std::sort(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end());
+    keys.erase(std::unique(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end()), keys.end());
   }
-  SummaryTable out{"Формулы по панелям", {"Панель", "Формул"}, {}};
-  for (const auto& [panel, n] : counted) out.rows.push_back({panel, std::to_string(n)});
-  return out;
+  return {"Формулы по панелям", {"Панель", "Формул"},
+          counted(std::move(keys), [](const std::string& panel, std::string n) {
+            return std::vector<std::string>{panel, std::move(n)};
+          })};
 }
 
 }  // namespace

@@ -55,14 +55,19 @@ std::size_t count(const val& v) {
 EMSCRIPTEN_BINDINGS(pdf) {
   using namespace vostrel;
   expose("reportSummary", &reportSummaryJs);
-  expose("pdfFileName", +[](val kind, val base) { return pdfFileName(jsString(kind), jsString(base)); });
-  // { ceTitle, pageLine: "стр. {n} из {N}", effectsPart: "Следствия
+  // For a site's (file-name) base: { fileNames: { report, tests, ce },
+  // ceTitle, pageLine: "стр. {n} из {N}", effectsPart: "Следствия
   // {first}–{last} из {count}", checkedBy, openQuestion, formulaColumns:
   // the report's formula table's heads }; the writer fills in the markers.
-  expose("pdfTexts", +[] {
+  expose("pdfTexts", +[](val base) {
+    const std::string b = jsString(base);
     JsList formulaColumns;
     for (std::size_t i = 0; i < 3; ++i) formulaColumns.text(WORKBOOK_FORMULA_HEADS[i]);
     return JsRecord()
+        .record("fileNames", JsRecord()
+                                 .text("report", pdfFileName("report", b))
+                                 .text("tests", pdfFileName("tests", b))
+                                 .text("ce", pdfFileName("ce", b)))
         .text("ceTitle", PDF_CE_TITLE)
         .text("pageLine", pdfPageLine("{n}", "{N}"))
         .text("effectsPart", pdfEffectsPart("{first}", "{last}", "{count}"))

@@ -40,8 +40,7 @@ const DOCUMENTS = {
 
 // The job the writer is handed: the document's kind, the lines of every
 // page, and its content, as the site stands at the press.
-function jobOf(kind) {
-  const texts = core.pdfTexts();
+function jobOf(kind, texts) {
   const { title, checkedBy, content } = DOCUMENTS[kind].take(texts);
   const frame = { site: siteName(), title, revision: core.revisionLine(localNow()), pageLine: texts.pageLine, checkedBy };
   return { kind, frame, content };
@@ -68,8 +67,9 @@ async function offerToOpen(path, question) {
 }
 
 async function savePdf(kind) {
-  const name = core.pdfFileName(kind, fileNameOf(siteName()));
-  const job = jobOf(kind);
+  const texts = core.pdfTexts(fileNameOf(siteName()));
+  const name = texts.fileNames[kind];
+  const job = jobOf(kind, texts);
   const progress = progressTeller();
   progress(0);
   let bytes;
@@ -82,7 +82,7 @@ async function savePdf(kind) {
   const saved = await dlBytes(new Blob([bytes], { type: 'application/pdf' }), name);
   if (saved.state === 'saved') {
     notice(core.pdfNotice('saved', saved.path));
-    await offerToOpen(saved.path, core.pdfTexts().openQuestion);
+    await offerToOpen(saved.path, texts.openQuestion);
   } else if (saved.state === 'failed') tell(core.pdfNotice('refused', saved.reason));
   else if (saved.state === 'started') notice(core.pdfNotice('offered', name));
 }

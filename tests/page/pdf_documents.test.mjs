@@ -155,3 +155,38 @@ test('the C&E matrix: A3 landscape, 300 effects split over pages by columns, the
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('making a PDF: its progress told in a worker, a writer that cannot be loaded told, and the next press loads it', async () => {
+  const { page, errors } = await startWith(browser, { devices: LIBRARY, formulas: [F1, F2] });
+  const workers = [];
+  page.on('worker', (w) => workers.push(w));
+  await page.evaluate(() => {
+    window.toldProgress = [];
+    new MutationObserver(() => window.toldProgress.push(document.getElementById('toast').textContent))
+      .observe(document.body, { subtree: true, childList: true, characterData: true });
+  });
+  // The writer is looked for beside the page: a page whose base points
+  // nowhere does not find it.
+  await page.evaluate(() => {
+    const base = document.createElement('base');
+    base.href = 'http://127.0.0.1:9/';
+    base.id = 'nowhere';
+    document.head.prepend(base);
+  });
+  await page.click('#btnPdfReport');
+  await page.waitForFunction(() => document.getElementById('noticeCount').textContent === '1');
+  await page.click('#btnNotices');
+  assert.match(await page.textContent('#noticeList'), /Не удалось составить PDF: Error: не загружен модуль записи pdf-writer\.js/);
+  await page.click('#btnNotices');
+  assert.equal(await page.isDisabled('#btnPdfReport'), false, 'the button is free again');
+  await page.evaluate(() => document.getElementById('nowhere').remove());
+  const { pages } = await pdfOf(page, '#btnPdfReport');
+  assert.equal(pages.length, 1);
+  assert.ok(workers.length >= 1, 'made in a worker');
+  const told = await page.evaluate(() => window.toldProgress.filter((t) => t.startsWith('Составляется PDF…')));
+  const percents = told.map((t) => Number(t.match(/(\d+)%$/)[1]));
+  assert.ok(percents.length >= 3 && percents.at(-1) === 100, told.join(' | '));
+  assert.deepEqual([...percents].sort((a, b) => a - b), percents, 'never backwards');
+  assert.ok(errors.every((e) => /pdf-writer\.js|ERR_CONNECTION_REFUSED|Failed to load/.test(e)), errors.join('\n'));
+  await page.close();
+});
