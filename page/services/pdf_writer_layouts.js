@@ -15,8 +15,8 @@ const HEAD = 22; // the head line and the rule under it
 const FOOT = 20;
 const FONT_SIZE = 8;
 // A number column holds "99999" on one line: five digits of DejaVu Sans
-// (0.636 em each) at the documents' size, and the cells' padding (4 pt on
-// either side) around them.
+// (0.636 em each) at the documents' size, with 4 pt to spare (a column's
+// width is its text's; the cells' padding lies outside it).
 const NUMBER_WIDTH = Math.ceil(5 * 0.636 * FONT_SIZE) + 4;
 
 const PAGES = {

@@ -190,3 +190,22 @@ test('making a PDF: its progress told in a worker, a writer that cannot be loade
   assert.ok(errors.every((e) => /pdf-writer\.js|ERR_CONNECTION_REFUSED|Failed to load/.test(e)), errors.join('\n'));
   await page.close();
 });
+
+test('an empty site still gives each document its page, framed, saying it is empty', async () => {
+  const { page, errors } = await startWith(browser, {});
+  const texts = await page.evaluate(() => ({ sheet: core.testSheet().empty, matrix: core.ceMatrix().empty }));
+  const report = await pdfOf(page, '#btnPdfReport');
+  assert.equal(report.pages.length, 1);
+  assertFramed(report.pages, { site: 'Без названия', title: 'Отчёт по объекту' });
+  for (const line of ['Устройства (0)', 'Формулы связей (0)', 'Неверных формул: 0', 'Проверка проекта: ✔ Замечаний нет']) {
+    assert.ok(report.pages[0].includes(line), line);
+  }
+  for (const [button, title, empty] of [['#btnPdfTests', 'Лист проверки', texts.sheet], ['#btnPdfCe', 'Матрица причин и следствий', texts.matrix]]) {
+    const { pages } = await pdfOf(page, button);
+    assert.equal(pages.length, 1, title);
+    assertFramed(pages, { site: 'Без названия', title });
+    assert.ok(empty && pages[0].includes(empty), empty);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
