@@ -34,10 +34,10 @@ SummaryTable devicesByLoop(const std::vector<Device>& devices) {
   std::vector<std::string> keys;
   keys.reserve(devices.size());
   for (const Device& d : devices) keys.push_back(devCode(d).substr(0, 3));
-  return {"Устройства по панелям и шлейфам", {"Панель", "Шлейф", "Устройств"},
-          counted(std::move(keys), [](const std::string& key, std::string n) {
-            return std::vector<std::string>{panelOf(key), loopOf(key), std::move(n)};
-          })};
+  auto rows = counted(std::move(keys), [](const std::string& key, std::string n) {
+    return std::vector<std::string>{panelOf(key), loopOf(key), std::move(n)};
+  });
+  return {"Устройства по панелям и шлейфам", {"Панель", "Шлейф", "Устройств"}, std::move(rows)};
 }
 
 SummaryTable formulasByPanel(const std::vector<std::string>& formulas, std::size_t& malformed) {
@@ -55,10 +55,10 @@ SummaryTable formulasByPanel(const std::vector<std::string>& formulas, std::size
     std::sort(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end());
     keys.erase(std::unique(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end()), keys.end());
   }
-  return {"Формулы по панелям", {"Панель", "Формул"},
-          counted(std::move(keys), [](const std::string& panel, std::string n) {
-            return std::vector<std::string>{panel, std::move(n)};
-          })};
+  auto rows = counted(std::move(keys), [](const std::string& panel, std::string n) {
+    return std::vector<std::string>{panel, std::move(n)};
+  });
+  return {"Формулы по панелям", {"Панель", "Формул"}, std::move(rows)};
 }
 
 }  // namespace

@@ -21,12 +21,9 @@ TEST(PdfTexts, FileNamesPageLinesProgressAndHowSavingEnded) {
     const char* kind;
     const char* want;
   } cases[] = {
-      {"failed", "Не удалось составить PDF: нет памяти"},
-      {"saved", "✔ PDF сохранён: нет памяти"},
-      {"refused", "PDF не сохранён: нет памяти"},
-      {"offered", "PDF выгружен: нет памяти"},
-      {"unopened", "Не удалось открыть файл: нет памяти"},
-      {"other", ""},
+      {"failed", "Не удалось составить PDF: нет памяти"},  {"saved", "✔ PDF сохранён: нет памяти"},
+      {"refused", "PDF не сохранён: нет памяти"},          {"offered", "PDF выгружен: нет памяти"},
+      {"unopened", "Не удалось открыть файл: нет памяти"}, {"other", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(pdfNotice(c.kind, "нет памяти"), c.want) << c.kind;
 }

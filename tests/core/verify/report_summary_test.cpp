@@ -25,15 +25,17 @@ TEST(ReportSummary, AnEmptySiteCountsNothingAndFindsNothing) {
 
 TEST(ReportSummary, DevicesPerPanelAndLoopFormulasPerPanelNamedAndMalformedCounted) {
   const std::vector<Device> library = {
-      device("02", "1", "01", "001", "01"), device("1", "2", "03", "001", "01"), device("01", "2", "03", "002", "05"),
+      device("02", "1", "01", "001", "01"),
+      device("1", "2", "03", "001", "01"),
+      device("01", "2", "03", "002", "05"),
       device("01", "1", "03", "003", "05"),
   };
   const std::vector<std::string> formulas = {
       "01203001010100=01203002050100",  // panel 01 only
       "01203001010100=02101001050100",  // panels 01 and 02: counted for both
       "01203001010100x01203001010100=01203002050100",
-      "0120300101",       // no action side: malformed
-      "мусор=и ещё",      // malformed
+      "0120300101",   // no action side: malformed
+      "мусор=и ещё",  // malformed
   };
   const ReportSummary s = reportSummary(library, formulas);
   EXPECT_EQ(s.devices.rows, (Rows{{"01", "1", "1"}, {"01", "2", "2"}, {"02", "1", "1"}}))
