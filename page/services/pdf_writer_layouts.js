@@ -1,6 +1,7 @@
 // How the three documents lie on paper, as pdfmake's document definitions:
 // the report and the test sheet on A4 portrait, the cause-and-effect matrix
-// on A3 landscape, split over pages by its rows and by its columns. Every
+// on A3 landscape, split over pages by its rows and by its columns (each
+// part of its columns with the rows that have something in them). Every
 // text comes from core with the job; this only places it.
 //
 // Every page: margins of 15 mm, within them a head line (the site, the
@@ -164,10 +165,13 @@ function ceContent({ matrix: m, effectsPart }, width) {
       { text: m.corner, colSpan: 2, style: 'columnHead' }, '',
       ...effects.map((e) => ({ stack: [{ text: e.name, style: 'columnHead' }, { text: e.code, style: 'codeHead' }] })),
     ]);
-    const rows = m.causes.map((cause, r) => [
-      cause.name, { text: cause.code, noWrap: true },
-      ...effects.map((_, c) => cells.get(r * m.effects.length + first + c) ?? ''),
-    ]);
+    // A cause that acts on none of these effects has an empty row here:
+    // left out, so that a wide matrix is not mostly blank pages.
+    const rows = [];
+    m.causes.forEach((cause, r) => {
+      const row = effects.map((_, c) => cells.get(r * m.effects.length + first + c) ?? '');
+      if (row.some((text) => text !== '')) rows.push([cause.name, { text: cause.code, noWrap: true }, ...row]);
+    });
     const widths = [CAUSE_NAME, CAUSE_CODE, ...effects.map(() => EFFECT)];
     content.push(table(heads, rows, widths, p ? { pageBreak: 'before' } : {}));
   });

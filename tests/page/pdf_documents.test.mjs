@@ -146,10 +146,18 @@ test('the C&E matrix: A3 landscape, 300 effects split over pages by columns, the
   assert.equal(parts[0][0], 1);
   assert.equal(parts.at(-1)[1], 300);
   parts.slice(1).forEach((p, i) => assert.equal(p[0], parts[i][1] + 1, 'the parts follow on'));
-  for (const p of pages) {
+  // Every page: the corner, and the causes (name and code) that act on its
+  // effects, those alone.
+  const causeOf = new Map(matrix.cells.map(([r, c]) => [c, r]));
+  pages.forEach((p, i) => {
     assert.ok(p.includes(matrix.corner.split(' ')[0]), 'the corner');
-    for (const cause of matrix.causes) assert.ok(p.includes(cause.code), `cause ${cause.code} on every page`);
-  }
+    const [first, last] = parts[i];
+    const acting = new Set(Array.from({ length: last - first + 1 }, (_, k) => causeOf.get(first - 1 + k)));
+    matrix.causes.forEach((cause, r) => {
+      assert.equal(p.includes(cause.code), acting.has(r), `page ${i + 1}, cause ${cause.code}`);
+      if (acting.has(r)) assert.match(p, new RegExp(`${cause.name}\\s+${cause.code}`));
+    });
+  });
   // Each effect's code heads its column on one page only.
   for (const effect of matrix.effects) assert.equal(pages.filter((p) => p.includes(effect.code)).length, 1, effect.code);
   assert.deepEqual(errors, []);
