@@ -7,8 +7,9 @@
 // (WebKit, through its WebDriver) when a display and the built program are
 // there, each with a table of its own. In Chromium the test sheet is also
 // printed to a PDF once, with its pages, the time that took, the pages the
-// sheet estimated and what the drawn sheet holds. Prints figures, judges
-// nothing.
+// sheet estimated and what the drawn sheet holds. In both, the report is
+// made as a PDF once (the first press, its writer loaded with it), timed
+// from the press to the progress's 100%. Prints figures, judges nothing.
 //
 //   node bench/page_bench.mjs [REPETITIONS] [chromium|window]
 //   (from the repository's root; both web views unless one is named; the
@@ -330,6 +331,23 @@ async function measureActions(reps) {
   return { times: Object.entries(out), jumps: Object.entries(jumps) };
 }
 
+// Runs inside the page: the first press of "Отчёт в PDF", timed until its
+// progress says 100% (the file is made; offering it follows).
+function timedReportPdf() {
+  const done = core.pdfProgress(100);
+  return new Promise((resolve) => {
+    const toast = () => document.getElementById('toast')?.textContent;
+    const watch = new MutationObserver(() => {
+      if (toast() !== done) return;
+      watch.disconnect();
+      resolve(performance.now() - t0);
+    });
+    watch.observe(document.body, { subtree: true, childList: true, characterData: true });
+    const t0 = performance.now();
+    document.getElementById('btnPdfReport').click();
+  });
+}
+
 // ---- figures ---------------------------------------------------------------
 
 const median = (xs) => {
@@ -395,7 +413,9 @@ async function chromiumSize(context, size) {
   const measured = await page.evaluate(measureActions, REPS);
   measured.times.push(['start-up to ready', starts]);
   const printed = await printedSheet(page);
+  const pdfMs = await page.evaluate(timedReportPdf);
   await page.close();
+  console.log(`Chromium, ${size.label}: the report's PDF made in ${(pdfMs / 1000).toFixed(2)} s (first press)`);
   console.log(`Chromium, ${size.label}: the test sheet printed (Chromium's own layout, to PDF): `
     + `${printed.pages} pages in ${(printed.ms / 1000).toFixed(1)} s, ${printed.estimated} estimated; `
     + `${printed.elements} elements drawn, script heap ${printed.heap.toFixed(0)} MB`);
@@ -458,6 +478,8 @@ async function realWindow() {
       const { value, errors } = await app.run(measureActions, REPS, 60 * 60000);
       if (errors.length) console.log(`${size.label}: the page reported errors:\n  ${errors.join('\n  ')}`);
       results.push(medians(value));
+      const pdf = await app.run(timedReportPdf, undefined, 10 * 60000);
+      console.log(`real window, ${size.label}: the report's PDF made in ${(pdf.value / 1000).toFixed(2)} s (first press)`);
     } finally {
       await app.close();
     }

@@ -21,6 +21,7 @@ import { initDesign } from './verify/design.js';
 import { initComparison } from './verify/comparison.js';
 import { initReport } from './verify/report.js';
 import { initTestSheet } from './verify/test_sheet.js';
+import { initPdfExport } from './verify/pdf_export.js';
 import { initSite, loadSite, settleUnsaved, takeSite } from './site/site.js';
 import { initRecent } from './site/recent.js';
 import { initDrop } from './site/drop.js';
@@ -69,6 +70,7 @@ async function start() {
   initCeExport();
   initTestSheet();
   initDesign();
+  initPdfExport();
   initSite();
   initRecent();
   initDrop({ settleUnsaved, takeSite, importCfg, readDbFile, importDevices });

@@ -11,7 +11,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   chromium xvfb xdotool xauth fonts-dejavu-core fonts-noto-color-emoji
   fonts-liberation2 python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 at-spi2-core dbus poppler-utils
-  python3-openpyxl
+  python3-openpyxl fonttools
   g++-mingw-w64-x86-64 wine wine64 icoutils librsvg2-bin ca-certificates xz-utils
 )
 

@@ -6,16 +6,19 @@
 //     style inline, the script as module files (the database engine's part
 //     loaded only when first needed) and each WebAssembly module as a .wasm
 //     file of its own, compiled as it arrives (wasm_file.mjs). The shell
-//     packs this folder whole, and the workbook writer beside it.
+//     packs this folder whole, and the workbook and PDF writers beside it.
 //   node tools/build_page.mjs OUT_DIR   (OUT_DIR holds vostrel-core.mjs and vostrel-dbengine.mjs)
 import * as esbuild from 'esbuild';
-import { readFileSync, writeFileSync, mkdirSync, rmSync, readdirSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, mkdtempSync, rmSync, readdirSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants as zlib } from 'node:zlib';
 import { bytesLiteral, BYTES_FROM_LITERAL } from './wasm_literal.mjs';
 import { earlyWasmScript } from './wasm_file.mjs';
 import { EXCEL_WRITER_FILE, EXCEL_WRITER_GLOBAL } from '../page/services/excel_writer_file.js';
+import { PDF_WRITER_FILE, PDF_WRITER_GLOBAL } from '../page/services/pdf_writer_file.js';
 
 const outDir = path.resolve(process.argv[2] || 'build/page');
 const programDir = path.join(outDir, 'program');
@@ -167,6 +170,55 @@ export { LAYOUTS } from './page/services/excel_writer_books.js';`,
 const writerText = writer.outputFiles[0].text;
 writeFileSync(path.join(outDir, EXCEL_WRITER_FILE), writerText);
 
+// The PDF writer lies beside the page too, with its font inside it: DejaVu
+// Sans (Debian's fonts-dejavu-core), regular and bold, cut down with
+// fonttools' pyftsubset to the scripts a site's names are written in and
+// the signs the documents use, which takes each face from 700 KB to 60 KB.
+// The script sets one global, a function that gives the writer; the page
+// runs its source text in a worker as well (pdf_writer.js).
+const FONT_DIR = '/usr/share/fonts/truetype/dejavu';
+const FONT_LETTERS = [
+  'U+0020-007E', 'U+00A0-017F', 'U+0370-03FF', 'U+0400-04FF', 'U+2010-2027', 'U+2030-203A', 'U+20AC', 'U+20BD',
+  'U+2116', 'U+2122', 'U+2190-2193', 'U+2212', 'U+2260', 'U+2264-2265', 'U+25A0-25A1', 'U+25CB', 'U+25CF',
+  'U+2713-2714', 'U+FFFD', 'U+200B',
+].join(',');
+function subsetFont(file) {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'vostrel-font-'));
+  try {
+    const out = path.join(dir, file);
+    try {
+      execFileSync('pyftsubset', [path.join(FONT_DIR, file), `--unicodes=${FONT_LETTERS}`, `--output-file=${out}`,
+        '--layout-features=kern', '--no-hinting', '--desubroutinize', '--drop-tables+=FFTM'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    } catch (error) {
+      throw new Error(`the PDF writer's font: pyftsubset (Debian's fonttools) failed on ${file}: ${error.stderr ?? error.message}`);
+    }
+    return readFileSync(out).toString('base64');
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+const pdfFonts = {
+  name: 'pdf-fonts',
+  setup(build) {
+    build.onResolve({ filter: /^vostrel-pdf-fonts$/ }, (args) => ({ path: args.path, namespace: 'pdf-fonts' }));
+    build.onLoad({ filter: /.*/, namespace: 'pdf-fonts' }, () => ({
+      contents: `export const REGULAR = ${JSON.stringify(subsetFont('DejaVuSans.ttf'))};
+export const BOLD = ${JSON.stringify(subsetFont('DejaVuSans-Bold.ttf'))};`,
+      loader: 'js',
+    }));
+  },
+};
+const pdfWriter = await esbuild.build({
+  ...BUNDLED,
+  entryPoints: [path.join(pageDir, 'services', 'pdf_writer_module.js')],
+  format: 'iife',
+  globalName: '__pdfWriter',
+  plugins: [pdfFonts],
+});
+// The bundle inside a function: called, it runs and gives the writer.
+const pdfWriterText = `window.${PDF_WRITER_GLOBAL}=function(){${pdfWriter.outputFiles[0].text}\nreturn __pdfWriter};\n`;
+writeFileSync(path.join(outDir, PDF_WRITER_FILE), pdfWriterText);
+
 // Sizes, plain and as the shell packs them (Brotli at its highest quality).
 const packed = (data) => brotliCompressSync(data, {
   params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_LGWIN]: 24, [zlib.BROTLI_PARAM_SIZE_HINT]: data.length },
@@ -175,6 +227,7 @@ const line = (label, data) => console.log(`  ${label.padEnd(28)} ${String(data.l
 console.log(`page: ${path.join(outDir, 'index.html')}`);
 line('index.html', Buffer.from(html));
 line(EXCEL_WRITER_FILE, Buffer.from(writerText));
+line(PDF_WRITER_FILE, Buffer.from(pdfWriterText));
 for (const [name, file] of Object.entries(MODULES)) {
   line(file, readFileSync(path.join(outDir, file)));
   line(`  its WebAssembly`, wasmOf.get(name));

@@ -74,6 +74,7 @@ const std::string_view kBridgeScript = R"JS((() => {
   const opener = Object.freeze({
     openUrl: (url) => invoke('opener.open_url', { url }),
     revealItemInDir: (path) => invoke('opener.reveal_item_in_dir', { path }),
+    openFile: (path) => invoke('opener.open_file', { path }),
   });
   Object.defineProperty(window, '__VOSTREL__', { value: Object.freeze({ invoke, opener, whenSaved }) });
 

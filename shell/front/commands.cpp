@@ -69,6 +69,17 @@ CommandResult revealItem(const json& args, Opener& opener) {
   return answer(nullptr);
 }
 
+// Only a PDF file the user has just saved through the program's dialog:
+// the page asks to open the document it made, nothing else.
+CommandResult openFile(const json& args, Opener& opener, const Front& front) {
+  const std::string* path = textArg(args, "path");
+  if (!path) return invalidArgs("opener.open_file", "path");
+  if (!isOpenableFile(*path, isLocalAbsolutePath(*path, kHostPathStyle), front.savedByUser(*path)))
+    return fail("not allowed to open " + *path);
+  if (!opener.openFile(*path)) return fail("failed to open " + *path);
+  return answer(nullptr);
+}
+
 CommandResult setTheme(const json& args, Front& front) {
   const std::string* theme = textArg(args, "theme");
   if (!theme) return invalidArgs("window.theme", "theme");
@@ -319,6 +330,7 @@ CommandResult handleCommand(std::string_view cmd, const json& args, Opener& open
   if (cmd == "workcopy.read" || cmd == "workcopy.write") return workingCopyCommand(cmd, args, front);
   if (cmd == "opener.open_url") return openUrl(args, opener);
   if (cmd == "opener.reveal_item_in_dir") return revealItem(args, opener);
+  if (cmd == "opener.open_file") return openFile(args, opener, front);
   if (cmd == "window.theme") return setTheme(args, front);
   if (cmd == "window.text_menu") return textMenu(args, front);
   if (cmd == "window.copy_text") return copyText(args, front);

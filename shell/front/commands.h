@@ -11,6 +11,8 @@
 //   opener.open_url {url}           null; only web, mail and telephone addresses (opener.h)
 //   opener.reveal_item_in_dir {path}
 //                                   null; the item shown in its folder, only a local absolute path
+//   opener.open_file {path}         null; opened with the system's program for it, only a PDF file
+//                                   the user saved through a download's save dialog (opener.h)
 //   window.theme {theme}            null; "dark" or any other text (light): painted and remembered
 //   window.text_menu {editable, selection}
 //                                   whether the text field's menu was shown (text_menu.h)

@@ -82,7 +82,9 @@ void Front::askDownloadPlaces() {
   while (!saves_.empty()) {
     PendingSave next = std::move(saves_.front());
     saves_.pop_front();
-    next.answer(window.runDialog(next.dialog));
+    const std::optional<std::string> chosen = window.runDialog(next.dialog);
+    if (chosen) savedDownloads_.insert(*chosen);
+    next.answer(chosen);
   }
   saving_ = false;
 }

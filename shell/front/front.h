@@ -9,6 +9,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,8 @@ class Front {
   // A download waits for the user to say where it goes. `answer` takes the
   // path chosen in its save dialog, or nothing when cancelled.
   using SaveAnswer = std::function<void(const std::optional<std::string>& chosen)>;
+  // Whether the user chose `path` in a download's save dialog of this run.
+  bool savedByUser(const std::string& path) const { return savedDownloads_.count(path) > 0; }
   void downloadStarting(const std::string& folder, const std::string& suggestedName, SaveAnswer answer);
   // Runs the waiting downloads' save dialogs, one after the other in the
   // order they came, never one over another: a call while a dialog is open
@@ -109,6 +112,7 @@ class Front {
   };
   std::deque<PendingSave> saves_;  // downloads whose save dialog is still to come
   bool saving_ = false;            // a download's save dialog is open
+  std::set<std::string> savedDownloads_;  // where the user put them
 };
 
 // A file given to the program (its command line, a second start, a drop),

@@ -19,4 +19,11 @@ bool isAllowedUrl(std::string_view url) {
   return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
+bool isOpenableFile(std::string_view path, bool local, bool savedByUser) {
+  if (!local || !savedByUser || path.size() < 5) return false;
+  std::string ext(path.substr(path.size() - 4));
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".pdf";
+}
+
 }  // namespace vostrel

@@ -346,7 +346,8 @@ test('the design findings, a long list under a heading in the verification area,
   const { page, errors } = await startWith(browser, { devices, formulas });
   await page.click('#btnDesign');
   await frames(page, 2);
-  await page.focus('#btnDesign');
+  // The toolbar's last button, then the findings.
+  await page.focus('#cardVerify .toolbar button:last-of-type');
   await page.keyboard.press('Tab');
   const at = () => page.evaluate(() => {
     const li = document.activeElement.closest('ul.design > li');

@@ -26,7 +26,7 @@ namespace {
 using nlohmann::json;
 
 struct RecordingOpener final : Opener {
-  std::vector<std::string> opened, revealed;
+  std::vector<std::string> opened, revealed, files;
   bool succeed = true;
   bool openUrl(const std::string& url) override {
     opened.push_back(url);
@@ -34,6 +34,10 @@ struct RecordingOpener final : Opener {
   }
   bool revealItem(const std::string& path) override {
     revealed.push_back(path);
+    return succeed;
+  }
+  bool openFile(const std::string& path) override {
+    files.push_back(path);
     return succeed;
   }
 };
@@ -177,6 +181,47 @@ TEST(Opener, ReportsWhatTheSystemCouldNotDo) {
   opener.succeed = true;
   EXPECT_TRUE(send(R"({"cmd":"opener.reveal_item_in_dir","args":{"path":"/tmp/x"}})", opener)["ok"].get<bool>());
   EXPECT_EQ(opener.revealed, (std::vector<std::string>{"/tmp/x", "/tmp/x"}));
+}
+
+// The page may have opened only the PDF the user has just saved through a
+// download's save dialog: never a path the page names on its own, and never
+// a file of another kind, which the system could run.
+TEST(Opener, OpensOnlyAPdfTheUserSavedThroughTheDialog) {
+  struct SavingWindow final : test::QuietWindow {
+    std::optional<std::string> answer;
+    bool hasDialog(FileDialogKind) const override { return true; }
+    std::optional<std::string> runDialog(const FileDialogRequest&) override { return answer; }
+  };
+#ifdef _WIN32
+  const std::string saved = "C:\\Users\\u\\Школа — отчёт.PDF", program = "C:\\Users\\u\\setup.exe";
+#else
+  const std::string saved = "/home/u/Школа — отчёт.PDF", program = "/home/u/setup.exe";
+#endif
+  SavingWindow window;
+  Front front(window);
+  for (const auto& path : {saved, program}) {
+    window.answer = path;
+    front.downloadStarting("", "x", [](const std::optional<std::string>&) {});
+    front.askDownloadPlaces();
+  }
+  window.answer = std::nullopt;
+  front.downloadStarting("", "cancelled.pdf", [](const std::optional<std::string>&) {});
+  front.askDownloadPlaces();
+  RecordingOpener opener;
+  const auto open = [&](const std::string& path) {
+    return send(json{{"cmd", "opener.open_file"}, {"args", {{"path", path}}}}.dump(), opener, front);
+  };
+  EXPECT_TRUE(open(saved)["ok"].get<bool>());
+  for (const std::string& refused : {program, saved + "x", std::string("cancelled.pdf"), std::string("/etc/other.pdf")}) {
+    const json reply = open(refused);
+    EXPECT_FALSE(reply["ok"].get<bool>()) << refused;
+    EXPECT_EQ(reply["error"], "not allowed to open " + refused);
+  }
+  EXPECT_EQ(opener.files, (std::vector<std::string>{saved}));
+  opener.succeed = false;
+  EXPECT_EQ(open(saved)["error"], "failed to open " + saved);
+  EXPECT_EQ(send(R"({"cmd":"opener.open_file","args":{}})", opener, front)["error"],
+            "invalid args `path` for command `opener.open_file`: expected a text");
 }
 
 TEST(Navigation, OnlyTheAppsOwnPageMayBeShown) {

@@ -47,6 +47,15 @@ class GioOpener final : public Opener {
     return g_app_info_launch_default_for_uri(url.c_str(), nullptr, nullptr);
   }
 
+  bool openFile(const std::string& path) override {
+    GFile* file = g_file_new_for_path(path.c_str());
+    gchar* uri = g_file_get_uri(file);
+    g_object_unref(file);
+    const bool opened = g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
+    g_free(uri);
+    return opened;
+  }
+
   // Asks the file manager to show the item selected in its folder; when no
   // file manager answers, opens the folder itself.
   bool revealItem(const std::string& path) override {

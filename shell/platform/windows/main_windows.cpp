@@ -117,6 +117,17 @@ class ShellOpener final : public Opener {
     return result > 32;
   }
 
+  // The command layer has let through only a PDF the user saved; checked
+  // again here, as nothing else may reach ShellExecute.
+  bool openFile(const std::string& path) override {
+    if (!isOpenableFile(path, isLocalAbsolutePath(path, PathStyle::Windows), true)) return false;
+    std::wstring wide = toWide(path);
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+  }
+
   // Opens the item's folder in Explorer with the item selected.
   bool revealItem(const std::string& path) override {
     std::wstring wide = toWide(path);
