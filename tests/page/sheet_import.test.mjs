@@ -168,6 +168,17 @@ test('CSV as a Russian Excel saves it (windows-1251, semicolons) and as LibreOff
     ['ok', '3', 'Две\nстроки', '0120000801', 'добавить'],
   ]);
 
+  // Readable in both themes: axe-core finds nothing critical or serious.
+  await page.addScriptTag({ path: path.resolve('node_modules/axe-core/axe.min.js') });
+  // The colours change over a short transition; judged without it.
+  await page.addStyleTag({ content: '* { transition: none !important; }' });
+  for (let theme = 0; theme < 2; theme++) {
+    const found = await page.evaluate(async () => (await axe.run($('sheetPreview'), { resultTypes: ['violations'] }))
+      .violations.filter((v) => v.impact === 'critical' || v.impact === 'serious').map((v) => `${v.id}: ${v.nodes[0].target}`));
+    assert.deepEqual(found, []);
+    await page.click('#btnTheme');
+  }
+
   // "Отмена" changes nothing.
   const before = await stateOf(page);
   await page.click('#btnSheetCancel');
@@ -236,4 +247,21 @@ test('10,000 rows: counted whole, drawn only where seen', async () => {
   await page.evaluate(() => { $('sheetBox').scrollTop = $('sheetBox').scrollHeight; });
   await page.waitForFunction(() => [...$('sheetRows').children].some((li) => li.firstChild.textContent === '10001'));
   assert.deepEqual(errors, []);
+});
+
+test('a reader that cannot be loaded is told, nothing changes, and the next file loads it', async () => {
+  const { page, errors } = await startWith(browser, { devices: [IN_LIBRARY] });
+  // The reader is looked for beside the page: a page whose base points
+  // nowhere does not find it.
+  await page.evaluate(() => {
+    const base = document.createElement('base');
+    base.href = 'http://127.0.0.1:9/';
+    base.id = 'nowhere';
+    document.head.prepend(base);
+  });
+  const file = csv('адреса.csv', Buffer.from('Имя;ППКП;ШС;Адрес;Тип\nД;1;2;1;1\n'));
+  assert.equal(await refused(page, file), 'Не удалось прочитать таблицу: Error: не загружен модуль чтения таблиц sheet-reader.js');
+  await page.evaluate(() => document.getElementById('nowhere').remove());
+  assert.equal((await choose(page, file)).counts, 'Строк: 1 · добавить: 1 · уже в библиотеке: 0 · повторов в файле: 0 · с ошибками: 0');
+  assert.ok(errors.every((e) => /sheet-reader\.js|ERR_CONNECTION_REFUSED|Failed to load/.test(e)), errors.join('\n'));
 });

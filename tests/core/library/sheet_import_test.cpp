@@ -135,6 +135,13 @@ TEST(SheetRead, CellsComeAsJsonOfTextsAndNumbers) {
   EXPECT_EQ(readSheet(std::string_view("[[\"Имя\"]]")).refusal, SHEET_NO_HEADINGS);
 }
 
+TEST(SheetRead, TheTextsOfReadingAndOfItsFailures) {
+  EXPECT_EQ(sheetReadingLine("график.xlsx"), "Чтение таблицы «график.xlsx»…");
+  EXPECT_EQ(sheetReadFailure("Error: invalid zip data"), "Не удалось прочитать таблицу: Error: invalid zip data");
+  EXPECT_EQ(sheetReaderFailure("unloaded", "sheet-reader.js"), "не загружен модуль чтения таблиц sheet-reader.js");
+  EXPECT_EQ(sheetReaderFailure("missing", "sheet-reader.js"), "в файле sheet-reader.js нет модуля чтения таблиц");
+}
+
 SheetRead schedule() {
   return readSheet(SheetCells{
       {"Имя", "ППКП", "ШС", "Зона", "Адрес", "Тип"},
