@@ -71,6 +71,12 @@ const IN_LIBRARY = device('d1', 'Был', '03', '009', '01');
 
 test('a workbook from another program: its sheet, headings in another order, numbers, labels and every kind of error', async () => {
   const { page, errors } = await startWith(browser, { devices: [IN_LIBRARY] });
+  // What the preview's line says on the way (the reading line first).
+  await page.evaluate(() => {
+    window.__lines = [];
+    new MutationObserver(() => window.__lines.push($('sheetCounts').textContent))
+      .observe($('sheetCounts'), { childList: true, characterData: true, subtree: true });
+  });
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#btnImportSheet')]);
   assert.deepEqual(await chooser.element().evaluate((input) => [input.id, input.accept]), ['fileSheet', '.xlsx,.csv,.txt']);
   await chooser.setFiles(workbook('график.xlsx', [
@@ -106,6 +112,8 @@ test('a workbook from another program: its sheet, headings in another order, num
       ['ok', '12', 'Вход 08', '0120300408', 'добавить'],
     ],
   });
+  assert.deepEqual(await page.evaluate(() => window.__lines), ['Чтение таблицы «график.xlsx»…',
+    'Строк: 8 · добавить: 4 · уже в библиотеке: 1 · повторов в файле: 1 · с ошибками: 2']);
   // Nothing changes before "Добавить".
   assert.equal((await stateOf(page)).devices.length, 1);
 
@@ -152,6 +160,10 @@ test('CSV as a Russian Excel saves it (windows-1251, semicolons) and as LibreOff
     ['ok', '3', 'Кнопка; выход', '0120300203', 'добавить'],
     ['dup', '5', 'Уже есть', '0120300901', 'уже в библиотеке'],
   ]);
+
+  // Excel's "Text (tab delimited)": windows-1251 and tabs.
+  const tabs = cp1251(['Имя\tППКП\tШС\tАдрес\tТип', 'Табуляция\t1\t2\t5\tИПР', ''].join('\r\n'));
+  assert.deepEqual((await choose(page, csv('адреса.txt', tabs))).rows, [['ok', '2', 'Табуляция', '0120000503', 'добавить']]);
 
   // Another file chosen while a preview is open takes its place.
   const utf8 = Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from([
