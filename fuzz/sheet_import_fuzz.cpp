@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Lists now;
-  now.devices.push_back(Device{{"id", "d3"}, {"name", "Был"}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "03"},
-                               {"addr", "001"}, {"type", "01"}});
+  now.devices.push_back(Device{
+      {"id", "d3"}, {"name", "Был"}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "03"}, {"addr", "001"}, {"type", "01"}});
   now.seq = 4;
   const std::vector<std::string> codes{vostrel::devCode(now.devices[0])};
   const vostrel::SheetPreview p = vostrel::previewSheet(read.rows, codes);

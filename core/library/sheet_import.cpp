@@ -7,18 +7,14 @@
 
 namespace vostrel {
 
-std::string sheetReadFailure(std::string_view reason) {
-  return "Не удалось прочитать таблицу: " + std::string(reason);
-}
+std::string sheetReadFailure(std::string_view reason) { return "Не удалось прочитать таблицу: " + std::string(reason); }
 
 std::string sheetReaderFailure(std::string_view kind, std::string_view file) {
   if (kind == "unloaded") return "не загружен модуль чтения таблиц " + std::string(file);
   return "в файле " + std::string(file) + " нет модуля чтения таблиц";
 }
 
-std::string sheetReadingLine(std::string_view fileName) {
-  return "Чтение таблицы «" + std::string(fileName) + "»…";
-}
+std::string sheetReadingLine(std::string_view fileName) { return "Чтение таблицы «" + std::string(fileName) + "»…"; }
 
 SheetRead readSheet(const SheetCells& cells) {
   const auto columns = findSheetColumns(cells);
@@ -68,20 +64,27 @@ std::string sheetApplyButton(const SheetPreview& p) { return "Добавить (
 
 std::string sheetStatusText(const SheetRow& row, const SheetStatus& status) {
   switch (status.kind) {
-    case SheetStatus::add: return "добавить";
-    case SheetStatus::inLibrary: return "уже в библиотеке";
-    case SheetStatus::repeat: return "повтор строки " + std::to_string(status.repeatOf);
-    case SheetStatus::bad: break;
+    case SheetStatus::add:
+      return "добавить";
+    case SheetStatus::inLibrary:
+      return "уже в библиотеке";
+    case SheetStatus::repeat:
+      return "повтор строки " + std::to_string(status.repeatOf);
+    case SheetStatus::bad:
+      break;
   }
   return row.problems;
 }
 
 std::string_view sheetStatusClass(const SheetStatus& status) {
   switch (status.kind) {
-    case SheetStatus::add: return "ok";
+    case SheetStatus::add:
+      return "ok";
     case SheetStatus::inLibrary:
-    case SheetStatus::repeat: return "dup";
-    case SheetStatus::bad: break;
+    case SheetStatus::repeat:
+      return "dup";
+    case SheetStatus::bad:
+      break;
   }
   return "bad";
 }

@@ -100,14 +100,20 @@ EMSCRIPTEN_BINDINGS(sheet) {
   using namespace vostrel;
   expose("sheetFile", &sheetFileJs);
   // The bytes of a CSV (a Uint8Array) as its text.
-  expose("sheetText", +[](val bytes) { return sheetText(FileBytes(bytes).view()); });
-  expose("sheetChoice", +[](val names) { return static_cast<double>(sheetChoice(textsFromJs(names))); });
-  expose("sheetReadingLine", +[](std::string name) { return sheetReadingLine(name); });
-  expose("sheetReaderFailure", +[](std::string kind, std::string file) { return sheetReaderFailure(kind, file); });
-  expose("sheetReadFailure", +[](std::string reason) { return sheetReadFailure(reason); });
+  expose(
+      "sheetText", +[](val bytes) { return sheetText(FileBytes(bytes).view()); });
+  expose(
+      "sheetChoice", +[](val names) { return static_cast<double>(sheetChoice(textsFromJs(names))); });
+  expose(
+      "sheetReadingLine", +[](std::string name) { return sheetReadingLine(name); });
+  expose(
+      "sheetReaderFailure", +[](std::string kind, std::string file) { return sheetReaderFailure(kind, file); });
+  expose(
+      "sheetReadFailure", +[](std::string reason) { return sheetReadFailure(reason); });
   expose("readSheet", &readSheetJs);
   expose("sheetPreview", &sheetPreviewJs);
   expose("sheetPreviewRows", &sheetPreviewRowsJs);
   expose("importSheet", &importSheetJs);
-  expose("closeSheet", +[] { pending().reset(); });
+  expose(
+      "closeSheet", +[] { pending().reset(); });
 }

@@ -18,7 +18,7 @@ TEST(SheetFile, BytesGoToTheReaderTheyFitOrAreRefusedWithAReason) {
   } cases[] = {
       {std::string("PK\x03\x04rest", 8), SheetFormat::workbook, ""},
       {"Имя;ППКП\r\n", SheetFormat::text, ""},
-      {"\xC8\xEC\xFF;\xCF\xCF\xCA\xCF", SheetFormat::text, ""},  // windows-1251
+      {"\xC8\xEC\xFF;\xCF\xCF\xCA\xCF", SheetFormat::text, ""},   // windows-1251
       {std::string("\xFF\xFEI\0;\0", 6), SheetFormat::text, ""},  // UTF-16 says so by its mark
       {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), std::nullopt,
        "это книга Excel 97–2003 (.xls); сохраните её как книгу Excel (.xlsx) или как CSV"},
@@ -49,15 +49,16 @@ TEST(SheetFile, TheScheduleIsTheSheetNamedDevicesElseTheFirst) {
 TEST(SheetFold, CaseBlanksAndYoAreSetAside) {
   EXPECT_EQ(foldForMatch("  Наимено\u00A0вание\t"), "наименование");
   EXPECT_EQ(foldForMatch("ИПР"), foldForMatch("ипр"));
-  EXPECT_EQ(foldForMatch("ЁЖ Ёлка"), "еже" "лка");
+  EXPECT_EQ(foldForMatch("ЁЖ Ёлка"),
+            "еже"
+            "лка");
   EXPECT_EQ(foldForMatch("ППКП"), "ппкп");
   EXPECT_EQ(foldForMatch("Type 5"), "type5");
 }
 
 TEST(SheetColumns, HeadingsAreFoundInAnyOrderBelowTitleRows) {
-  const SheetCells cells{{"Спецификация адресов"},
-                         {},
-                         {"№", " тип ", "ШЛЕЙФ", "Наименование", "Адрес", "Панель", "зона", "Примечание"}};
+  const SheetCells cells{
+      {"Спецификация адресов"}, {}, {"№", " тип ", "ШЛЕЙФ", "Наименование", "Адрес", "Панель", "зона", "Примечание"}};
   const auto c = findSheetColumns(cells);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->headingRow, 2u);
@@ -85,9 +86,22 @@ TEST(SheetRows, TypeIsTwoDigitsANumberOrALabel) {
     const char* cell;
     const char* type;
   } cases[] = {
-      {"05", "05"}, {"5", "05"}, {" 9 ", "09"}, {"005", "05"}, {"0", "00"}, {"100", "100"}, {"08", "08"},
-      {"ИПР", "03"}, {"дымовой", "01"}, {"ОПОВЕЩАТЕЛЬ", "05"}, {"Вх.модуль", "07"}, {"входной модуль", "07"},
-      {"модуль (выход)", "09"}, {"датчик", "датчик"}, {"5.5", "5.5"}, {"", ""},
+      {"05", "05"},
+      {"5", "05"},
+      {" 9 ", "09"},
+      {"005", "05"},
+      {"0", "00"},
+      {"100", "100"},
+      {"08", "08"},
+      {"ИПР", "03"},
+      {"дымовой", "01"},
+      {"ОПОВЕЩАТЕЛЬ", "05"},
+      {"Вх.модуль", "07"},
+      {"входной модуль", "07"},
+      {"модуль (выход)", "09"},
+      {"датчик", "датчик"},
+      {"5.5", "5.5"},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(sheetType(c.cell), c.type) << c.cell;
 }
@@ -108,8 +122,9 @@ TEST(SheetRows, EachRowIsCheckedAsTheFormChecksIt) {
   EXPECT_EQ(r.rows[0].number, 2u);
   EXPECT_EQ(r.rows[0].name, "Датчик 1");
   ASSERT_TRUE(r.rows[0].device);
-  EXPECT_EQ(*r.rows[0].device, (Device{{"name", "Датчик 1"}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "03"},
-                                       {"addr", "007"}, {"type", "01"}}));
+  EXPECT_EQ(
+      *r.rows[0].device,
+      (Device{{"name", "Датчик 1"}, {"ppkp", "01"}, {"shs", "2"}, {"zone", "03"}, {"addr", "007"}, {"type", "01"}}));
   EXPECT_EQ(r.rows[0].code, "0120300701");
   EXPECT_EQ(r.rows[1].number, 4u);
   EXPECT_EQ(r.rows[1].code, "01203***05");
@@ -126,7 +141,8 @@ TEST(SheetRows, WithoutAZoneColumnTheZoneIs00) {
 }
 
 TEST(SheetRead, CellsComeAsJsonOfTextsAndNumbers) {
-  const SheetRead r = readSheet(R"([["Тип","Имя","ППКП","ШС","Зона","Адрес"],["ИПР","Кнопка",1,2,3,12],[null,null],["5.5",true,1,2,3,1]])");
+  const SheetRead r = readSheet(
+      R"([["Тип","Имя","ППКП","ШС","Зона","Адрес"],["ИПР","Кнопка",1,2,3,12],[null,null],["5.5",true,1,2,3,1]])");
   ASSERT_EQ(r.rows.size(), 2u);
   EXPECT_EQ(r.rows[0].code, "0120301203");
   EXPECT_EQ(r.rows[1].name, "true");
@@ -145,12 +161,12 @@ TEST(SheetRead, TheTextsOfReadingAndOfItsFailures) {
 SheetRead schedule() {
   return readSheet(SheetCells{
       {"Имя", "ППКП", "ШС", "Зона", "Адрес", "Тип"},
-      {"Новый", "1", "2", "3", "1", "1"},     // 2: added
-      {"Старый", "1", "2", "3", "2", "1"},    // 3: in the library
+      {"Новый", "1", "2", "3", "1", "1"},        // 2: added
+      {"Старый", "1", "2", "3", "2", "1"},       // 3: in the library
       {"Повтор", "01", "2", "03", "001", "01"},  // 4: row 2's code
-      {"Плохой", "1", "2", "3", "2", "x"},    // 5: refused
-      {"Старый 2", "1", "2", "3", "2", "01"},  // 6: in the library, not a repeat
-      {"Ещё", "1", "2", "3", "3", "1"},       // 7: added
+      {"Плохой", "1", "2", "3", "2", "x"},       // 5: refused
+      {"Старый 2", "1", "2", "3", "2", "01"},    // 6: in the library, not a repeat
+      {"Ещё", "1", "2", "3", "3", "1"},          // 7: added
   });
 }
 
@@ -178,8 +194,13 @@ TEST(SheetImport, AppendsTheRowsToAddInFileOrderInOneStep) {
   ASSERT_TRUE(e.next);
   EXPECT_EQ(e.toast, "Импортировано: 2");
   ASSERT_EQ(e.next->devices.size(), 3u);
-  EXPECT_EQ(e.next->devices[1], (Device{{"id", "d5"}, {"name", "Новый"}, {"ppkp", "01"}, {"shs", "2"},
-                                        {"zone", "03"}, {"addr", "001"}, {"type", "01"}}));
+  EXPECT_EQ(e.next->devices[1], (Device{{"id", "d5"},
+                                        {"name", "Новый"},
+                                        {"ppkp", "01"},
+                                        {"shs", "2"},
+                                        {"zone", "03"},
+                                        {"addr", "001"},
+                                        {"type", "01"}}));
   EXPECT_EQ(e.next->devices[2].get("id"), "d6");
   EXPECT_EQ(e.next->devices[2].get("name"), "Ещё");
   EXPECT_EQ(e.next->seq, 7u);
