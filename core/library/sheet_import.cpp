@@ -1,5 +1,6 @@
 #include "core/library/sheet_import.h"
 
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -23,9 +24,16 @@ SheetRead readSheet(const SheetCells& cells) {
 }
 
 SheetRead readSheet(std::string_view cellsJson) {
-  const auto cells = sheetCells(cellsJson);
-  if (!cells) return {{}, sheetReadFailure("ячейки таблицы не прочитаны")};
-  return readSheet(*cells);
+  // The cells take several times the file's size once read; a schedule too
+  // large for the memory the page's module may have is refused whole, as
+  // nothing has changed yet.
+  try {
+    const auto cells = sheetCells(cellsJson);
+    if (!cells) return {{}, sheetReadFailure("ячейки таблицы не прочитаны")};
+    return readSheet(*cells);
+  } catch (const std::bad_alloc&) {
+    return {{}, sheetReadFailure("таблица слишком велика")};
+  }
 }
 
 SheetPreview previewSheet(const std::vector<SheetRow>& rows, const std::vector<std::string>& libraryCodes) {

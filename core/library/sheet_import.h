@@ -29,7 +29,8 @@ std::string sheetReaderFailure(std::string_view kind, std::string_view file);
 std::string sheetReadingLine(std::string_view fileName);
 
 // The schedule's rows, or the refusal to show when there are none to show
-// (no heading row; cells that are not a list of lists).
+// (no heading row; cells that are not a list of lists; cells too many for
+// the memory there is).
 struct SheetRead {
   std::vector<SheetRow> rows;
   std::string refusal;

@@ -80,6 +80,11 @@ export async function importSheet(file) {
     closePreview();
     tell(text);
   };
+  // As a dropped file: no larger one is read (the program's shell reads none).
+  if (file.size > core.fileSizeLimit()) {
+    failed(core.tooLargeFileMessage(file.name));
+    return;
+  }
   let bytes;
   try {
     bytes = await readBytes(file);

@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -61,7 +61,9 @@ async function refused(page, file) {
   const before = await stateOf(page);
   const message = answerNext(page, true);
   await page.setInputFiles('#fileSheet', file);
-  const text = await message;
+  // A preview shown instead of the message fails the test rather than waits.
+  const text = await Promise.race([message, page.waitForSelector('#sheetPreview[data-state="shown"]', { timeout: 60000 })
+    .then(() => 'a preview, no message', () => 'no message')]);
   assert.equal(await page.evaluate(() => $('sheetPreview').hidden), true, text);
   assert.deepEqual(await stateOf(page), before, text);
   return text;
@@ -223,6 +225,12 @@ test('files that are no schedule are refused with their reason, and nothing chan
   const book = workbook('книга.xlsx', [{ name: 'Устройства', rows: [['Имя', 'ППКП', 'ШС', 'Адрес', 'Тип'], ['Д', 1, 2, 1, 1]] }]);
   const damaged = { ...book, buffer: book.buffer.subarray(0, 300) };
   assert.match(await refused(page, damaged), /^Не удалось прочитать таблицу: \S+: ./);
+  // No file larger than the program reads is read (a sparse file past the limit).
+  const large = path.join(dir, 'большой.csv');
+  writeFileSync(large, 'Имя;ППКП;ШС;Адрес;Тип\n');
+  truncateSync(large, 64 * 2 ** 20 + 1);
+  assert.equal(await refused(page, large),
+    'Файл «большой.csv» не прочитан: он больше 64 МБ, а программа читает файлы не больше 64 МБ.');
   // A workbook without the heading row.
   assert.equal(await refused(page, workbook('пусто.xlsx', [{ name: 'Лист1', rows: [['Имя', 'Адрес']] }])),
     'В файле не найдена строка заголовков. Нужны столбцы: Имя, ППКП, ШС, Адрес, Тип (и Зона).');
