@@ -117,10 +117,13 @@ export async function importSheet(file) {
   renderPreview();
 }
 
+// The buttons that close the preview leave the focus on the link that
+// opens the next one, not on the page's body.
 function applySheet() {
   reading += 1;
   const outcome = core.importSheet();
   closePreview();
+  $('btnImportSheet').focus();
   applyOutcome(outcome, { keep: true });
 }
 
@@ -128,6 +131,7 @@ function cancelSheet() {
   reading += 1;
   core.closeSheet();
   closePreview();
+  $('btnImportSheet').focus();
 }
 
 export function initSheetImport() {
