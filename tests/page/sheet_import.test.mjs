@@ -237,22 +237,27 @@ test('files that are no schedule are refused with their reason, and nothing chan
   assert.deepEqual(errors, []);
 });
 
-test('the library exported to a workbook and imported into an empty library gives the same devices', async () => {
+test('the library exported to a workbook ("Экспорт в Excel") and imported into an empty library gives the same devices', async () => {
   const library = [
     device('d1', 'Датчик 1', '03', '001', '01'),
     device('d7', 'Группа', '03', '*', '05'),
-    device('d9', ' Модуль ', '11', '254', '08', { ppkp: '12', shs: '7' }),
+    device('d9', 'Модуль «А»', '11', '254', '08', { ppkp: '12', shs: '7' }),
+    device('d12', 'Вход', '00', '000', '07', { ppkp: '00', shs: '0' }),
   ];
-  // The export's layout: one sheet "Устройства", its headings, every cell text.
-  const HEAD = ['Имя', 'ППКП', 'ШС', 'Зона', 'Адрес', 'Тип', 'Тип (название)', 'Код'];
-  const exported = workbook('Школа — устройства.xlsx', [{ name: 'Устройства', text: true, rows: [HEAD,
-    ...library.map((d) => [d.name, d.ppkp, d.shs, d.zone, d.addr, d.type, 'x', 'x'])] }]);
+  const from = await startWith(browser, { devices: library });
+  const [download] = await Promise.all([from.page.waitForEvent('download'), from.page.click('#btnExportSheet')]);
+  const file = path.join(dir, 'экспорт.xlsx');
+  await download.saveAs(file);
+  await from.page.close();
+
   const { page, errors } = await startWith(browser, { devices: [] });
-  const p = await choose(page, exported);
-  assert.equal(p.counts, 'Строк: 3 · добавить: 3 · уже в библиотеке: 0 · повторов в файле: 0 · с ошибками: 0');
+  const p = await choose(page, file);
+  assert.equal(p.counts, 'Строк: 4 · добавить: 4 · уже в библиотеке: 0 · повторов в файле: 0 · с ошибками: 0');
   await page.click('#btnSheetApply');
-  const strip = ({ id, ...rest }) => ({ ...rest, name: rest.name.trim() });
-  assert.deepEqual((await stateOf(page)).devices.map(strip), library.map(strip));
+  const back = (await stateOf(page)).devices;
+  const members = ({ id, ...rest }) => rest;
+  assert.deepEqual(back.map(members), library.map(members));
+  assert.deepEqual(back.map((d) => d.id), ['d1', 'd2', 'd3', 'd4'], 'new identifiers');
   assert.deepEqual(errors, []);
 });
 
