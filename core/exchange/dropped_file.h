@@ -1,5 +1,5 @@
 // A file dropped on the window (or given to the program to open) is taken
-// by what it holds, whatever its name: a site file is opened, an SQLite
+// by what it holds: a site file is opened, an SQLite
 // database is read as ControlConfig's, a JSON list is imported as devices,
 // a file in which the FLASH.cfg scan finds devices or formulas is imported
 // as the panel's configuration. A spreadsheet is known by its name alone
