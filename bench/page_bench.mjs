@@ -9,13 +9,15 @@
 // printed to a PDF once, with its pages, the time that took, the pages the
 // sheet estimated and what the drawn sheet holds. In both, the report is
 // made as a PDF once (the first press, its writer loaded with it), timed
-// from the press to the progress's 100%. Prints figures, judges nothing.
+// from the press to the progress's 100%, and a schedule of 10,000 rows is
+// dropped on the page as a CSV and as a workbook, from the drop to its
+// preview shown. Prints figures, judges nothing.
 //
 //   node bench/page_bench.mjs [REPETITIONS] [chromium|window]
 //   (from the repository's root; both web views unless one is named; the
 //   real window needs a display, e.g. under xvfb-run)
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { openBrowser, PAGE_URL } from '../tests/page/browser.mjs';
@@ -348,6 +350,65 @@ function timedReportPdf() {
   });
 }
 
+// Runs inside the page: a schedule of 10,000 rows dropped on the page, as
+// a CSV and as a workbook, timed from the drop to the preview shown and
+// laid out; the first drop also loads the reader. Each preview is closed
+// unmeasured ("Отмена") before the next.
+async function measureSheetImport({ reps, xlsx }) {
+  const $ = (id) => document.getElementById(id);
+  const bytes = Uint8Array.from(atob(xlsx), (c) => c.charCodeAt(0));
+  const lines = ['Наименование;ППКП;ШС;Зона;Адрес;Тип'];
+  for (let i = 0; i < 10000; i++) lines.push(`Датчик ${i + 1};${7 + (i % 2)};${1 + Math.floor(i / 250) % 8};${1 + Math.floor(i / 25) % 99};${1 + i % 250};дымовой`);
+  const files = { csv: new File([lines.join('\r\n')], 'график.csv'), xlsx: new File([bytes], 'график.xlsx') };
+  const shown = () => new Promise((resolve) => {
+    const box = $('sheetPreview');
+    const check = () => {
+      if (box.dataset.state !== 'shown') return false;
+      void document.body.offsetHeight;
+      resolve(performance.now());
+      return true;
+    };
+    if (check()) return;
+    const watch = new MutationObserver(() => { if (check()) watch.disconnect(); });
+    watch.observe(box, { attributes: true, attributeFilter: ['data-state'] });
+  });
+  const drop = (file) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(file);
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      document.body.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+    }
+  };
+  const out = [];
+  for (const [kind, file] of Object.entries(files)) {
+    const times = [];
+    for (let r = 0; r <= reps; r++) {
+      const t0 = performance.now();
+      drop(file);
+      times.push((await shown()) - t0);
+      $('btnSheetCancel').click();
+      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    }
+    if (kind === 'csv') out.push(['schedule of 10,000 rows: the first drop, the reader loaded (CSV)', [times[0]]]);
+    out.push([`schedule of 10,000 rows (${kind === 'csv' ? 'CSV' : 'workbook'}): drop to preview shown`, times.slice(1)]);
+  }
+  return out;
+}
+
+// The same schedule as a workbook another program wrote (openpyxl), as
+// base64 for the page.
+const SCHEDULE_BOOK = (() => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'vostrel-bench-'));
+  const file = path.join(dir, 'schedule.xlsx');
+  const rows = [['Тип', 'Наименование', 'Адрес', 'Зона', 'Шлейф', 'Панель']];
+  for (let i = 0; i < 10000; i++) rows.push([1, `Датчик ${i + 1}`, 1 + i % 250, 1 + Math.floor(i / 25) % 99, 1 + Math.floor(i / 250) % 8, 7 + (i % 2)]);
+  execFileSync('/usr/bin/python3', [path.resolve('tests/page/sheet_import_book.py'), file],
+    { input: JSON.stringify([{ name: 'Устройства', rows }]) });
+  const text = readFileSync(file).toString('base64');
+  rmSync(dir, { recursive: true, force: true });
+  return text;
+})();
+
 // ---- figures ---------------------------------------------------------------
 
 const median = (xs) => {
@@ -412,6 +473,7 @@ async function chromiumSize(context, size) {
 
   const measured = await page.evaluate(measureActions, REPS);
   measured.times.push(['start-up to ready', starts]);
+  measured.times.push(...await page.evaluate(measureSheetImport, { reps: REPS, xlsx: SCHEDULE_BOOK }));
   const printed = await printedSheet(page);
   const pdfMs = await page.evaluate(timedReportPdf);
   await page.close();
@@ -477,6 +539,8 @@ async function realWindow() {
       console.log(`real window, ${size.label}: ${loaded[0]} devices, ${loaded[1]} formulas loaded`);
       const { value, errors } = await app.run(measureActions, REPS, 60 * 60000);
       if (errors.length) console.log(`${size.label}: the page reported errors:\n  ${errors.join('\n  ')}`);
+      const sheet = await app.run(measureSheetImport, { reps: REPS, xlsx: SCHEDULE_BOOK }, 10 * 60000);
+      value.times.push(...sheet.value);
       results.push(medians(value));
       const pdf = await app.run(timedReportPdf, undefined, 10 * 60000);
       console.log(`real window, ${size.label}: the report's PDF made in ${(pdf.value / 1000).toFixed(2)} s (first press)`);

@@ -32,7 +32,8 @@ ExternalProject_Add(wasm_core
 file(GLOB_RECURSE PAGE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/page/*.js ${CMAKE_SOURCE_DIR}/page/*.css ${CMAKE_SOURCE_DIR}/page/*.html)
 add_custom_command(
-  OUTPUT ${PAGE_OUT}/index.html ${PAGE_OUT}/excel-writer.js ${PAGE_OUT}/pdf-writer.js ${PAGE_OUT}/program/index.html
+  OUTPUT ${PAGE_OUT}/index.html ${PAGE_OUT}/excel-writer.js ${PAGE_OUT}/pdf-writer.js ${PAGE_OUT}/sheet-reader.js
+         ${PAGE_OUT}/program/index.html
   COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tools/build_page.mjs ${PAGE_OUT}
   DEPENDS wasm_core ${CORE_MODULE} ${DBENGINE_MODULE} ${PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/tools/build_page.mjs
           ${CMAKE_SOURCE_DIR}/tools/wasm_literal.mjs ${CMAKE_SOURCE_DIR}/tools/wasm_file.mjs

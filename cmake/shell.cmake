@@ -14,12 +14,13 @@ else()
   add_custom_command(
     OUTPUT ${PACKED_PAGES}
     # The program's page folder whole, in one stream (its index.html, modules
-    # and WebAssembly files); the workbook and PDF writers and the icon each alone.
+    # and WebAssembly files); the workbook and PDF writers, the spreadsheet
+    # reader and the icon each alone.
     COMMAND pack_pages ${PACKED_PAGES} /=${CMAKE_BINARY_DIR}/page/program/
             /excel-writer.js=${CMAKE_BINARY_DIR}/page/excel-writer.js /pdf-writer.js=${CMAKE_BINARY_DIR}/page/pdf-writer.js
-            /icon.png=${CMAKE_SOURCE_DIR}/icons/icon.png
+            /sheet-reader.js=${CMAKE_BINARY_DIR}/page/sheet-reader.js /icon.png=${CMAKE_SOURCE_DIR}/icons/icon.png
     DEPENDS pack_pages page ${CMAKE_BINARY_DIR}/page/program/index.html ${CMAKE_BINARY_DIR}/page/excel-writer.js
-            ${CMAKE_BINARY_DIR}/page/pdf-writer.js
+            ${CMAKE_BINARY_DIR}/page/pdf-writer.js ${CMAKE_BINARY_DIR}/page/sheet-reader.js
             ${CMAKE_SOURCE_DIR}/icons/icon.png
     COMMENT "Packing the page files")
 endif()

@@ -8,6 +8,7 @@ import { $, initFrame, applyPrefs, errorText } from './frame/index.js';
 import { initState, load, applyOutcome } from './state/index.js';
 import { initDevices, renderDevices, updatePreview, openAdd, libraryIsEmpty } from './library/devices.js';
 import { initExchange, importDevices } from './library/exchange.js';
+import { initSheetImport, importSheet } from './library/sheet_import.js';
 import { initCfgImport, importCfg } from './exchange/cfg_import.js';
 import { initDatabase, readDbFile } from './exchange/database.js';
 import { initEditor, addRow } from './compose/editor.js';
@@ -56,6 +57,7 @@ async function start() {
   initState();
   initDevices();
   initExchange();
+  initSheetImport();
   initCfgImport();
   initEditor();
   initFormulaList();
@@ -73,7 +75,7 @@ async function start() {
   initPdfExport();
   initSite();
   initRecent();
-  initDrop({ settleUnsaved, takeSite, importCfg, readDbFile, importDevices });
+  initDrop({ settleUnsaved, takeSite, importCfg, readDbFile, importDevices, importSheet });
   initSiteFiles();
   // In the program's window on Linux the shell writes data.db in place:
   // the note's advice about browsers does not apply there.

@@ -6,7 +6,8 @@
 //     style inline, the script as module files (the database engine's part
 //     loaded only when first needed) and each WebAssembly module as a .wasm
 //     file of its own, compiled as it arrives (wasm_file.mjs). The shell
-//     packs this folder whole, and the workbook and PDF writers beside it.
+//     packs this folder whole, and the workbook and PDF writers and the
+//     spreadsheet reader beside it.
 //   node tools/build_page.mjs OUT_DIR   (OUT_DIR holds vostrel-core.mjs and vostrel-dbengine.mjs)
 import * as esbuild from 'esbuild';
 import { readFileSync, writeFileSync, mkdirSync, mkdtempSync, rmSync, readdirSync } from 'node:fs';
@@ -19,6 +20,7 @@ import { bytesLiteral, BYTES_FROM_LITERAL } from './wasm_literal.mjs';
 import { earlyWasmScript } from './wasm_file.mjs';
 import { EXCEL_WRITER_FILE, EXCEL_WRITER_GLOBAL } from '../page/services/excel_writer_file.js';
 import { PDF_WRITER_FILE, PDF_WRITER_GLOBAL } from '../page/services/pdf_writer_file.js';
+import { SHEET_READER_FILE, SHEET_READER_GLOBAL } from '../page/services/sheet_reader_file.js';
 
 const outDir = path.resolve(process.argv[2] || 'build/page');
 const programDir = path.join(outDir, 'program');
@@ -219,6 +221,17 @@ const pdfWriter = await esbuild.build({
 const pdfWriterText = `window.${PDF_WRITER_GLOBAL}=function(){${pdfWriter.outputFiles[0].text}\nreturn __pdfWriter};\n`;
 writeFileSync(path.join(outDir, PDF_WRITER_FILE), pdfWriterText);
 
+// The spreadsheet reader likewise: a plain script beside the page, added
+// when a schedule is first read.
+const reader = await esbuild.build({
+  ...BUNDLED,
+  entryPoints: [path.join(pageDir, 'services', 'sheet_reader_entry.js')],
+  format: 'iife',
+  globalName: SHEET_READER_GLOBAL,
+});
+const readerText = reader.outputFiles[0].text;
+writeFileSync(path.join(outDir, SHEET_READER_FILE), readerText);
+
 // Sizes, plain and as the shell packs them (Brotli at its highest quality).
 const packed = (data) => brotliCompressSync(data, {
   params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_LGWIN]: 24, [zlib.BROTLI_PARAM_SIZE_HINT]: data.length },
@@ -228,6 +241,7 @@ console.log(`page: ${path.join(outDir, 'index.html')}`);
 line('index.html', Buffer.from(html));
 line(EXCEL_WRITER_FILE, Buffer.from(writerText));
 line(PDF_WRITER_FILE, Buffer.from(pdfWriterText));
+line(SHEET_READER_FILE, Buffer.from(readerText));
 for (const [name, file] of Object.entries(MODULES)) {
   line(file, readFileSync(path.join(outDir, file)));
   line(`  its WebAssembly`, wasmOf.get(name));

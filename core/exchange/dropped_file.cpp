@@ -12,9 +12,21 @@ namespace {
 
 constexpr std::string_view SQLITE_MAGIC{"SQLite format 3\0", 16};
 
+bool endsWithFolded(std::string_view name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  const std::string_view tail = name.substr(name.size() - ending.size());
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    char c = tail[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != ending[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-DroppedKind droppedKind(std::string_view bytes) {
+DroppedKind droppedKind(std::string_view bytes, std::string_view fileName) {
+  if (endsWithFolded(fileName, ".xlsx") || endsWithFolded(fileName, ".csv")) return DroppedKind::sheet;
   if (bytes.starts_with(SQLITE_MAGIC)) return DroppedKind::database;
   // JSON as the device import reads it (a byte-order mark dropped, the same
   // decoding), so that what is taken as a list here is read as one there.

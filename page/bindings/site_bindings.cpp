@@ -113,12 +113,13 @@ val recentMenuJs(val found) {
   return out.toJs();
 }
 
-std::string droppedKindJs(val bytes) {
-  switch (droppedKind(FileBytes(bytes).view())) {
+std::string droppedKindJs(val bytes, val fileName) {
+  switch (droppedKind(FileBytes(bytes).view(), fileName.isString() ? jsString(fileName) : std::string())) {
     case DroppedKind::site: return "site";
     case DroppedKind::database: return "database";
     case DroppedKind::deviceList: return "deviceList";
     case DroppedKind::panelConfig: return "panelConfig";
+    case DroppedKind::sheet: return "sheet";
     case DroppedKind::stranger: break;
   }
   return "stranger";

@@ -1,9 +1,11 @@
 // A file dropped on the window, or given to the program to open, is taken
 // by what it holds (core decides): a site file is opened, a panel's
 // configuration imported, a ControlConfig database read, a JSON list of
-// devices imported; anything else is refused. A drop never makes the page
+// devices imported, a spreadsheet (by its name: .xlsx, .csv) read as a
+// device schedule; anything else is refused. A drop never makes the page
 // leave itself. What takes each kind is handed in by the page's entry:
-// `takers` { settleUnsaved, takeSite, importCfg, readDbFile, importDevices }.
+// `takers` { settleUnsaved, takeSite, importCfg, readDbFile, importDevices,
+// importSheet }.
 import { core } from '../core.js';
 import { tell } from '../frame/notices.js';
 import { readBytes } from '../services/files.js';
@@ -28,7 +30,7 @@ async function takeFile(file, path = '', stamp = '') {
     tell(core.fileNotReadMessage(file.name, String(error?.message ?? error)));
     return;
   }
-  switch (core.droppedKind(bytes)) {
+  switch (core.droppedKind(bytes, file.name)) {
     case 'site': {
       // Refused before the question whether to save what is open.
       const refusal = core.siteBytesRefusal(bytes, file.name);
@@ -44,6 +46,9 @@ async function takeFile(file, path = '', stamp = '') {
       return;
     case 'deviceList':
       await takers.importDevices(file);
+      return;
+    case 'sheet':
+      await takers.importSheet(file);
       return;
     default:
       tell(core.strangerFileMessage());

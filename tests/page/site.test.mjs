@@ -363,7 +363,7 @@ insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) value
   const n = seen.length;
   await drop(page, 'photo.png', Buffer.from([0x89, 0x50, 0x4e, 0x47, 1, 2, 3]));
   await until(() => seen.length > n);
-  assert.ok(seen.includes('Этот файл не подходит: ожидается файл объекта, FLASH.cfg, data.db или список устройств JSON.'), seen.join('\n'));
+  assert.ok(seen.includes('Этот файл не подходит: ожидается файл объекта, FLASH.cfg, data.db, список устройств JSON или таблица Excel/CSV.'), seen.join('\n'));
   const after = await stateOf(page);
   assert.deepEqual([after.devices, after.formulas], [before.devices, before.formulas]);
 

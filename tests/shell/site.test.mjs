@@ -314,7 +314,7 @@ insert into LinkageFormulaListInfo (ControlID, LinkageFormula, GasLinkage) value
   assert.equal(await acceptEverything(3000), 1, 'the refusal is told');
   assert.ok((await app.run(`document.getElementById('btnNotices').click();
     return document.getElementById('noticeList').textContent`))
-    .includes('Этот файл не подходит: ожидается файл объекта, FLASH.cfg, data.db или список устройств JSON.'));
+    .includes('Этот файл не подходит: ожидается файл объекта, FLASH.cfg, data.db, список устройств JSON или таблица Excel/CSV.'));
   await app.run(`document.getElementById('btnNotices').click()`);
   assert.deepEqual(await app.run('return [core.devices(), core.formulas()]'), lists);
 });

@@ -180,7 +180,7 @@ describe('driven through WebDriver', () => {
     assert.deepEqual(await app.run('return window.__drag'), ['dragenter', 'dragover', 'drop'], 'the drop reached the page');
     assert.equal(await app.run(`const bell = document.getElementById('btnNotices'); bell.click();
       const text = document.querySelector('#noticeList .notice-text')?.textContent; bell.click(); return text`),
-      'Этот файл не подходит: ожидается файл объекта, FLASH.cfg, data.db или список устройств JSON.');
+      'Этот файл не подходит: ожидается файл объекта, FLASH.cfg, data.db, список устройств JSON или таблица Excel/CSV.');
     assert.deepEqual(await state(), KEPT);
   });
 

@@ -31,5 +31,23 @@ TEST(DroppedFile, IsTakenByWhatItHoldsNotByItsName) {
   for (const auto& c : cases) EXPECT_EQ(droppedKind(c.bytes), c.kind) << c.bytes;
 }
 
+TEST(DroppedFile, ASpreadsheetIsKnownByItsName) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    DroppedKind kind;
+  } cases[] = {
+      {"график.xlsx", "PK\x03\x04", DroppedKind::sheet},
+      {"ГРАФИК.XLSX", "", DroppedKind::sheet},
+      {"адреса.CSV", "Имя;ППКП;ШС;Адрес;Тип", DroppedKind::sheet},
+      // A panel's codes in a CSV would read as a configuration by content.
+      {"адреса.csv", "garbage 01203001010100=0120300305011E more", DroppedKind::sheet},
+      {"адреса.txt", "[]", DroppedKind::deviceList},
+      {"книга.xlsx.zip", "PK\x03\x04", DroppedKind::stranger},
+      {"xlsx", "PK\x03\x04", DroppedKind::stranger},
+  };
+  for (const auto& c : cases) EXPECT_EQ(droppedKind(c.bytes, c.name), c.kind) << c.name;
+}
+
 }  // namespace
 }  // namespace vostrel
