@@ -11,6 +11,7 @@ import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import {
   PYTHON, HERE, isolatedCopy, until, sleep, xdotool, visibleWindows, sessionBus, accessibleEnv, a11y, Driven, waitExit, xwin,
+  typeIntoDialog,
 } from './program.mjs';
 
 const READ_XLSX = path.resolve(HERE, '../page/read_xlsx.py');
@@ -75,7 +76,7 @@ test('the matrix saved from the real window through its save dialog, read back c
     .some((d) => d.title === 'Сохранить файл' && d.entries.includes(name)) || null, 30000);
   const id = await until('its window', async () => visibleWindows('^Сохранить файл$')[0]);
   const file = path.join(saved, 'матрица.xlsx');
-  await keys(id, ['key', 'ctrl+a'], ['type', '--delay', '20', file]);
+  await typeIntoDialog(env, id, 'Сохранить файл', file);
   await sleep(300);
   await keys(id, ['key', 'Return']);
   await until('the save dialog to close', async () => !visibleWindows('^Сохранить файл$').includes(id));

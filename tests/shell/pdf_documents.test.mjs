@@ -11,7 +11,7 @@ import { spawn, execFileSync as run } from 'node:child_process';
 import { mkdirSync, writeFileSync, readFileSync, existsSync } from 'node:fs';
 import path from 'node:path';
 import {
-  isolatedCopy, until, sleep, xdotool, visibleWindows, sessionBus, accessibleEnv, a11y, Driven, waitExit, xwin,
+  isolatedCopy, until, sleep, xdotool, visibleWindows, sessionBus, accessibleEnv, a11y, Driven, waitExit, xwin, typeIntoDialog,
 } from './program.mjs';
 
 const F1 = '01203001010100=01203010050100';
@@ -84,7 +84,7 @@ test('the report made in the real window, saved through its dialog, read back, a
     .some((d) => d.title === 'Сохранить файл' && d.entries.includes(name)) || null, 60000);
   const id = await until('its window', async () => visibleWindows('^Сохранить файл$')[0]);
   const file = path.join(saved, 'Школа — отчёт.pdf');
-  await keys(id, ['key', 'ctrl+a'], ['type', '--delay', '20', file]);
+  await typeIntoDialog(env, id, 'Сохранить файл', file);
   await sleep(300);
   await keys(id, ['key', 'Return']);
   await until('the save dialog to close', async () => !visibleWindows('^Сохранить файл$').includes(id));

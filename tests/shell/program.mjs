@@ -107,6 +107,24 @@ export function accessibleEnv(copy, bus) {
 export const a11y = (env, what) => JSON.parse(execFileSync(PYTHON, [path.join(HERE, 'a11y.py'), what],
   { encoding: 'utf8', env, stdio: ['ignore', 'pipe', 'ignore'] }));
 
+// Types `text` over the focused entry of the system's dialog `title`
+// (window `id`) and waits until the dialog's entry holds it whole. For a
+// letter its keymap lacks, xdotool maps a spare key first, and under load the
+// first such key can come before the dialog has seen the new map and be lost
+// ("атрица.xlsx"): a text that came out short is typed again.
+export async function typeIntoDialog(env, id, title, text, tries = 4) {
+  for (let i = 0; i < tries; ++i) {
+    xdotool('windowfocus', '--sync', id);
+    await sleep(200);
+    xdotool('key', 'ctrl+a');
+    xdotool('type', '--delay', '20', text);
+    const shown = await until(`«${text}» in the dialog`, async () => a11y(env, 'dialogs')
+      .some((d) => d.title === title && d.entries.includes(text)) || null, 4000).catch(() => null);
+    if (shown) return;
+  }
+  throw new Error(`the dialog «${title}» never showed «${text}» typed into it`);
+}
+
 // Whether a process runs the program at `exe` (a test's own copy of it).
 function runs(exe) {
   for (const entry of readdirSync('/proc')) {

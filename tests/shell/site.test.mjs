@@ -10,7 +10,7 @@ import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'nod
 import path from 'node:path';
 import {
   isolatedCopy, Driven, until, sleep, xdotool, visibleWindows, HERE, PYTHON, sessionBus, accessibleEnv, a11y, askedToClose,
-  dragIn,
+  dragIn, typeIntoDialog,
 } from './program.mjs';
 
 const F1 = '01203001010100=01203002050100';
@@ -68,8 +68,7 @@ let saveDialogShown = null;
 async function answerSave(file) {
   const id = await dialogWindow('Сохранить объект');
   saveDialogShown ??= await until('the dialog read', async () => a11y(env, 'dialogs').find((d) => d.title === 'Сохранить объект'));
-  await keys(id, ['key', 'ctrl+a'], ['type', '--delay', '20', file]);
-  await sleep(300);
+  await typeIntoDialog(env, id, 'Сохранить объект', file);
   await keys(id, ['key', 'Return']);
   await until('the save dialog to close', async () => !visibleWindows('^Сохранить объект$').includes(id));
 }
@@ -78,8 +77,7 @@ async function answerOpen(file) {
   const id = await dialogWindow('Открыть объект');
   await keys(id, ['key', 'ctrl+l']);
   await sleep(300);
-  await keys(id, ['key', 'ctrl+a'], ['type', '--delay', '20', file]);
-  await sleep(300);
+  await typeIntoDialog(env, id, 'Открыть объект', file);
   await keys(id, ['key', 'Return']);
   await until('the open dialog to close', async () => !visibleWindows('^Открыть объект$').includes(id));
 }
