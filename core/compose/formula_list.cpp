@@ -48,7 +48,10 @@ ListCheck listIssues(const std::vector<std::string>& formulas) {
   return listCheck(formulas.size(), listMarks(formulas));
 }
 
-ListMarks listMarks(const std::vector<std::string>& formulas) {
+namespace {
+
+template <class Text>
+ListMarks marksOf(const std::vector<Text>& formulas) {
   ListMarks marks;
   std::vector<std::pair<std::string_view, std::string_view>> actions;
   // Each key's first position. A formula in order is its own key, and the
@@ -58,7 +61,7 @@ ListMarks listMarks(const std::vector<std::string>& formulas) {
   std::deque<std::string> keys;
   std::string room;
   for (std::size_t i = 0; i < formulas.size(); ++i) {
-    const std::string& f = formulas[i];
+    const std::string_view f = formulas[i];
     std::string_view key = formulaKey(f, room);
     if (key.data() == room.data()) key = keys.emplace_back(room);
     marks.keys.push_back(std::hash<std::string_view>{}(key));
@@ -80,7 +83,10 @@ ListMarks listMarks(const std::vector<std::string>& formulas) {
   return marks;
 }
 
-namespace {
+// Whether two texts of the lists before and after a change are the same:
+// shared ones are, without a look at them.
+bool same(const std::string& a, const std::string& b) { return sameText(a, b); }
+bool same(const SharedText& a, const SharedText& b) { return a.sharedWith(b) || sameText(a, b); }
 
 // The device codes a formula switches both ways; 0 for a malformed one.
 std::size_t conflictsOf(std::string_view f, std::vector<std::pair<std::string_view, std::string_view>>& actions) {
@@ -99,21 +105,19 @@ void carry(const std::vector<std::size_t>& marks, std::size_t end, std::size_t f
     out.push_back(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*at) + shift));
 }
 
-}  // namespace
-
-ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks& marksBefore,
-                         const std::vector<std::string>& after) {
+template <class Text>
+ListMarks marksAfter(const std::vector<Text>& before, const ListMarks& marksBefore, const std::vector<Text>& after) {
   // Up to this many texts changed (removed and added together) are read
   // alone; each costs a comparison with every formula.
   constexpr std::size_t CHANGED_LIMIT = 8;
   const std::size_t n0 = before.size(), n1 = after.size();
   std::size_t head = 0;
-  while (head < n0 && head < n1 && sameText(before[head], after[head])) ++head;
+  while (head < n0 && head < n1 && same(before[head], after[head])) ++head;
   std::size_t tail = 0;
-  while (tail < n0 - head && tail < n1 - head && sameText(before[n0 - 1 - tail], after[n1 - 1 - tail])) ++tail;
+  while (tail < n0 - head && tail < n1 - head && same(before[n0 - 1 - tail], after[n1 - 1 - tail])) ++tail;
   const std::size_t end0 = n0 - tail, end1 = n1 - tail;  // the changed part: [head, end0) → [head, end1)
   if (head == end0 && head == end1) return marksBefore;
-  if ((end0 - head) + (end1 - head) > CHANGED_LIMIT || marksBefore.keys.size() != n0) return listMarks(after);
+  if ((end0 - head) + (end1 - head) > CHANGED_LIMIT || marksBefore.keys.size() != n0) return marksOf(after);
 
   ListMarks marks;
   // The keys of the texts that left or came: a text with one of them may
@@ -175,7 +179,7 @@ ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks
   marks.dupOf.assign(marksBefore.dupOf.begin(), marksBefore.dupOf.begin() + static_cast<std::ptrdiff_t>(kept));
   for (std::size_t i = head; i < n1; ++i) {
     if (i < end1 || isChanged(i)) {
-      if (++lookedFor > 2 * CHANGED_LIMIT) return listMarks(after);
+      if (++lookedFor > 2 * CHANGED_LIMIT) return marksOf(after);
       const std::size_t j = firstCopy(i);
       if (j == i) continue;
       marks.dup.push_back(i);
@@ -192,6 +196,20 @@ ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks
     }
   }
   return marks;
+}
+
+}  // namespace
+
+ListMarks listMarks(const std::vector<std::string>& formulas) { return marksOf(formulas); }
+
+ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks& marksBefore,
+                         const std::vector<std::string>& after) {
+  return marksAfter(before, marksBefore, after);
+}
+
+ListMarks listMarksAfter(const std::vector<SharedText>& before, const ListMarks& marksBefore,
+                         const std::vector<SharedText>& after) {
+  return marksAfter(before, marksBefore, after);
 }
 
 std::optional<std::size_t> copyOf(const ListMarks& marks, std::size_t i) {
