@@ -173,12 +173,8 @@ val formulaItemsJs(double start, double end) {
   shown.reserve(to - from);
   for (std::size_t i = from; i < to; ++i) shown.push_back(formulas[i].str());
   // The names looked up so far for this library version.
-  static std::uint64_t version = ~std::uint64_t{0};
-  static DeviceNames names{std::vector<Device>{}};
-  if (version != state.devicesVersion()) {
-    names = DeviceNames(std::vector<Device>{});
-    version = state.devicesVersion();
-  }
+  static ForLibrary<DeviceNames> known;
+  DeviceNames& names = known.get([](const std::vector<Device>&) { return DeviceNames(std::vector<Device>{}); });
   names.lookUp(state.devices(), shown, &liveLibrary().codes());
   std::vector<std::string> readings;
   readings.reserve(to - from);
