@@ -172,29 +172,45 @@ ListMarks marksAfter(const std::vector<Text>& before, const ListMarks& marksBefo
   // it: the beginning keeps its marks; a text between, or one equal to a
   // text that left or came, is looked for again; the rest keep theirs. With
   // too many to look for, the list is read whole.
-  std::size_t lookedFor = 0;
+  // The positions looked for again, ascending: those between, then those
+  // after with a changed key (found among the keys' numbers).
+  std::vector<std::size_t> again;
+  for (std::size_t i = head; i < end1; ++i) again.push_back(i);
+  for (std::size_t i = end1; i < n1; ++i) {
+    if (!isChanged(i)) continue;
+    again.push_back(i);
+    if (again.size() > 2 * CHANGED_LIMIT) return marksOf(after);
+  }
+  if (again.size() > 2 * CHANGED_LIMIT) return marksOf(after);
   auto old = std::lower_bound(marksBefore.dup.begin(), marksBefore.dup.end(), head);
   const auto kept = static_cast<std::size_t>(old - marksBefore.dup.begin());
   marks.dup.assign(marksBefore.dup.begin(), old);
   marks.dupOf.assign(marksBefore.dupOf.begin(), marksBefore.dupOf.begin() + static_cast<std::ptrdiff_t>(kept));
-  for (std::size_t i = head; i < n1; ++i) {
-    if (i < end1 || isChanged(i)) {
-      if (++lookedFor > 2 * CHANGED_LIMIT) return marksOf(after);
-      const std::size_t j = firstCopy(i);
-      if (j == i) continue;
-      marks.dup.push_back(i);
-      marks.dupOf.push_back(j);
-    } else {
-      // Unchanged and with no changed key: its first copy is where it was,
-      // before the change or (moved along with it) after it.
-      const auto was = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - shift);
-      while (old != marksBefore.dup.end() && *old < was) ++old;
-      if (old == marksBefore.dup.end() || *old != was) continue;
-      const std::size_t j = marksBefore.dupOf[static_cast<std::size_t>(old - marksBefore.dup.begin())];
-      marks.dup.push_back(i);
-      marks.dupOf.push_back(j < head ? j : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(j) + shift));
+  auto next = again.begin();
+  const auto lookFor = [&](std::size_t i) {
+    const std::size_t j = firstCopy(i);
+    if (j == i) return;
+    marks.dup.push_back(i);
+    marks.dupOf.push_back(j);
+  };
+  // The later copies before the change that stayed, each where the change
+  // moved it, in order among those looked for again. One not looked for
+  // again is unchanged and has no changed key: its first copy is where it
+  // was, before the change or (moved along with it) after it.
+  for (; old != marksBefore.dup.end(); ++old) {
+    const std::size_t was = *old;
+    if (was < end0) continue;  // it left the list
+    const auto i = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(was) + shift);
+    while (next != again.end() && *next < i) lookFor(*next++);
+    if (next != again.end() && *next == i) {
+      lookFor(*next++);
+      continue;
     }
+    const std::size_t j = marksBefore.dupOf[static_cast<std::size_t>(old - marksBefore.dup.begin())];
+    marks.dup.push_back(i);
+    marks.dupOf.push_back(j < head ? j : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(j) + shift));
   }
+  while (next != again.end()) lookFor(*next++);
   return marks;
 }
 

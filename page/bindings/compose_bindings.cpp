@@ -72,10 +72,13 @@ JsList piecesList(const std::vector<TermPiece>& pieces) {
   return list;
 }
 
+const ListMarks& currentMarks();
+
 // { out, status: { text, kind }, warnings: [...], breakdown: null |
 //   { triggers: [piece], actions: [piece] } }
 val composeFormulaJs(val rows) {
-  const EditorView v = composeFormula(liveState().lists(), editorRowsFromJs(rows), &liveLibrary().ids());
+  const EditorView v =
+      composeFormula(liveState().lists(), editorRowsFromJs(rows), &liveLibrary().ids(), &currentMarks().keys);
   JsRecord out;
   out.text("out", v.out)
       .boolean("ready", v.ready)
