@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <string_view>
 #include <initializer_list>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/model/delay_limit.h"
@@ -158,8 +158,7 @@ std::vector<std::string> formulaWarnings(const Side& L, const Side& R) {
 namespace {
 
 // Whether the list holds `formula` as it is.
-bool listed(const std::vector<SharedText>& formulas, const std::string& formula,
-            const std::vector<std::size_t>* keys) {
+bool listed(const std::vector<SharedText>& formulas, const std::string& formula, const std::vector<std::size_t>* keys) {
   if (!keys || keys->size() != formulas.size())
     return std::any_of(formulas.begin(), formulas.end(), [&](const SharedText& f) { return sameText(f, formula); });
   const std::size_t key = std::hash<std::string_view>{}(formulaKey(formula));

@@ -27,9 +27,7 @@ class SharedText {
   // Whether the two share one storage (then they are equal).
   bool sharedWith(const SharedText& other) const { return text_ == other.text_; }
 
-  friend bool operator==(const SharedText& a, const SharedText& b) {
-    return a.text_ == b.text_ || a.str() == b.str();
-  }
+  friend bool operator==(const SharedText& a, const SharedText& b) { return a.text_ == b.text_ || a.str() == b.str(); }
   friend bool operator==(const SharedText& a, const std::string& b) { return a.str() == b; }
   friend bool operator==(const SharedText& a, const char* b) { return a.str() == b; }
   // Written to a stream as its text.

@@ -31,8 +31,8 @@ std::vector<SharedText> sharedTexts(std::vector<std::string> texts) {
 
 template <class Item, class Kept>
 std::string WorkingState::loadList(const char* key, StoredListKind kind,
-                                   StoredList<Item> (*read)(const std::optional<std::string>&),
-                                   SharedList<Kept>& into, Text& held, PartHash& hash) {
+                                   StoredList<Item> (*read)(const std::optional<std::string>&), SharedList<Kept>& into,
+                                   Text& held, PartHash& hash) {
   const std::optional<std::string> text = store_->get(key);
   hash = hashOf(text);
   StoredList<Item> got = read(text);

@@ -185,8 +185,9 @@ class WorkingState {
   // Reads one stored list, keeping its text aside when it could not be read
   // whole; gives the notice for the user, if any.
   template <class Item, class Kept>
-  std::string loadList(const char* key, StoredListKind kind, StoredList<Item> (*read)(const std::optional<std::string>&),
-                       SharedList<Kept>& into, Text& held, PartHash& hash);
+  std::string loadList(const char* key, StoredListKind kind,
+                       StoredList<Item> (*read)(const std::optional<std::string>&), SharedList<Kept>& into, Text& held,
+                       PartHash& hash);
   // The stored form of the present list, made when not known.
   const Text& devicesText();
   const Text& formulasText();

@@ -215,7 +215,8 @@ val editFormulaJs(double i) {
 // site's list is hundreds of kilobytes: it crosses as it stands, decoded
 // once, rather than written into JSON and read back.
 val copyAllJs() {
-  if (const auto text = copyAllText(liveState().lists().formulas)) return JsRecord().value("text", textToJs(*text)).toJs();
+  if (const auto text = copyAllText(liveState().lists().formulas))
+    return JsRecord().value("text", textToJs(*text)).toJs();
   return JsRecord().text("toast", LIST_EMPTY).toJs();
 }
 

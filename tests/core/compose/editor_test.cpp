@@ -121,8 +121,8 @@ TEST(Editor, TheListHoldingTheFormulaIsToldByItsTextWithKeysOrWithout) {
     l.formulas = list;
     const ListMarks marks = listMarks(list);
     const std::vector<std::size_t> wrongSize(list.size() + 1, 0);
-    for (const std::vector<std::size_t>* keys : {static_cast<const std::vector<std::size_t>*>(nullptr), &marks.keys,
-                                                 &wrongSize}) {
+    for (const std::vector<std::size_t>* keys :
+         {static_cast<const std::vector<std::size_t>*>(nullptr), &marks.keys, &wrongSize}) {
       const auto w = composeFormula(l, rows, nullptr, keys).warnings;
       EXPECT_EQ(std::find(w.begin(), w.end(), told) != w.end(), holds) << list.size() << " formulas";
     }

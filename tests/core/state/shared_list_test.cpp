@@ -1,9 +1,10 @@
 #include "core/state/shared_list.h"
-#include "core/state/shared_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "core/state/shared_text.h"
 
 namespace vostrel {
 namespace {
@@ -39,7 +40,6 @@ TEST(SharedList, EqualityByContentWhetherSharedOrNot) {
   EXPECT_TRUE(none.empty());
   EXPECT_NE(a, none);
 }
-
 
 // A text's copies share its storage and are equal by it; texts made apart
 // are equal by what they hold, an empty one to "" too. A list of them takes

@@ -391,7 +391,6 @@ TEST(WorkingState, EachListsVersionMovesOnlyWithItsOwnChanges) {
   EXPECT_EQ(state.formulasVersion(), state.version());
 }
 
-
 // A formula change copies no text: the formulas it left as they were share
 // their storage with the list before it, which undo gives back exactly, and
 // the list as plain texts follows every version.
