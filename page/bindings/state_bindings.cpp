@@ -194,7 +194,7 @@ EMSCRIPTEN_BINDINGS(state) {
   // roads, the rest for checking by hand and in tests; the views draw from
   // what core computes for them.
   expose("devices", &devicesJs);
-  expose("formulas", +[] { return textsToJs(liveState().formulas()); });
+  expose("formulas", +[] { return textsToJs(liveState().lists().formulas.get()); });
   expose("seq", +[] { return static_cast<double>(liveState().seq()); });
   expose("historySize", +[] { return static_cast<double>(liveState().historySize()); });
 }
