@@ -214,6 +214,35 @@ async function measureActions(reps) {
   await typed('key in an editor delay field', delayField(), '120');
   await typed('key in an editor row\'s device filter', $('triggers').querySelector('input.devFilter'), 'датчик 3');
   await run('choose a device in an editor row', null, (r) => choose(trigSelect(), detectors[(r * 7 + 1) % detectors.length]));
+  // The same choice as the user makes it, in its three steps: coming to the
+  // list (the focus puts its entries in), the choice in the open list, and
+  // leaving it (its entries go, in the task after the focus left).
+  const leave = () => new Promise((resolve) => {
+    trigSelect().blur();
+    setTimeout(resolve, 0);
+  });
+  await run('  … coming to the row\'s device list', leave, () => trigSelect().focus());
+  await run('  … the choice in the open list', async () => {
+    await leave();
+    trigSelect().focus();
+  }, (r) => {
+    const select = trigSelect();
+    select.value = detectors[(r * 7 + 3) % detectors.length];
+    select.dispatchEvent(new Event('input', { bubbles: true }));
+    select.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+  const left = [];
+  for (let r = 0; r < reps; r++) {
+    await leave();
+    trigSelect().focus();
+    await settle();
+    const t0 = performance.now();
+    await leave();
+    void document.body.offsetHeight;
+    left.push(performance.now() - t0);
+  }
+  await leave();
+  out['  … leaving it'] = left;
 
   // New devices on a panel number the seeded lists never use.
   await run('add a device', (r) => {

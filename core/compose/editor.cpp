@@ -1,12 +1,15 @@
 #include "core/compose/editor.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/model/delay_limit.h"
 #include "core/model/device_code.h"
 #include "core/model/device_types.h"
+#include "core/model/formula_key.h"
 #include "core/model/formula_term.h"
 #include "core/model/join.h"
 #include "core/model/same_text.h"
@@ -152,7 +155,22 @@ std::vector<std::string> formulaWarnings(const Side& L, const Side& R) {
   return w;
 }
 
-EditorView composeFormula(const Lists& now, const EditorRows& rows, const std::vector<std::string>* ids) {
+namespace {
+
+// Whether the list holds `formula` as it is.
+bool listed(const std::vector<SharedText>& formulas, const std::string& formula, const std::vector<std::size_t>* keys) {
+  if (!keys || keys->size() != formulas.size())
+    return std::any_of(formulas.begin(), formulas.end(), [&](const SharedText& f) { return sameText(f, formula); });
+  const std::size_t key = std::hash<std::string_view>{}(formulaKey(formula));
+  for (std::size_t i = 0; i < formulas.size(); ++i)
+    if ((*keys)[i] == key && sameText(formulas[i], formula)) return true;
+  return false;
+}
+
+}  // namespace
+
+EditorView composeFormula(const Lists& now, const EditorRows& rows, const std::vector<std::string>* ids,
+                          const std::vector<std::size_t>* keys) {
   const DeviceIndex index(now.devices, {&rows.triggers, &rows.actions}, ids);
   const Side L = joinSide(rows.triggers, false, index);
   const Side R = joinSide(rows.actions, true, index);
@@ -185,8 +203,7 @@ EditorView composeFormula(const Lists& now, const EditorRows& rows, const std::v
   v.statusKind = "ok";
   v.statusText = "✔ Готово: " + std::to_string(L.count + R.count) + " терм., " + chars + " симв.";
   v.warnings = formulaWarnings(L, R);
-  if (std::any_of(now.formulas.begin(), now.formulas.end(), [&](const std::string& f) { return sameText(f, formula); }))
-    v.warnings.push_back("такая формула уже есть в списке");
+  if (listed(now.formulas, formula, keys)) v.warnings.push_back("такая формула уже есть в списке");
   if (formula.size() > kLongFormula)
     v.warnings.push_back("очень длинная формула (" + chars + " симв.) — проверьте лимит панели");
   return v;

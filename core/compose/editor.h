@@ -75,8 +75,11 @@ struct EditorView {
 
 // `ids`, when given, holds each device's identifier in library order (see
 // library_index.h), so the rows' devices are found without reading every
-// record; the same for addToList.
-EditorView composeFormula(const Lists& now, const EditorRows& rows, const std::vector<std::string>* ids = nullptr);
+// record; the same for addToList. `keys`, when given, holds each formula's
+// key hashed, in list order (ListMarks::keys in formula_list.h), so that
+// only the formulas with the composed formula's key are compared with it.
+EditorView composeFormula(const Lists& now, const EditorRows& rows, const std::vector<std::string>* ids = nullptr,
+                          const std::vector<std::size_t>* keys = nullptr);
 
 // What copying the composed formula tells while it is not ready.
 inline constexpr std::string_view FORMULA_NOT_READY = "Формула не готова";

@@ -48,7 +48,10 @@ ListCheck listIssues(const std::vector<std::string>& formulas) {
   return listCheck(formulas.size(), listMarks(formulas));
 }
 
-ListMarks listMarks(const std::vector<std::string>& formulas) {
+namespace {
+
+template <class Text>
+ListMarks marksOf(const std::vector<Text>& formulas) {
   ListMarks marks;
   std::vector<std::pair<std::string_view, std::string_view>> actions;
   // Each key's first position. A formula in order is its own key, and the
@@ -58,7 +61,7 @@ ListMarks listMarks(const std::vector<std::string>& formulas) {
   std::deque<std::string> keys;
   std::string room;
   for (std::size_t i = 0; i < formulas.size(); ++i) {
-    const std::string& f = formulas[i];
+    const std::string_view f = formulas[i];
     std::string_view key = formulaKey(f, room);
     if (key.data() == room.data()) key = keys.emplace_back(room);
     marks.keys.push_back(std::hash<std::string_view>{}(key));
@@ -80,7 +83,10 @@ ListMarks listMarks(const std::vector<std::string>& formulas) {
   return marks;
 }
 
-namespace {
+// Whether two texts of the lists before and after a change are the same:
+// shared ones are, without a look at them.
+bool same(const std::string& a, const std::string& b) { return sameText(a, b); }
+bool same(const SharedText& a, const SharedText& b) { return a.sharedWith(b) || sameText(a, b); }
 
 // The device codes a formula switches both ways; 0 for a malformed one.
 std::size_t conflictsOf(std::string_view f, std::vector<std::pair<std::string_view, std::string_view>>& actions) {
@@ -99,21 +105,19 @@ void carry(const std::vector<std::size_t>& marks, std::size_t end, std::size_t f
     out.push_back(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*at) + shift));
 }
 
-}  // namespace
-
-ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks& marksBefore,
-                         const std::vector<std::string>& after) {
+template <class Text>
+ListMarks marksAfter(const std::vector<Text>& before, const ListMarks& marksBefore, const std::vector<Text>& after) {
   // Up to this many texts changed (removed and added together) are read
   // alone; each costs a comparison with every formula.
   constexpr std::size_t CHANGED_LIMIT = 8;
   const std::size_t n0 = before.size(), n1 = after.size();
   std::size_t head = 0;
-  while (head < n0 && head < n1 && sameText(before[head], after[head])) ++head;
+  while (head < n0 && head < n1 && same(before[head], after[head])) ++head;
   std::size_t tail = 0;
-  while (tail < n0 - head && tail < n1 - head && sameText(before[n0 - 1 - tail], after[n1 - 1 - tail])) ++tail;
+  while (tail < n0 - head && tail < n1 - head && same(before[n0 - 1 - tail], after[n1 - 1 - tail])) ++tail;
   const std::size_t end0 = n0 - tail, end1 = n1 - tail;  // the changed part: [head, end0) → [head, end1)
   if (head == end0 && head == end1) return marksBefore;
-  if ((end0 - head) + (end1 - head) > CHANGED_LIMIT || marksBefore.keys.size() != n0) return listMarks(after);
+  if ((end0 - head) + (end1 - head) > CHANGED_LIMIT || marksBefore.keys.size() != n0) return marksOf(after);
 
   ListMarks marks;
   // The keys of the texts that left or came: a text with one of them may
@@ -168,30 +172,60 @@ ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks
   // it: the beginning keeps its marks; a text between, or one equal to a
   // text that left or came, is looked for again; the rest keep theirs. With
   // too many to look for, the list is read whole.
-  std::size_t lookedFor = 0;
+  // The positions looked for again, ascending: those between, then those
+  // after with a changed key (found among the keys' numbers).
+  std::vector<std::size_t> again;
+  for (std::size_t i = head; i < end1; ++i) again.push_back(i);
+  for (std::size_t i = end1; i < n1; ++i) {
+    if (!isChanged(i)) continue;
+    again.push_back(i);
+    if (again.size() > 2 * CHANGED_LIMIT) return marksOf(after);
+  }
+  if (again.size() > 2 * CHANGED_LIMIT) return marksOf(after);
   auto old = std::lower_bound(marksBefore.dup.begin(), marksBefore.dup.end(), head);
   const auto kept = static_cast<std::size_t>(old - marksBefore.dup.begin());
   marks.dup.assign(marksBefore.dup.begin(), old);
   marks.dupOf.assign(marksBefore.dupOf.begin(), marksBefore.dupOf.begin() + static_cast<std::ptrdiff_t>(kept));
-  for (std::size_t i = head; i < n1; ++i) {
-    if (i < end1 || isChanged(i)) {
-      if (++lookedFor > 2 * CHANGED_LIMIT) return listMarks(after);
-      const std::size_t j = firstCopy(i);
-      if (j == i) continue;
-      marks.dup.push_back(i);
-      marks.dupOf.push_back(j);
-    } else {
-      // Unchanged and with no changed key: its first copy is where it was,
-      // before the change or (moved along with it) after it.
-      const auto was = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) - shift);
-      while (old != marksBefore.dup.end() && *old < was) ++old;
-      if (old == marksBefore.dup.end() || *old != was) continue;
-      const std::size_t j = marksBefore.dupOf[static_cast<std::size_t>(old - marksBefore.dup.begin())];
-      marks.dup.push_back(i);
-      marks.dupOf.push_back(j < head ? j : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(j) + shift));
+  auto next = again.begin();
+  const auto lookFor = [&](std::size_t i) {
+    const std::size_t j = firstCopy(i);
+    if (j == i) return;
+    marks.dup.push_back(i);
+    marks.dupOf.push_back(j);
+  };
+  // The later copies before the change that stayed, each where the change
+  // moved it, in order among those looked for again. One not looked for
+  // again is unchanged and has no changed key: its first copy is where it
+  // was, before the change or (moved along with it) after it.
+  for (; old != marksBefore.dup.end(); ++old) {
+    const std::size_t was = *old;
+    if (was < end0) continue;  // it left the list
+    const auto i = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(was) + shift);
+    while (next != again.end() && *next < i) lookFor(*next++);
+    if (next != again.end() && *next == i) {
+      lookFor(*next++);
+      continue;
     }
+    const std::size_t j = marksBefore.dupOf[static_cast<std::size_t>(old - marksBefore.dup.begin())];
+    marks.dup.push_back(i);
+    marks.dupOf.push_back(j < head ? j : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(j) + shift));
   }
+  while (next != again.end()) lookFor(*next++);
   return marks;
+}
+
+}  // namespace
+
+ListMarks listMarks(const std::vector<std::string>& formulas) { return marksOf(formulas); }
+
+ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks& marksBefore,
+                         const std::vector<std::string>& after) {
+  return marksAfter(before, marksBefore, after);
+}
+
+ListMarks listMarksAfter(const std::vector<SharedText>& before, const ListMarks& marksBefore,
+                         const std::vector<SharedText>& after) {
+  return marksAfter(before, marksBefore, after);
 }
 
 std::optional<std::size_t> copyOf(const ListMarks& marks, std::size_t i) {

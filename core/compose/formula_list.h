@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/compose/editor.h"
@@ -55,6 +56,11 @@ ListMarks listMarks(const std::vector<std::string>& formulas);
 // place of a hash and a reading.
 ListMarks listMarksAfter(const std::vector<std::string>& before, const ListMarks& marksBefore,
                          const std::vector<std::string>& after);
+// The same over the formula list as the working state keeps it, where the
+// texts a change left as they were are told by their shared storage (from
+// an empty list with no marks, it reads the whole list).
+ListMarks listMarksAfter(const std::vector<SharedText>& before, const ListMarks& marksBefore,
+                         const std::vector<SharedText>& after);
 // The position of the first copy of the formula at `i`, when it is a later
 // copy; and its reading with that told: "{reading} · как формула {k}", {k}
 // counting from 1.
@@ -90,6 +96,17 @@ Edit clearFormulas(const Lists& now);
 // Every formula in list order, one per line; nothing for an empty list
 // (which the copy tells as LIST_EMPTY).
 std::optional<std::string> copyAllText(const std::vector<std::string>& formulas);
+// The same of the list as the working state keeps it.
+template <class Text>
+std::optional<std::string> copyAllText(const SharedList<Text>& formulas) {
+  if (formulas.empty()) return std::nullopt;
+  std::string text;
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += std::string_view(formulas[i]);
+  }
+  return text;
+}
 
 // The question before the whole list is cleared.
 std::string clearFormulasQuestion();

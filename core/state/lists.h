@@ -11,12 +11,13 @@
 #include "core/model/device.h"
 #include "core/model/identifiers.h"
 #include "core/state/shared_list.h"
+#include "core/state/shared_text.h"
 
 namespace vostrel {
 
 struct Lists {
   SharedList<Device> devices;         // library order is the order of addition
-  SharedList<std::string> formulas;   // equal texts may stand more than once
+  SharedList<SharedText> formulas;    // equal texts may stand more than once
   std::uint64_t seq = 1;            // the number the next identifier carries
 
   // "d{seq}", then seq is raised by one.

@@ -6,6 +6,8 @@
 // freed when only the library changes.
 #pragma once
 
+#include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -30,6 +32,16 @@ class SharedList {
     return *this;
   }
   SharedList& operator=(std::initializer_list<T> items) { return *this = std::vector<T>(items); }
+  // A list of elements of another kind that make these (texts into the
+  // formula list's shared texts), each made from its own.
+  template <class U>
+    requires(!std::same_as<U, T> && std::constructible_from<T, const U&>)
+  SharedList(const std::vector<U>& items) : SharedList(std::vector<T>(items.begin(), items.end())) {}
+  template <class U>
+    requires(!std::same_as<U, T> && std::constructible_from<T, const U&>)
+  SharedList& operator=(const std::vector<U>& items) {
+    return *this = std::vector<T>(items.begin(), items.end());
+  }
 
   // Reading: the shared elements.
   const std::vector<T>& get() const { return items_ ? *items_ : none(); }
@@ -93,7 +105,12 @@ class SharedList {
   friend bool operator==(const SharedList& a, const SharedList& b) {
     return a.items_ == b.items_ || a.get() == b.get();
   }
-  friend bool operator==(const SharedList& a, const std::vector<T>& b) { return a.get() == b; }
+  template <class U>
+  friend bool operator==(const SharedList& a, const std::vector<U>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const T& x, const U& y) { return x == y; });
+  }
+  // Whether the two share their elements (then they are equal).
+  bool sharedWith(const SharedList& other) const { return items_ == other.items_; }
 
  private:
   static const std::vector<T>& none() {

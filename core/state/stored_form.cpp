@@ -97,7 +97,10 @@ std::string devicesToStored(const std::vector<Device>& devices) {
   return out;
 }
 
-std::string formulasToStored(const std::vector<std::string>& formulas) {
+namespace {
+
+template <class Text>
+std::string formulasText(const std::vector<Text>& formulas) {
   std::string out = "[";
   out.reserve(formulas.size() * 48);
   for (std::size_t i = 0; i < formulas.size(); ++i) {
@@ -107,6 +110,11 @@ std::string formulasToStored(const std::vector<std::string>& formulas) {
   out += ']';
   return out;
 }
+
+}  // namespace
+
+std::string formulasToStored(const std::vector<std::string>& formulas) { return formulasText(formulas); }
+std::string formulasToStored(const std::vector<SharedText>& formulas) { return formulasText(formulas); }
 
 StoredList<Device> readStoredDevicesGeneral(const std::optional<std::string>& text) {
   return readList<Device>(text, takeDevice);

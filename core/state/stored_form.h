@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/model/device.h"
+#include "core/state/shared_text.h"
 
 namespace vostrel {
 
@@ -19,6 +20,7 @@ inline constexpr const char* FORMULAS_KEY = "dahua_formulas_v1";
 
 std::string devicesToStored(const std::vector<Device>& devices);
 std::string formulasToStored(const std::vector<std::string>& formulas);
+std::string formulasToStored(const std::vector<SharedText>& formulas);
 
 // How a stored text read as its list. A text that is missing, empty or only
 // blanks, or whose JSON value is empty (null, false, 0, "") reads as an empty

@@ -1,7 +1,9 @@
 #include "core/state/working_state.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
+#include <type_traits>
 
 #include "core/model/identifiers.h"
 
@@ -20,16 +22,24 @@ std::vector<UnitPart> inOrder(const std::vector<UnitPart>& parts) {
   return out;
 }
 
+// Texts as the formula list keeps them.
+std::vector<SharedText> sharedTexts(std::vector<std::string> texts) {
+  return {std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end())};
+}
+
 }  // namespace
 
-template <class Item>
+template <class Item, class Kept>
 std::string WorkingState::loadList(const char* key, StoredListKind kind,
-                                   StoredList<Item> (*read)(const std::optional<std::string>&),
-                                   SharedList<Item>& into, Text& held, PartHash& hash) {
+                                   StoredList<Item> (*read)(const std::optional<std::string>&), SharedList<Kept>& into,
+                                   Text& held, PartHash& hash) {
   const std::optional<std::string> text = store_->get(key);
   hash = hashOf(text);
   StoredList<Item> got = read(text);
-  into = std::move(got.items);
+  if constexpr (std::is_same_v<Item, Kept>)
+    into = std::move(got.items);
+  else
+    into = sharedTexts(std::move(got.items));
   held.reset();
   if (got.fault == StoredFault::none) return {};
   const KeptCopy copy = keepUnreadable(*store_, key, *text);
@@ -101,7 +111,7 @@ SiteFile WorkingState::fileToWrite(const LocalTime& now) {
   file.dbFolder = site_.dbFolder;
   file.unknown = site_.unknown;
   file.devices = lists_.devices;
-  file.formulas = lists_.formulas;
+  file.formulas = formulas();
   const SiteRevision carried = revision(now);
   file.revision = carried.number;
   file.revised = carried.written;
@@ -243,7 +253,7 @@ Outcome WorkingState::apply(Edit edit) {
   return out;
 }
 
-std::vector<Topic> WorkingState::take(SharedList<Device> devices, SharedList<std::string> formulas, Text devicesText,
+std::vector<Topic> WorkingState::take(SharedList<Device> devices, SharedList<SharedText> formulas, Text devicesText,
                                       Text formulasText) {
   std::vector<Topic> topics;
   if (!(devices == lists_.devices)) {
@@ -293,7 +303,7 @@ Outcome WorkingState::replaceAll(std::vector<Device> devices, std::vector<std::s
   devicesText_.reset();
   formulasText_.reset();
   lists_.devices = std::move(devices);
-  lists_.formulas = std::move(formulas);
+  lists_.formulas = sharedTexts(std::move(formulas));
   lists_.seq = continueSeq(lists_.devices, 1);
   ++version_;
   devicesVersion_ = formulasVersion_ = version_;
@@ -303,6 +313,17 @@ Outcome WorkingState::replaceAll(std::vector<Device> devices, std::vector<std::s
   out.changed = true;
   out.topics = {Topic::devices, Topic::formulas, Topic::site};
   return out;
+}
+
+const SharedList<std::string>& WorkingState::formulaTexts() const {
+  if (!textsOf_.sharedWith(lists_.formulas) || texts_.size() != lists_.formulas.size()) {
+    std::vector<std::string> texts;
+    texts.reserve(lists_.formulas.size());
+    for (const SharedText& f : lists_.formulas) texts.push_back(f.str());
+    texts_ = std::move(texts);
+    textsOf_ = lists_.formulas;
+  }
+  return texts_;
 }
 
 void WorkingState::markSaved() { saved_.emplace(lists_.devices, lists_.formulas); }

@@ -141,7 +141,12 @@ class WorkingState {
 
   const Lists& lists() const { return lists_; }
   const std::vector<Device>& devices() const { return lists_.devices; }
-  const std::vector<std::string>& formulas() const { return lists_.formulas; }
+  // The formula list as plain texts, for what reads the whole list (the
+  // documents, the checks, a file written): made once for each version of
+  // the list, when first asked. What follows a change reads `lists()`,
+  // whose texts are shared.
+  const std::vector<std::string>& formulas() const { return formulaTexts().get(); }
+  const SharedList<std::string>& formulaTexts() const;
   std::uint64_t seq() const { return lists_.seq; }
   std::size_t historySize() const { return hist_.size(); }
   std::size_t redoSize() const { return redo_.size(); }
@@ -163,7 +168,7 @@ class WorkingState {
   // writes no text, and going back to one reads none.
   struct Snapshot {
     SharedList<Device> devices;
-    SharedList<std::string> formulas;
+    SharedList<SharedText> formulas;
     Text devicesText, formulasText;  // empty where not known
     std::uint64_t seq = 0;
   };
@@ -172,16 +177,17 @@ class WorkingState {
   void snapshot();
   // Takes in the lists that differ from the present ones (with their stored
   // forms, when known), marks them for storing, and names them.
-  std::vector<Topic> take(SharedList<Device> devices, SharedList<std::string> formulas, Text devicesText,
+  std::vector<Topic> take(SharedList<Device> devices, SharedList<SharedText> formulas, Text devicesText,
                           Text formulasText);
   Outcome step(std::deque<Snapshot>& from, std::deque<Snapshot>& to, std::string_view nothing, std::string_view done);
   // Writes one part; gives the store's refusal, if any.
   std::optional<std::string> store(UnitPart which);
   // Reads one stored list, keeping its text aside when it could not be read
   // whole; gives the notice for the user, if any.
-  template <class Item>
-  std::string loadList(const char* key, StoredListKind kind, StoredList<Item> (*read)(const std::optional<std::string>&),
-                       SharedList<Item>& into, Text& held, PartHash& hash);
+  template <class Item, class Kept>
+  std::string loadList(const char* key, StoredListKind kind,
+                       StoredList<Item> (*read)(const std::optional<std::string>&), SharedList<Kept>& into, Text& held,
+                       PartHash& hash);
   // The stored form of the present list, made when not known.
   const Text& devicesText();
   const Text& formulasText();
@@ -216,7 +222,10 @@ class WorkingState {
   // elements with the lists until either changes, so that telling whether
   // anything changed since is a comparison of two pointers while nothing
   // has, and never needs the lists' stored forms written out.
-  std::optional<std::pair<SharedList<Device>, SharedList<std::string>>> saved_;
+  std::optional<std::pair<SharedList<Device>, SharedList<SharedText>>> saved_;
+  // The formula list as plain texts, and the list they were made from.
+  mutable SharedList<SharedText> textsOf_;
+  mutable SharedList<std::string> texts_;
   std::uint64_t version_ = 0;
   std::uint64_t devicesVersion_ = 0, formulasVersion_ = 0;
 };

@@ -72,10 +72,13 @@ JsList piecesList(const std::vector<TermPiece>& pieces) {
   return list;
 }
 
+const ListMarks& currentMarks();
+
 // { out, status: { text, kind }, warnings: [...], breakdown: null |
 //   { triggers: [piece], actions: [piece] } }
 val composeFormulaJs(val rows) {
-  const EditorView v = composeFormula(liveState().lists(), editorRowsFromJs(rows), &liveLibrary().ids());
+  const EditorView v =
+      composeFormula(liveState().lists(), editorRowsFromJs(rows), &liveLibrary().ids(), &currentMarks().keys);
   JsRecord out;
   out.text("out", v.out)
       .boolean("ready", v.ready)
@@ -133,12 +136,13 @@ JsList positions(const std::vector<std::size_t>& at) {
 // in one place reads only what it changed.
 const ListMarks& currentMarks() {
   static std::uint64_t version = ~std::uint64_t{0};
-  static std::optional<SharedList<std::string>> marked;
+  static std::optional<SharedList<SharedText>> marked;
   static ListMarks marks;
   const WorkingState& state = liveState();
   if (version != state.formulasVersion()) {
-    const SharedList<std::string>& now = state.lists().formulas;
-    marks = marked ? listMarksAfter(*marked, marks, now) : listMarks(now);
+    const SharedList<SharedText>& now = state.lists().formulas;
+    static const std::vector<SharedText> none;
+    marks = listMarksAfter(marked ? marked->get() : none, marks, now);
     marked = now;
     version = state.formulasVersion();
   }
@@ -152,7 +156,7 @@ const ListMarks& currentMarks() {
 val formulaListJs() {
   const ListMarks& marks = currentMarks();
   return JsRecord()
-      .number("count", liveState().formulas().size())
+      .number("count", liveState().lists().formulas.size())
       .list("dup", positions(marks.dup))
       .list("conflict", positions(marks.conflict))
       .list("bad", positions(marks.bad))
@@ -165,23 +169,21 @@ val formulaListJs() {
 // repeats), the names of the devices these formulas name alone looked up.
 val formulaItemsJs(double start, double end) {
   const WorkingState& state = liveState();
-  const auto& formulas = state.formulas();
+  const std::vector<SharedText>& formulas = state.lists().formulas;
   const std::size_t to = end > 0 ? std::min(formulas.size(), static_cast<std::size_t>(end)) : 0;
   const std::size_t from = start > 0 ? std::min(to, static_cast<std::size_t>(start)) : 0;
-  const auto shown = std::span(formulas).subspan(from, to - from);
+  std::vector<std::string> shown;
+  shown.reserve(to - from);
+  for (std::size_t i = from; i < to; ++i) shown.push_back(formulas[i].str());
   // The names looked up so far for this library version.
-  static std::uint64_t version = ~std::uint64_t{0};
-  static DeviceNames names{std::vector<Device>{}};
-  if (version != state.devicesVersion()) {
-    names = DeviceNames(std::vector<Device>{});
-    version = state.devicesVersion();
-  }
+  static ForLibrary<DeviceNames> known;
+  DeviceNames& names = known.get([](const std::vector<Device>&) { return DeviceNames(std::vector<Device>{}); });
   names.lookUp(state.devices(), shown, &liveLibrary().codes());
   std::vector<std::string> readings;
   readings.reserve(to - from);
   const ListMarks& marks = currentMarks();
   for (std::size_t i = from; i < to; ++i) {
-    std::string reading = describeFormula(formulas[i], names);
+    std::string reading = describeFormula(shown[i - from], names);
     const std::optional<std::size_t> first = copyOf(marks, i);
     readings.push_back(first ? withCopyNote(std::move(reading), *first) : std::move(reading));
   }
@@ -190,7 +192,7 @@ val formulaItemsJs(double start, double end) {
 
 // { text, kind } of the check line.
 val listIssuesJs() {
-  const ListCheck check = listCheck(liveState().formulas().size(), currentMarks());
+  const ListCheck check = listCheck(liveState().lists().formulas.size(), currentMarks());
   return JsRecord().text("text", check.text).text("kind", check.kind).toJs();
 }
 
@@ -213,7 +215,8 @@ val editFormulaJs(double i) {
 // site's list is hundreds of kilobytes: it crosses as it stands, decoded
 // once, rather than written into JSON and read back.
 val copyAllJs() {
-  if (const auto text = copyAllText(liveState().formulas())) return JsRecord().value("text", textToJs(*text)).toJs();
+  if (const auto text = copyAllText(liveState().lists().formulas))
+    return JsRecord().value("text", textToJs(*text)).toJs();
   return JsRecord().text("toast", LIST_EMPTY).toJs();
 }
 

@@ -18,14 +18,8 @@ namespace {
 using emscripten::val;
 
 DeviceSearch& liveSearch() {
-  static std::uint64_t version = ~std::uint64_t{0};
-  static DeviceSearch search;
-  const WorkingState& state = liveState();
-  if (version != state.devicesVersion()) {
-    search = deviceSearch(state.devices());
-    version = state.devicesVersion();
-  }
-  return search;
+  static ForLibrary<DeviceSearch> search;
+  return search.get([](const std::vector<Device>& devices) { return deviceSearch(devices); });
 }
 
 // The positions in the library of the devices the text finds, ascending.

@@ -133,14 +133,8 @@ WorkingState& liveState() {
 }
 
 std::shared_ptr<const DeviceNames> liveDeviceNames() {
-  static std::uint64_t version = ~std::uint64_t{0};
-  static std::shared_ptr<const DeviceNames> names;
-  const WorkingState& state = liveState();
-  if (!names || version != state.devicesVersion()) {
-    names = std::make_shared<const DeviceNames>(state.devices());
-    version = state.devicesVersion();
-  }
-  return names;
+  static ForLibrary<std::shared_ptr<const DeviceNames>> names;
+  return names.get([](const std::vector<Device>& devices) { return std::make_shared<const DeviceNames>(devices); });
 }
 
 const LibraryIndex& liveLibrary() {
@@ -200,7 +194,7 @@ EMSCRIPTEN_BINDINGS(state) {
   // roads, the rest for checking by hand and in tests; the views draw from
   // what core computes for them.
   expose("devices", &devicesJs);
-  expose("formulas", +[] { return textsToJs(liveState().formulas()); });
+  expose("formulas", +[] { return textsToJs(liveState().lists().formulas.get()); });
   expose("seq", +[] { return static_cast<double>(liveState().seq()); });
   expose("historySize", +[] { return static_cast<double>(liveState().historySize()); });
 }

@@ -39,7 +39,7 @@ std::optional<SchemaSnapshot>& shownSchema() {
 
 // { empty, count }; the items follow from linkSchemaItems.
 val linkSchemaJs() {
-  const SchemaSnapshot& s = shownSchema().emplace(liveState().lists().formulas, liveDeviceNames());
+  const SchemaSnapshot& s = shownSchema().emplace(liveState().formulaTexts(), liveDeviceNames());
   return JsRecord().text("empty", s.empty()).number("count", s.size()).toJs();
 }
 

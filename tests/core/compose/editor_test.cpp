@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/compose/formula_list.h"
 #include "tests/core/device_fixture.h"
 
 namespace vostrel {
@@ -96,6 +99,34 @@ TEST(Editor, WarningsInTheirOrder) {
   l.formulas = {"01203001010100=01203003050100"};
   EXPECT_EQ(composeFormula(l, {{row("d1")}, {row("d3")}}).warnings,
             std::vector<std::string>{"такая формула уже есть в списке"});
+}
+
+// The list is told to hold the composed formula when it holds that very
+// text, whether its formulas' hashed keys are given or not: the same terms
+// in another order are the same key, not the same text.
+TEST(Editor, TheListHoldingTheFormulaIsToldByItsTextWithKeysOrWithout) {
+  Lists l = site();
+  const EditorRows rows{{row("d1"), row("d2")}, {row("d3")}};
+  const std::string text = composeFormula(l, rows).out;
+  const std::size_t plus = text.find('+'), eq = text.find('=');
+  const std::string reordered = text.substr(plus + 1, eq - plus - 1) + "+" + text.substr(0, plus) + text.substr(eq);
+  ASSERT_NE(reordered, text);
+  const std::string told = "такая формула уже есть в списке";
+  for (const auto& [list, holds] : std::vector<std::pair<std::vector<std::string>, bool>>{
+           {{}, false},
+           {{reordered}, false},
+           {{"01203001010100=01203003050100", reordered, text}, true},
+           {{text, "01203001010100=01203003050100"}, true},
+       }) {
+    l.formulas = list;
+    const ListMarks marks = listMarks(list);
+    const std::vector<std::size_t> wrongSize(list.size() + 1, 0);
+    for (const std::vector<std::size_t>* keys :
+         {static_cast<const std::vector<std::size_t>*>(nullptr), &marks.keys, &wrongSize}) {
+      const auto w = composeFormula(l, rows, nullptr, keys).warnings;
+      EXPECT_EQ(std::find(w.begin(), w.end(), told) != w.end(), holds) << list.size() << " formulas";
+    }
+  }
 }
 
 TEST(Editor, LengthWarningPastTwoHundredCharacters) {

@@ -74,31 +74,42 @@ TEST(FormulaList, MarksAfterAChangeAreTheMarksOfTheWholeList) {
     x = x * 1664525u + 1013904223u;
     return (x >> 8) % n;
   };
-  std::vector<std::string> list;
-  for (int i = 0; i < 40; ++i) list.push_back(texts[next(texts.size())]);
+  // The list as the working state keeps it, changed alike: the texts a
+  // change leaves share their storage with the list before.
+  std::vector<SharedText> shared;
+  for (int i = 0; i < 40; ++i) shared.emplace_back(texts[next(texts.size())]);
+  std::vector<std::string> list(shared.begin(), shared.end());
   ListMarks marks = listMarks(list);
   for (int round = 0; round < 3000; ++round) {
-    std::vector<std::string> changed = list;
-    const std::size_t at = next(static_cast<std::uint32_t>(changed.size() + 1));
-    const auto pos = changed.begin() + static_cast<std::ptrdiff_t>(at);
+    std::vector<SharedText> changedShared = shared;
+    const std::size_t at = next(static_cast<std::uint32_t>(changedShared.size() + 1));
+    const auto pos = changedShared.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto text = [&] { return SharedText(texts[next(texts.size())]); };
     switch (next(6)) {
-      case 0: changed.insert(pos, texts[next(texts.size())]); break;
-      case 1: if (at < changed.size()) changed.erase(pos); break;
-      case 2: if (at < changed.size()) *pos = texts[next(texts.size())]; break;
-      case 3: changed.push_back(texts[next(texts.size())]); break;
-      case 4: changed.erase(pos, changed.begin() + std::min(changed.size(), at + next(12))); break;
-      default: changed.insert(pos, next(3) + 1, texts[next(texts.size())]); break;
+      case 0: changedShared.insert(pos, text()); break;
+      case 1: if (at < changedShared.size()) changedShared.erase(pos); break;
+      case 2: if (at < changedShared.size()) *pos = text(); break;
+      case 3: changedShared.push_back(text()); break;
+      case 4: changedShared.erase(pos, changedShared.begin() + std::min(changedShared.size(), at + next(12))); break;
+      default: changedShared.insert(pos, next(3) + 1, text()); break;
     }
-    if (changed.size() < 5) changed.insert(changed.end(), 20, texts[next(texts.size())]);
+    if (changedShared.size() < 5) changedShared.insert(changedShared.end(), 20, text());
+    const std::vector<std::string> changed(changedShared.begin(), changedShared.end());
     const ListMarks got = listMarksAfter(list, marks, changed);
     const ListMarks whole = listMarks(changed);
+    const ListMarks gotShared = listMarksAfter(shared, marks, changedShared);
+    ASSERT_EQ(gotShared.dup, whole.dup) << "round " << round;
+    ASSERT_EQ(gotShared.dupOf, whole.dupOf) << "round " << round;
+    ASSERT_EQ(gotShared.conflict, whole.conflict) << "round " << round;
+    ASSERT_EQ(gotShared.keys, whole.keys) << "round " << round;
     ASSERT_EQ(got.dup, whole.dup) << "round " << round;
     ASSERT_EQ(got.dupOf, whole.dupOf) << "round " << round;
     ASSERT_EQ(got.conflict, whole.conflict) << "round " << round;
     ASSERT_EQ(got.bad, whole.bad) << "round " << round;
     ASSERT_EQ(got.conflicts, whole.conflicts) << "round " << round;
     ASSERT_EQ(got.keys, whole.keys) << "round " << round;
-    list = std::move(changed);
+    list = changed;
+    shared = std::move(changedShared);
     marks = got;
   }
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/state/shared_text.h"
+
 namespace vostrel {
 namespace {
 
@@ -37,6 +39,33 @@ TEST(SharedList, EqualityByContentWhetherSharedOrNot) {
   EXPECT_EQ(none, SharedList<std::string>{});
   EXPECT_TRUE(none.empty());
   EXPECT_NE(a, none);
+}
+
+// A text's copies share its storage and are equal by it; texts made apart
+// are equal by what they hold, an empty one to "" too. A list of them takes
+// plain texts and compares with them.
+TEST(SharedText, CopiesShareOneStorageAndEqualityIsByContent) {
+  const SharedText a = std::string("01203001010100=01203003050100");
+  const SharedText b = a;
+  const SharedText c = std::string(a.str());
+  EXPECT_TRUE(b.sharedWith(a));
+  EXPECT_EQ(&b.str(), &a.str());
+  EXPECT_FALSE(c.sharedWith(a));
+  EXPECT_EQ(c, a);
+  EXPECT_EQ(a, std::string("01203001010100=01203003050100"));
+  EXPECT_FALSE(a == SharedText("01203001010100=01203003050101"));
+  EXPECT_EQ(SharedText(), "");
+  EXPECT_TRUE(SharedText().empty());
+  EXPECT_EQ(std::string_view(a).size(), a.size());
+
+  SharedList<SharedText> list = std::vector<std::string>{"f1", "f2"};
+  EXPECT_EQ(list, (std::vector<std::string>{"f1", "f2"}));
+  EXPECT_NE(list, (std::vector<std::string>{"f1"}));
+  EXPECT_NE(list, (std::vector<std::string>{"f1", "f3"}));
+  SharedList<SharedText> copy = list;
+  copy.push_back("f3");
+  EXPECT_TRUE(copy[0].sharedWith(list[0])) << "a changed list's copy of the elements shares their texts";
+  EXPECT_EQ(list.size(), 2u);
 }
 
 }  // namespace

@@ -391,5 +391,37 @@ TEST(WorkingState, EachListsVersionMovesOnlyWithItsOwnChanges) {
   EXPECT_EQ(state.formulasVersion(), state.version());
 }
 
+// A formula change copies no text: the formulas it left as they were share
+// their storage with the list before it, which undo gives back exactly, and
+// the list as plain texts follows every version.
+TEST(WorkingState, AFormulaChangeSharesTheTextsItLeftAndUndoGivesTheListBackExactly) {
+  MemoryStore store;
+  WorkingState state(store);
+  state.load();
+  const std::vector<std::string> texts{"f1", "f2", "f3", "f4"};
+  Lists next = state.lists();
+  next.formulas = texts;
+  replace(state, next);
+  const Lists before = state.lists();
+  next = state.lists();
+  next.formulas.erase(next.formulas.begin() + 1);
+  next.formulas.push_back("f5");
+  replace(state, next);
+  const std::vector<SharedText>& now = state.lists().formulas;
+  ASSERT_EQ(now.size(), 4u);
+  for (const auto& [kept, was] : {std::pair{0, 0}, {1, 2}, {2, 3}})
+    EXPECT_TRUE(now[kept].sharedWith(before.formulas[was])) << "formula " << was + 1 << " is not copied";
+  EXPECT_EQ(state.formulas(), (std::vector<std::string>{"f1", "f3", "f4", "f5"}));
+  EXPECT_EQ(store.values[FORMULAS_KEY], formulasToStored(state.formulas()));
+
+  state.undo();
+  EXPECT_EQ(state.formulas(), texts);
+  EXPECT_TRUE(state.lists().formulas.sharedWith(before.formulas)) << "undo gives back the very list";
+  EXPECT_TRUE(state.flush().empty());
+  EXPECT_EQ(store.values[FORMULAS_KEY], formulasToStored(texts));
+  state.redo();
+  EXPECT_EQ(state.formulas(), (std::vector<std::string>{"f1", "f3", "f4", "f5"}));
+}
+
 }  // namespace
 }  // namespace vostrel
