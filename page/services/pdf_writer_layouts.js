@@ -104,7 +104,8 @@ function testSheetContent({ sheet: s }) {
   const content = [{ text: s.title, style: 'title' }];
   if (s.empty) return [...content, { text: s.empty }];
   const n = s.columns.length;
-  const widths = ['*', 52, 46, 50, 48, NUMBER_WIDTH + 14, 52, 58];
+  // "Задержка, с" whole on one line: narrower, it breaks before its comma.
+  const widths = ['*', 52, 46, 60, 48, NUMBER_WIDTH + 14, 52, 58];
   for (const t of s.tables) {
     const cause = t.cause.map(([name, code]) => `${name} (${code})`).join('; ');
     const heads = [heading(t.heading, n), heading([{ text: `${s.causeLabel} `, bold: true }, cause], n, 'cause'), columnHeads(s.columns)];
