@@ -69,8 +69,24 @@ elseif(WIN32)
 else()
   # 2.40: a download may wait for its save dialog (decide-destination answered later).
   pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1>=2.40)
-  add_executable(vostrel shell/platform/linux/main_linux.cpp ${PACKED_PAGES})
+  set(LINUX_SOURCES shell/platform/linux/main_linux.cpp)
+  add_executable(vostrel ${LINUX_SOURCES} ${PACKED_PAGES})
   target_link_libraries(vostrel PRIVATE vostrel_shell_front PkgConfig::WEBKIT)
+  if(VOSTREL_TESTS AND VOSTREL_PAGE)
+    # The program the tests of the real window run: the same, with the test
+    # page (cmake/page.cmake) packed in place of the shipped one.
+    set(PACKED_TEST_PAGES ${CMAKE_BINARY_DIR}/generated/packed_test_pages.cpp)
+    add_custom_command(
+      OUTPUT ${PACKED_TEST_PAGES}
+      COMMAND pack_pages ${PACKED_TEST_PAGES} /=${CMAKE_BINARY_DIR}/page/test/program/
+              /excel-writer.js=${CMAKE_BINARY_DIR}/page/test/excel-writer.js /icon.png=${CMAKE_SOURCE_DIR}/icons/icon.png
+      DEPENDS pack_pages test_page ${CMAKE_BINARY_DIR}/page/test/program/index.html
+              ${CMAKE_BINARY_DIR}/page/test/excel-writer.js ${CMAKE_SOURCE_DIR}/icons/icon.png
+      COMMENT "Packing the test page files")
+    add_executable(vostrel-test ${LINUX_SOURCES} ${PACKED_TEST_PAGES})
+    target_link_libraries(vostrel-test PRIVATE vostrel_shell_front PkgConfig::WEBKIT)
+    set_target_properties(vostrel-test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/shell)
+  endif()
 endif()
 if(MINGW)
   set_target_properties(vostrel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -8,7 +8,9 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 
 export const BUILD_DIR = process.env.VOSTREL_BUILD_DIR || 'build';
-export const BUILT = path.resolve(BUILD_DIR, 'shell/vostrel');
+// The program with the test page packed inside (the core's exports only
+// tests call included), as the tests of the window drive it.
+export const BUILT = path.resolve(BUILD_DIR, 'shell/vostrel-test');
 export const HERE = path.resolve('tests/shell');
 export const PYTHON = '/usr/bin/python3';
 // Where screenshots of the window go when asked for (a folder).
