@@ -13,28 +13,38 @@
 // and '<' (so that no "</script" or "<!--" can form). Those become
 // U+0100 + b, two bytes in UTF-8, as does every byte from 0x80 on. NUL is
 // the commonest byte of WebAssembly, so the bytes are first XORed with a key
-// of seven bits, the one that sends the fewest bytes to those six: the high
-// bit stays, and Brotli, which sees each byte and its context only up to a
-// fixed relabelling, packs them as well as before while the literal is a
-// tenth shorter. The key is the literal's first character; after it, every
-// character's low eight bits are its byte XOR the key.
+// of seven bits: the high bit stays, few bytes are sent to those six, and
+// the literal is a tenth shorter. Brotli packs it about as well as the
+// binary, though not equally under every such key (the contexts it models
+// UTF-8 text by change with it), so of the few keys that raise the fewest
+// bytes the one Brotli packs smallest is taken. The key is the literal's
+// first character; after it, every character's low eight bits are its byte
+// XOR the key.
+import { brotliCompressSync, constants as zlib } from 'node:zlib';
 
 const RAISED = [0x00, 0x0a, 0x0d, 0x22, 0x3c, 0x5c];
 const RAISED_SET = new Set(RAISED);
 
-// The key for `bytes`: of 1..127, itself a plain character, the one that
-// raises the fewest bytes (the smallest on a tie).
+const TRIED_KEYS = 4;
+
+// Packed as the shell packs the page (Brotli at its highest quality).
+const packedSize = (text) => brotliCompressSync(Buffer.from(text), {
+  params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_LGWIN]: 24, [zlib.BROTLI_PARAM_SIZE_HINT]: text.length },
+}).length;
+
+// The key for `bytes`: of 1..127, each itself a plain character, the
+// TRIED_KEYS that raise the fewest bytes (the smaller key first on a tie),
+// and of those the one whose literal packs smallest (the earlier on a tie).
 export function literalKey(bytes) {
   const count = new Array(256).fill(0);
   for (const b of bytes) count[b]++;
-  let best = 0;
-  let bestRaised = Infinity;
+  const keys = [];
   for (let key = 1; key < 128; key++) {
-    if (RAISED_SET.has(key)) continue;
-    const raised = RAISED.reduce((sum, r) => sum + count[r ^ key], 0);
-    if (raised < bestRaised) [best, bestRaised] = [key, raised];
+    if (!RAISED_SET.has(key)) keys.push([RAISED.reduce((sum, r) => sum + count[r ^ key], 0), key]);
   }
-  return best;
+  keys.sort((a, b) => a[0] - b[0] || a[1] - b[1]);
+  const sized = keys.slice(0, TRIED_KEYS).map(([, key]) => [packedSize(bytesLiteral(bytes, key)), key]);
+  return sized.reduce((best, k) => (k[0] < best[0] ? k : best))[1];
 }
 
 export function bytesLiteral(bytes, key = literalKey(bytes)) {
