@@ -118,7 +118,8 @@ try {
   await browser.close();
 }
 
-// The core as the build under measure has it (build/, or VOSTREL_BUILD_DIR).
-const built = path.resolve(process.env.VOSTREL_BUILD_DIR || 'build', 'page/vostrel-core.mjs');
+// The core as the build under measure has it (build/, or VOSTREL_BUILD_DIR),
+// in its test build, which offers the scans by name.
+const built = path.resolve(process.env.VOSTREL_BUILD_DIR || 'build', 'page/test/vostrel-core.mjs');
 const { default: createVostrelCore } = await import(pathToFileURL(built).href);
 report('Node', measure(await createVostrelCore(), REPS));

@@ -14,8 +14,10 @@
 # the test hooks, the pragmas that list functions, modules and pragmas or
 # read and set a schema's facts), and the query planner's shortcuts
 # (automatic indexes, the b-tree's quick split of a page filled at its end,
-# memory mapping), which change how fast and never what: the engine's own
-# statements are lookups by a key, one join on a key and inserts.
+# count(*) read from the b-tree's own count, memory mapping) and the
+# per-connection pool of small allocations (lookaside), which change how
+# fast and never what: the engine's own statements are lookups by a key, one
+# join on a key and inserts, on one image at a time.
 set(PAGE_SQLITE_DEFINITIONS SQLITE_OS_OTHER=1 SQLITE_THREADSAFE=0 SQLITE_DQS=0
   SQLITE_OMIT_LOAD_EXTENSION SQLITE_TEMP_STORE=3 SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_OMIT_DEPRECATED
   SQLITE_OMIT_SHARED_CACHE SQLITE_OMIT_JSON SQLITE_OMIT_DECLTYPE
@@ -25,7 +27,7 @@ set(PAGE_SQLITE_DEFINITIONS SQLITE_OS_OTHER=1 SQLITE_THREADSAFE=0 SQLITE_DQS=0
   SQLITE_OMIT_INTROSPECTION_PRAGMAS SQLITE_OMIT_SCHEMA_PRAGMAS SQLITE_OMIT_SCHEMA_VERSION_PRAGMAS
   SQLITE_OMIT_AUTOMATIC_INDEX SQLITE_OMIT_QUICKBALANCE SQLITE_OMIT_XFER_OPT SQLITE_OMIT_OR_OPTIMIZATION
   SQLITE_OMIT_LIKE_OPTIMIZATION SQLITE_OMIT_BETWEEN_OPTIMIZATION SQLITE_OMIT_TRUNCATE_OPTIMIZATION
-  SQLITE_MAX_MMAP_SIZE=0
+  SQLITE_OMIT_BTREECOUNT SQLITE_OMIT_LOOKASIDE SQLITE_MAX_MMAP_SIZE=0
   # Text-to-number conversions in double precision with SQLite's own
   # correction (as on any machine without a wider long double): WebAssembly
   # has no hardware long double, and its software one is only bulk here.

@@ -10,19 +10,22 @@ else()
   add_executable(pack_pages tools/pack_pages.cpp)
   target_link_libraries(pack_pages PRIVATE PkgConfig::BROTLI)
 
+  # The program's page folder whole, in one stream (its index.html, modules
+  # and WebAssembly files); the workbook and PDF writers, the spreadsheet
+  # reader and the icon each alone. From `dir`, the page's (build/page) or
+  # the test page's.
+  function(vostrel_pack_pages out dir page_target what)
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND pack_pages ${out} /=${dir}/program/
+              /excel-writer.js=${dir}/excel-writer.js /pdf-writer.js=${dir}/pdf-writer.js
+              /sheet-reader.js=${dir}/sheet-reader.js /icon.png=${CMAKE_SOURCE_DIR}/icons/icon.png
+      DEPENDS pack_pages ${page_target} ${dir}/program/index.html ${dir}/excel-writer.js ${dir}/pdf-writer.js
+              ${dir}/sheet-reader.js ${CMAKE_SOURCE_DIR}/icons/icon.png
+      COMMENT "Packing the ${what} files")
+  endfunction()
   set(PACKED_PAGES ${CMAKE_BINARY_DIR}/generated/packed_pages.cpp)
-  add_custom_command(
-    OUTPUT ${PACKED_PAGES}
-    # The program's page folder whole, in one stream (its index.html, modules
-    # and WebAssembly files); the workbook and PDF writers, the spreadsheet
-    # reader and the icon each alone.
-    COMMAND pack_pages ${PACKED_PAGES} /=${CMAKE_BINARY_DIR}/page/program/
-            /excel-writer.js=${CMAKE_BINARY_DIR}/page/excel-writer.js /pdf-writer.js=${CMAKE_BINARY_DIR}/page/pdf-writer.js
-            /sheet-reader.js=${CMAKE_BINARY_DIR}/page/sheet-reader.js /icon.png=${CMAKE_SOURCE_DIR}/icons/icon.png
-    DEPENDS pack_pages page ${CMAKE_BINARY_DIR}/page/program/index.html ${CMAKE_BINARY_DIR}/page/excel-writer.js
-            ${CMAKE_BINARY_DIR}/page/pdf-writer.js ${CMAKE_BINARY_DIR}/page/sheet-reader.js
-            ${CMAKE_SOURCE_DIR}/icons/icon.png
-    COMMENT "Packing the page files")
+  vostrel_pack_pages(${PACKED_PAGES} ${CMAKE_BINARY_DIR}/page page "page")
 endif()
 
 set(WINDOWS_SOURCES shell/platform/windows/main_windows.cpp shell/platform/windows/script_dialog.cpp
@@ -69,8 +72,18 @@ elseif(WIN32)
 else()
   # 2.40: a download may wait for its save dialog (decide-destination answered later).
   pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1>=2.40)
-  add_executable(vostrel shell/platform/linux/main_linux.cpp ${PACKED_PAGES})
+  set(LINUX_SOURCES shell/platform/linux/main_linux.cpp)
+  add_executable(vostrel ${LINUX_SOURCES} ${PACKED_PAGES})
   target_link_libraries(vostrel PRIVATE vostrel_shell_front PkgConfig::WEBKIT)
+  if(VOSTREL_TESTS AND VOSTREL_PAGE)
+    # The program the tests of the real window run: the same, with the test
+    # page (cmake/page.cmake) packed in place of the shipped one.
+    set(PACKED_TEST_PAGES ${CMAKE_BINARY_DIR}/generated/packed_test_pages.cpp)
+    vostrel_pack_pages(${PACKED_TEST_PAGES} ${CMAKE_BINARY_DIR}/page/test test_page "test page")
+    add_executable(vostrel-test ${LINUX_SOURCES} ${PACKED_TEST_PAGES})
+    target_link_libraries(vostrel-test PRIVATE vostrel_shell_front PkgConfig::WEBKIT)
+    set_target_properties(vostrel-test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/shell)
+  endif()
 endif()
 if(MINGW)
   set_target_properties(vostrel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -9,7 +9,7 @@ namespace vostrel {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 void member(std::string& out, std::string_view key, std::string_view value) {
   if (out.size() > 1) out += ',';

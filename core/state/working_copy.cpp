@@ -9,7 +9,7 @@ namespace vostrel {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 constexpr std::string_view FILE_FORMAT = "vostrel-working-copy";
 constexpr const char* ABSENT = "-";

@@ -54,21 +54,6 @@ JsRecord rowRecord(const DeviceRow& r) {
   return out;
 }
 
-// What the search looks in, in library order: { ids: [..], hay: [..] }, each
-// hay the row's name, code, "зона {zone}" and type label joined by line
-// breaks. A search text comes from a one-line field, so it never holds a
-// line break and never matches across two of the four.
-val deviceSearchJs() {
-  std::vector<std::string_view> ids;
-  std::vector<std::string> hay;
-  for (const Device& d : liveState().devices()) {
-    const DeviceRow r = deviceRow(d);
-    ids.push_back(d.get("id"));
-    hay.push_back(r.name + '\n' + r.code + '\n' + r.zoneText + '\n' + r.label);
-  }
-  return JsRecord().texts("ids", ids).texts("hay", hay).toJs();
-}
-
 // The rows at the given indices, in their order: [{ id, name, code, zone,
 // color, typeText, zoneText, label }, …]; an index outside the library
 // gives none.
@@ -139,7 +124,6 @@ val exportDevicesJs() {
 EMSCRIPTEN_BINDINGS(library) {
   using namespace vostrel;
   expose("deviceCount", +[] { return static_cast<double>(liveState().devices().size()); });
-  expose("deviceSearch", &deviceSearchJs);
   expose("deviceRowsAt", &deviceRowsAtJs);
   expose("deviceListLines", &deviceListLinesJs);
   expose("codePreview", +[](val form) { return codePreview(formFromJs(form)); });

@@ -1,7 +1,6 @@
 // The working state for the page: where it is stored (the web view's store,
 // or in the program the working-copy file), load, undo and redo, writing it
-// out, the lists' versions, and copies of the lists as plain JavaScript
-// values.
+// out, the lists' versions, and the formulas as plain JavaScript values.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -13,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "page/bindings/device_js.h"
 #include "page/bindings/expose.h"
 #include "page/bindings/js_values.h"
 #include "page/bindings/live_state.h"
@@ -119,12 +117,6 @@ std::string loadJs() {
   return notice + lists;
 }
 
-val devicesJs() {
-  JsList list;
-  for (const Device& d : liveState().devices()) list.record(deviceRecord(d));
-  return list.toJs();
-}
-
 }  // namespace
 
 WorkingState& liveState() {
@@ -190,11 +182,7 @@ EMSCRIPTEN_BINDINGS(state) {
   expose("storeUnflushed", +[] { return liveState().unflushed(); });
   // The version at which the library last changed.
   expose("devicesVersion", +[] { return static_cast<double>(liveState().devicesVersion()); });
-  // Copies of the state as it is now: the formulas for the database's
-  // roads, the rest for checking by hand and in tests; the views draw from
-  // what core computes for them.
-  expose("devices", &devicesJs);
+  // A copy of the formulas as they are now, for the database's roads; the
+  // views draw from what core computes for them.
   expose("formulas", +[] { return textsToJs(liveState().lists().formulas.get()); });
-  expose("seq", +[] { return static_cast<double>(liveState().seq()); });
-  expose("historySize", +[] { return static_cast<double>(liveState().historySize()); });
 }

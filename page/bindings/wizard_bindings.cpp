@@ -40,18 +40,6 @@ val matrixSetupJs() {
       .toJs();
 }
 
-// `pairs`: [{ t, a }, …] in reading order. { formulas: [...], toast }.
-val matrixFormulasJs(val pairs, bool wild, val delay) {
-  std::vector<ZonePair> list;
-  if (!pairs.isNull() && !pairs.isUndefined()) {
-    const unsigned n = pairs["length"].as<unsigned>();
-    list.reserve(n);
-    for (unsigned i = 0; i < n; ++i) list.push_back({jsString(pairs[i]["t"]), jsString(pairs[i]["a"])});
-  }
-  const MatrixFormulas m = matrixFormulas(liveState().devices(), list, wild, jsString(delay));
-  return JsRecord().texts("formulas", m.formulas).text("toast", m.toast).toJs();
-}
-
 // The matrix's button: its formulas merged into the list; the outcome.
 val addMatrixFormulasJs(val pairs, bool wild, val delay) {
   std::vector<ZonePair> list;
@@ -79,6 +67,5 @@ EMSCRIPTEN_BINDINGS(wizard) {
       "wizardDelayRefusal", +[](val delay) { return wizardDelayRefusal(jsString(delay)); });
   expose("matrixSetup", &matrixSetupJs);
   expose("matrixCellLabel", +[](val t, val a) { return matrixCellLabel(jsString(t), jsString(a)); });
-  expose("matrixFormulas", &matrixFormulasJs);
   expose("addMatrixFormulas", &addMatrixFormulasJs);
 }

@@ -5,9 +5,13 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-// The build under test: build/ unless VOSTREL_BUILD_DIR names another.
+// The build under test: build/ unless VOSTREL_BUILD_DIR names another. The
+// page the tests open is its test build (page/test/): the shipped page with
+// the core's exports only tests call.
 export const BUILD_DIR = path.resolve(process.env.VOSTREL_BUILD_DIR || 'build');
-export const PAGE_URL = pathToFileURL(path.join(BUILD_DIR, 'page/index.html')).href;
+export const PAGE_URL = pathToFileURL(path.join(BUILD_DIR, 'page/test/index.html')).href;
+// The page as shipped, for what measures it rather than drives it.
+export const SHIPPED_PAGE_URL = pathToFileURL(path.join(BUILD_DIR, 'page/index.html')).href;
 
 const ARGS = [
   '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',

@@ -214,9 +214,9 @@ test('100 MB of random bytes with one entry and one formula at the end is read w
   await page.close();
 });
 
-// The built core module, as a check from outside loads it.
+// The built core module, as a check from outside loads it (its test build).
 test('the core module offers both scans by name, taking a Uint8Array and giving plain values', async () => {
-  const { default: createVostrelCore } = await import(pathToFileURL(path.join(BUILD_DIR, 'page/vostrel-core.mjs')).href);
+  const { default: createVostrelCore } = await import(pathToFileURL(path.join(BUILD_DIR, 'page/test/vostrel-core.mjs')).href);
   const core = await createVostrelCore();
   const bytes = new Uint8Array(SMALL_PANEL);
   assert.deepEqual(core.parseCfgDevices(bytes), [{ uc: '0120300101', cc: 'Датчик' }, { uc: '0120300205', cc: '' }]);

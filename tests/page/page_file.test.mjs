@@ -24,14 +24,16 @@ test('every byte survives the trip through an inline script of a UTF-8 page', as
   const file = path.join(dir, 'bytes.html');
   writeFileSync(file, `<!doctype html><meta charset="utf-8"><script type="module">
 const bytes = ${BYTES_FROM_LITERAL};
-window.got = Array.from(bytes(${bytesLiteral(Uint8Array.from(bytes))}));
+window.got = [${[undefined, 1, 0x5b, 127].map((key) => bytesLiteral(Uint8Array.from(bytes), key)).join(', ')}]
+  .map((text) => Array.from(bytes(text)));
 </script><p id="after">after</p>`);
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.goto(pathToFileURL(file).href);
   await page.waitForFunction(() => window.got);
-  assert.deepEqual(await page.evaluate(() => window.got), bytes);
+  // Under the key chosen for them and under the keys at either end.
+  assert.deepEqual(await page.evaluate(() => window.got), [bytes, bytes, bytes, bytes]);
   // The script ended where it should: the element after it is there.
   assert.equal(await page.textContent('#after'), 'after');
   assert.deepEqual(errors, []);
@@ -41,8 +43,12 @@ window.got = Array.from(bytes(${bytesLiteral(Uint8Array.from(bytes))}));
 test('the page holds its WebAssembly as bytes, not as base64 data', () => {
   const html = readFileSync(path.join(BUILD_DIR, 'page/index.html'), 'utf8');
   assert.doesNotMatch(html, /base64,[A-Za-z0-9+/]{64}/);
-  // Both modules' magic number and version, in the literal's characters.
-  assert.equal(html.split('"\u0100asm\u0001\u0100\u0100\u0100').length - 1, 2);
+  // Both modules' magic number and version, in the literal's characters
+  // under whichever key each literal opens with.
+  const magic = Uint8Array.from([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]);
+  const keys = Array.from({ length: 127 }, (_, k) => k + 1).filter((k) => ![0x0a, 0x0d, 0x22, 0x3c, 0x5c].includes(k));
+  const opened = keys.map((k) => html.split(bytesLiteral(magic, k).slice(0, -1)).length - 1);
+  assert.equal(opened.reduce((a, b) => a + b), 2);
 });
 
 test('both modules start inside the page, and nothing but the page is requested', async () => {

@@ -54,7 +54,7 @@ test('opened from disk, the page starts without errors and reaches the core', as
 });
 
 test('the core module loads in Node on its own', async () => {
-  const { default: createVostrelCore } = await import(pathToFileURL(path.join(BUILD_DIR, 'page/vostrel-core.mjs')).href);
+  const { default: createVostrelCore } = await import(pathToFileURL(path.join(BUILD_DIR, 'page/test/vostrel-core.mjs')).href);
   const core = await createVostrelCore();
   assert.equal(core.devCode({ ppkp: '1', shs: '2', zone: '3', addr: '5', type: '1' }), '0120300501');
   assert.deepEqual(Object.keys(core.ucToDevice('0120300101')), ['ppkp', 'shs', 'zone', 'addr', 'type', 'name']);

@@ -8,7 +8,11 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 
 export const BUILD_DIR = process.env.VOSTREL_BUILD_DIR || 'build';
-export const BUILT = path.resolve(BUILD_DIR, 'shell/vostrel');
+// The program with the test page packed inside (the core's exports only
+// tests call included), as the tests of the window drive it.
+export const BUILT = path.resolve(BUILD_DIR, 'shell/vostrel-test');
+// The program as shipped, for what measures it rather than drives it.
+export const SHIPPED = path.resolve(BUILD_DIR, 'shell/vostrel');
 export const HERE = path.resolve('tests/shell');
 export const PYTHON = '/usr/bin/python3';
 // Where screenshots of the window go when asked for (a folder).
@@ -17,10 +21,10 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A copy of the executable alone in an empty folder, with its own per-user
 // folders: whatever the page shows can only come from inside the file.
-export function isolatedCopy() {
+export function isolatedCopy(built = BUILT) {
   const dir = mkdtempSync(path.join(tmpdir(), 'vostrel-shell-'));
   const exe = path.join(dir, 'vostrel');
-  copyFileSync(BUILT, exe);
+  copyFileSync(built, exe);
   execFileSync('chmod', ['+x', exe]);
   const env = { ...process.env, XDG_DATA_HOME: path.join(dir, 'data'), XDG_CACHE_HOME: path.join(dir, 'cache'),
     XDG_CONFIG_HOME: path.join(dir, 'config'), NO_AT_BRIDGE: '1' };

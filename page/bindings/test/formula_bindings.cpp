@@ -1,5 +1,5 @@
-// Formula terms, the reading of formulas and the formula pattern for the
-// page, under the page's names, taking and returning plain JavaScript values.
+// Formula terms, the reading of formulas and the formula pattern under the
+// page's names, for the tests, taking and returning plain JavaScript values.
 // Every argument is taken in the text form JavaScript's String(v) gives it.
 
 #include <emscripten/bind.h>

@@ -1,4 +1,4 @@
-// Formulas told in words, against the live device library.
+// Formulas told in words, against the live device library, for the tests.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
