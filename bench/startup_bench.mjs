@@ -6,7 +6,10 @@
 // every view drawn, the editor's status shown, and all of that laid out and
 // painted. In the real window the figures are the program's own time: less
 // what a bare WebKitGTK window takes to show an empty page the same way
-// (bench/bare_window.cpp). Prints figures, judges nothing.
+// (bench/bare_window.cpp). Each start's phases are printed too, as times
+// since navigation: the page read, its first paint, its script running,
+// the core loaded, the lists read, each view drawn. Prints figures, judges
+// nothing.
 //
 //   node bench/startup_bench.mjs [STARTS]      (from the repository's root;
 //   the real window needs a display, e.g. under xvfb-run)
@@ -25,21 +28,26 @@ const STORE = `localStorage.clear();
   if (arguments[1]) localStorage.setItem('dahua_formulas_v1', arguments[1]);`;
 const site = [JSON.stringify(devices), JSON.stringify(formulas)];
 
-// The page's marks of its start-up steps, as times since navigation began.
-const STEPS = ['core', 'loaded', 'devices', 'formulas', 'ready', 'shown'];
-const MARKS = `return ${JSON.stringify(STEPS)}.map((s) => performance.getEntriesByName('vostrel-' + s)[0]?.startTime ?? null)`;
+// The start-up's phases, as times since navigation began: the page read
+// (its body parsed), its first paint, the page's script running, then the
+// page's own marks of its steps.
+const STEPS = ['parsed', 'painted', 'script', 'core', 'loaded', 'devices', 'formulas', 'ready', 'shown'];
+const MARKS = `const at = {
+    parsed: performance.getEntriesByType('navigation')[0]?.domInteractive,
+    painted: performance.getEntriesByName('first-contentful-paint')[0]?.startTime };
+  return ${JSON.stringify(STEPS)}.map((s) => at[s] ?? performance.getEntriesByName('vostrel-' + s)[0]?.startTime ?? null)`;
 
-// `empty`, `large`: per start, [shown, marks…]; `bare`: the first frame of
+// `empty`, `large`: per start, [shown, phases…]; `bare`: the first frame of
 // a bare window's empty page, which the program's own time is counted over.
 function report(where, empty, large, bare = 0) {
   const e = median(empty.map((r) => r[0])) - bare;
   const l = median(large.map((r) => r[0])) - bare;
   console.log(`${where}: empty ${e.toFixed(0)} ms, site ${l.toFixed(0)} ms, site/empty ${(l / e).toFixed(2)}`
     + `  (medians of ${empty.length} starts each${bare ? `, over the bare window's ${bare.toFixed(0)} ms` : ''})`);
-  const steps = (runs) => STEPS.map((_, i) => median(runs.map((r) => r[1][i] - (i ? r[1][i - 1] : 0)))).map((x) => x.toFixed(0));
-  console.log(`  steps (ms): ${STEPS.map((s, i) => `${i ? 'to ' : 'to '}${s}`).join(', ')}`);
-  console.log(`    empty: ${steps(empty).join(', ')}`);
-  console.log(`    site:  ${steps(large).join(', ')}`);
+  const phases = (runs) => STEPS.map((_, i) => median(runs.map((r) => r[1][i] ?? NaN)).toFixed(0));
+  console.log(`  phases (ms since navigation): ${STEPS.join(', ')}`);
+  console.log(`    empty: ${phases(empty).join(', ')}`);
+  console.log(`    site:  ${phases(large).join(', ')}`);
 }
 
 async function chromium() {

@@ -43,6 +43,8 @@ function showStartFailure(error) {
 // The start-up's steps are marked in the page's own clock (performance
 // marks "vostrel-…"), for whoever measures where its time goes.
 const mark = (name) => performance.mark(`vostrel-${name}`);
+// The page's script has begun to run.
+mark('script');
 
 async function start() {
   // In the program the shell reads the working copy while the core loads.
