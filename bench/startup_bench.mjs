@@ -1,15 +1,16 @@
 // Start to interactive with a site's size stored (2,000 devices, 5,000
 // formulas) against an empty start, in the same run: in headless Chromium,
 // and in the real window (WebKit, through its WebDriver) when a display and
-// the built program are there. "Interactive" is the page's own mark of the
-// first frame after the start-up: the core loaded, the stored lists read,
-// every view drawn, the editor's status shown, and all of that laid out and
-// painted. In the real window the figures are the program's own time: less
-// what a bare WebKitGTK window takes to show an empty page the same way
-// (bench/bare_window.cpp). Each start's phases are printed too, as times
-// since navigation: the page read, its first paint, its script running,
-// the core loaded, the lists read, each view drawn. Prints figures, judges
-// nothing.
+// the built program are there. "Shown" is the page's own mark of the first
+// frame of the first screen: the core loaded, the stored lists read, the
+// site's header and the device library drawn, laid out and painted;
+// "ready" follows it, once the rest of the page (below the first screen)
+// is drawn too. In the real window the figures are the program's own time:
+// less what a bare WebKitGTK window takes to show an empty page the same
+// way (bench/bare_window.cpp). Each start's phases are printed too, as
+// times since navigation: the page read, its first paint, its script
+// running, the core loaded, the lists read, each view drawn. Prints
+// figures, judges nothing.
 //
 //   node bench/startup_bench.mjs [STARTS]      (from the repository's root;
 //   the real window needs a display, e.g. under xvfb-run)
@@ -31,20 +32,22 @@ const site = [JSON.stringify(devices), JSON.stringify(formulas)];
 // The start-up's phases, as times since navigation began: the page read
 // (its body parsed), its first paint, the page's script running, then the
 // page's own marks of its steps.
-const STEPS = ['parsed', 'painted', 'script', 'core', 'loaded', 'devices', 'formulas', 'ready', 'shown'];
+const STEPS = ['parsed', 'painted', 'script', 'core', 'loaded', 'devices', 'shown', 'formulas', 'ready'];
 const MARKS = `const at = {
     parsed: performance.getEntriesByType('navigation')[0]?.domInteractive,
     painted: performance.getEntriesByName('first-contentful-paint')[0]?.startTime };
   return ${JSON.stringify(STEPS)}.map((s) => at[s] ?? performance.getEntriesByName('vostrel-' + s)[0]?.startTime ?? null)`;
 
-// `empty`, `large`: per start, [shown, phases…]; `bare`: the first frame of
-// a bare window's empty page, which the program's own time is counted over.
+// `empty`, `large`: per start, [shown, ready, phases…]; `bare`: the first
+// frame of a bare window's empty page, which the program's own time is
+// counted over.
 function report(where, empty, large, bare = 0) {
-  const e = median(empty.map((r) => r[0])) - bare;
-  const l = median(large.map((r) => r[0])) - bare;
-  console.log(`${where}: empty ${e.toFixed(0)} ms, site ${l.toFixed(0)} ms, site/empty ${(l / e).toFixed(2)}`
+  const own = (runs, k) => median(runs.map((r) => r[k])) - bare;
+  const [e, l] = [own(empty, 0), own(large, 0)];
+  console.log(`${where}: shown empty ${e.toFixed(0)} ms, site ${l.toFixed(0)} ms, site/empty ${(l / e).toFixed(2)};`
+    + ` ready empty ${own(empty, 1).toFixed(0)} ms, site ${own(large, 1).toFixed(0)} ms`
     + `  (medians of ${empty.length} starts each${bare ? `, over the bare window's ${bare.toFixed(0)} ms` : ''})`);
-  const phases = (runs) => STEPS.map((_, i) => median(runs.map((r) => r[1][i] ?? NaN)).toFixed(0));
+  const phases = (runs) => STEPS.map((_, i) => median(runs.map((r) => r[2][i] ?? NaN)).toFixed(0));
   console.log(`  phases (ms since navigation): ${STEPS.join(', ')}`);
   console.log(`    empty: ${phases(empty).join(', ')}`);
   console.log(`    site:  ${phases(large).join(', ')}`);
@@ -62,9 +65,9 @@ async function chromium() {
         if (f) localStorage.setItem('dahua_formulas_v1', f);
       }, { d: lists[0], f: lists[1] });
       await page.reload();
-      const shown = await page.waitForFunction(() => performance.getEntriesByName('vostrel-shown')[0]?.startTime,
-        null, { timeout: 60000 });
-      return [await shown.jsonValue(), await page.evaluate(new Function(MARKS))];
+      await page.waitForFunction(() => performance.getEntriesByName('vostrel-ready').length > 0, null, { timeout: 60000 });
+      const marks = await page.evaluate(new Function(MARKS));
+      return [marks[STEPS.indexOf('shown')], marks[STEPS.indexOf('ready')], marks];
     };
     const empty = [];
     const large = [];
@@ -111,10 +114,10 @@ async function realWindow() {
     }
     const start = async (app) => {
       await app.start();
-      await until('the mark', async () => app.run(`return performance.getEntriesByName('vostrel-shown')[0]?.startTime ?? null`), 60000);
+      await until('the mark', async () => app.run(`return performance.getEntriesByName('vostrel-ready').length > 0`), 60000);
       const marks = await app.run(MARKS);
       await app.end();
-      return [marks[marks.length - 1], marks];
+      return [marks[STEPS.indexOf('shown')], marks[STEPS.indexOf('ready')], marks];
     };
     const empty = [];
     const large = [];

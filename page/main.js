@@ -43,6 +43,8 @@ function showStartFailure(error) {
 // The start-up's steps are marked in the page's own clock (performance
 // marks "vostrel-…"), for whoever measures where its time goes.
 const mark = (name) => performance.mark(`vostrel-${name}`);
+// Resolves once the next frame has been painted.
+const afterNextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
 // The page's script has begun to run.
 mark('script');
 
@@ -87,13 +89,19 @@ async function start() {
   load(copy);
   loadSite();
   mark('loaded');
+  // The first screen: the site's header and the device library, with the
+  // add form open on an empty library.
   renderDevices();
-  mark('devices');
-  renderFormulas();
-  mark('formulas');
-  updateZoneInfo();
   updatePreview();
   if (libraryIsEmpty()) openAdd();
+  mark('devices');
+  // That is painted first; the rest of the page, below it, is drawn in one
+  // piece right after that frame. Only then is the page ready.
+  await afterNextFrame();
+  mark('shown');
+  updateZoneInfo();
+  renderFormulas();
+  mark('formulas');
   // Each new row brings the editor's status up to date.
   addRow($('triggers'), false);
   addRow($('actions'), true);
@@ -104,8 +112,6 @@ async function start() {
   pageStarted().then((afterCrash) => {
     if (afterCrash === true) notice(core.pageRestartedNotice());
   }).catch(() => {});
-  // The first frame that shows all of it, laid out and painted.
-  requestAnimationFrame(() => setTimeout(() => mark('shown')));
 }
 
 start().catch((error) => {
