@@ -24,9 +24,6 @@ const devices = makeDevices(2000, 99);
 const formulas = makeFormulas(5000, devices, 1025);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-const STORE = `localStorage.clear();
-  if (arguments[0]) localStorage.setItem('dahua_devices_v1', arguments[0]);
-  if (arguments[1]) localStorage.setItem('dahua_formulas_v1', arguments[1]);`;
 const site = [JSON.stringify(devices), JSON.stringify(formulas)];
 
 // The start-up's phases, as times since navigation began: the page read
@@ -105,11 +102,23 @@ async function realWindow() {
   const { isolatedCopy, Driven, until } = await import('../tests/shell/program.mjs');
   const copies = [];
   try {
+    // The program keeps a site in its working-copy file, and the web view's
+    // store holds only the theme and the font size: the lists are put
+    // there, as the program itself would have written them.
     for (const lists of [[null, null], site]) {
       const app = new Driven(isolatedCopy());
       copies.push(app);
       await app.open();
-      await app.run(STORE, ...lists);
+      await app.run('localStorage.clear()');
+      if (lists[0]) {
+        await app.editCopy((texts) => {
+          [texts.dahua_devices_v1, texts.dahua_formulas_v1] = lists;
+        });
+        // One start that takes the copy and stores it again as its own.
+        await app.end();
+        await app.start();
+        if ((await app.run('return core.formulas().length')) !== formulas.length) throw new Error('the site was not taken');
+      }
       await app.end();
     }
     const start = async (app) => {
