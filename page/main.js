@@ -43,8 +43,17 @@ function showStartFailure(error) {
 // The start-up's steps are marked in the page's own clock (performance
 // marks "vostrel-…"), for whoever measures where its time goes.
 const mark = (name) => performance.mark(`vostrel-${name}`);
-// Resolves once the next frame has been painted.
-const afterNextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+// Resolves once the next frame has been painted. A page not shown (a
+// window started hidden or minimised) paints no frame: it goes on at once,
+// or after a second where frames are held back all the same.
+const afterNextFrame = () => new Promise((resolve) => {
+  if (document.visibilityState === 'hidden') {
+    setTimeout(resolve);
+    return;
+  }
+  requestAnimationFrame(() => setTimeout(resolve));
+  setTimeout(resolve, 1000);
+});
 // The page's script has begun to run.
 mark('script');
 
