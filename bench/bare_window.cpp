@@ -1,7 +1,8 @@
 // A bare WebKitGTK window of the program's size showing an empty page: what
 // the start-up benchmark measures the program's own time over. Prints the
 // time of the empty page's first painted frame since its navigation began,
-// taken as the program's page takes its "shown" mark, and ends.
+// taken as the program's page takes its "shown" mark, and ends. It paints
+// as the program does: on the CPU where there is no GPU (main_linux.cpp).
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -25,6 +26,12 @@ void onTitle(WebKitWebView* view, GParamSpec*, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool renderNode = false;
+  if (GDir* dri = g_dir_open("/dev/dri", 0, nullptr)) {
+    while (const gchar* name = g_dir_read_name(dri)) renderNode = renderNode || g_str_has_prefix(name, "renderD");
+    g_dir_close(dri);
+  }
+  if (!renderNode) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
   gtk_init(&argc, &argv);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1000, 800);

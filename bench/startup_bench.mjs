@@ -1,12 +1,16 @@
 // Start to interactive with a site's size stored (2,000 devices, 5,000
 // formulas) against an empty start, in the same run: in headless Chromium,
 // and in the real window (WebKit, through its WebDriver) when a display and
-// the built program are there. "Interactive" is the page's own mark of the
-// first frame after the start-up: the core loaded, the stored lists read,
-// every view drawn, the editor's status shown, and all of that laid out and
-// painted. In the real window the figures are the program's own time: less
-// what a bare WebKitGTK window takes to show an empty page the same way
-// (bench/bare_window.cpp). Prints figures, judges nothing.
+// the built program are there. "Shown" is the page's own mark of the first
+// frame of the first screen: the core loaded, the stored lists read, the
+// site's header and the device library drawn, laid out and painted;
+// "ready" follows it, once the rest of the page (below the first screen)
+// is drawn too. In the real window the figures are the program's own time:
+// less what a bare WebKitGTK window takes to show an empty page the same
+// way (bench/bare_window.cpp). Each start's phases are printed too, as
+// times since navigation: the page read, its first paint, its script
+// running, the core loaded, the lists read, each view drawn. Prints
+// figures, judges nothing.
 //
 //   node bench/startup_bench.mjs [STARTS]      (from the repository's root;
 //   the real window needs a display, e.g. under xvfb-run)
@@ -20,26 +24,30 @@ const devices = makeDevices(2000, 99);
 const formulas = makeFormulas(5000, devices, 1025);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-const STORE = `localStorage.clear();
-  if (arguments[0]) localStorage.setItem('dahua_devices_v1', arguments[0]);
-  if (arguments[1]) localStorage.setItem('dahua_formulas_v1', arguments[1]);`;
 const site = [JSON.stringify(devices), JSON.stringify(formulas)];
 
-// The page's marks of its start-up steps, as times since navigation began.
-const STEPS = ['core', 'loaded', 'devices', 'formulas', 'ready', 'shown'];
-const MARKS = `return ${JSON.stringify(STEPS)}.map((s) => performance.getEntriesByName('vostrel-' + s)[0]?.startTime ?? null)`;
+// The start-up's phases, as times since navigation began: the page read
+// (its body parsed), its first paint, the page's script running, then the
+// page's own marks of its steps.
+const STEPS = ['parsed', 'painted', 'script', 'core', 'loaded', 'devices', 'shown', 'formulas', 'ready'];
+const MARKS = `const at = {
+    parsed: performance.getEntriesByType('navigation')[0]?.domInteractive,
+    painted: performance.getEntriesByName('first-contentful-paint')[0]?.startTime };
+  return ${JSON.stringify(STEPS)}.map((s) => at[s] ?? performance.getEntriesByName('vostrel-' + s)[0]?.startTime ?? null)`;
 
-// `empty`, `large`: per start, [shown, marks…]; `bare`: the first frame of
-// a bare window's empty page, which the program's own time is counted over.
+// `empty`, `large`: per start, [shown, ready, phases…]; `bare`: the first
+// frame of a bare window's empty page, which the program's own time is
+// counted over.
 function report(where, empty, large, bare = 0) {
-  const e = median(empty.map((r) => r[0])) - bare;
-  const l = median(large.map((r) => r[0])) - bare;
-  console.log(`${where}: empty ${e.toFixed(0)} ms, site ${l.toFixed(0)} ms, site/empty ${(l / e).toFixed(2)}`
+  const own = (runs, k) => median(runs.map((r) => r[k])) - bare;
+  const [e, l] = [own(empty, 0), own(large, 0)];
+  console.log(`${where}: shown empty ${e.toFixed(0)} ms, site ${l.toFixed(0)} ms, site/empty ${(l / e).toFixed(2)};`
+    + ` ready empty ${own(empty, 1).toFixed(0)} ms, site ${own(large, 1).toFixed(0)} ms`
     + `  (medians of ${empty.length} starts each${bare ? `, over the bare window's ${bare.toFixed(0)} ms` : ''})`);
-  const steps = (runs) => STEPS.map((_, i) => median(runs.map((r) => r[1][i] - (i ? r[1][i - 1] : 0)))).map((x) => x.toFixed(0));
-  console.log(`  steps (ms): ${STEPS.map((s, i) => `${i ? 'to ' : 'to '}${s}`).join(', ')}`);
-  console.log(`    empty: ${steps(empty).join(', ')}`);
-  console.log(`    site:  ${steps(large).join(', ')}`);
+  const phases = (runs) => STEPS.map((_, i) => median(runs.map((r) => r[2][i] ?? NaN)).toFixed(0));
+  console.log(`  phases (ms since navigation): ${STEPS.join(', ')}`);
+  console.log(`    empty: ${phases(empty).join(', ')}`);
+  console.log(`    site:  ${phases(large).join(', ')}`);
 }
 
 async function chromium() {
@@ -54,9 +62,9 @@ async function chromium() {
         if (f) localStorage.setItem('dahua_formulas_v1', f);
       }, { d: lists[0], f: lists[1] });
       await page.reload();
-      const shown = await page.waitForFunction(() => performance.getEntriesByName('vostrel-shown')[0]?.startTime,
-        null, { timeout: 60000 });
-      return [await shown.jsonValue(), await page.evaluate(new Function(MARKS))];
+      await page.waitForFunction(() => performance.getEntriesByName('vostrel-ready').length > 0, null, { timeout: 60000 });
+      const marks = await page.evaluate(new Function(MARKS));
+      return [marks[STEPS.indexOf('shown')], marks[STEPS.indexOf('ready')], marks];
     };
     const empty = [];
     const large = [];
@@ -94,19 +102,31 @@ async function realWindow() {
   const { isolatedCopy, Driven, until } = await import('../tests/shell/program.mjs');
   const copies = [];
   try {
+    // The program keeps a site in its working-copy file, and the web view's
+    // store holds only the theme and the font size: the lists are put
+    // there, as the program itself would have written them.
     for (const lists of [[null, null], site]) {
       const app = new Driven(isolatedCopy());
       copies.push(app);
       await app.open();
-      await app.run(STORE, ...lists);
+      await app.run('localStorage.clear()');
+      if (lists[0]) {
+        await app.editCopy((texts) => {
+          [texts.dahua_devices_v1, texts.dahua_formulas_v1] = lists;
+        });
+        // One start that takes the copy and stores it again as its own.
+        await app.end();
+        await app.start();
+        if ((await app.run('return core.formulas().length')) !== formulas.length) throw new Error('the site was not taken');
+      }
       await app.end();
     }
     const start = async (app) => {
       await app.start();
-      await until('the mark', async () => app.run(`return performance.getEntriesByName('vostrel-shown')[0]?.startTime ?? null`), 60000);
+      await until('the mark', async () => app.run(`return performance.getEntriesByName('vostrel-ready').length > 0`), 60000);
       const marks = await app.run(MARKS);
       await app.end();
-      return [marks[marks.length - 1], marks];
+      return [marks[STEPS.indexOf('shown')], marks[STEPS.indexOf('ready')], marks];
     };
     const empty = [];
     const large = [];

@@ -43,6 +43,19 @@ function showStartFailure(error) {
 // The start-up's steps are marked in the page's own clock (performance
 // marks "vostrel-…"), for whoever measures where its time goes.
 const mark = (name) => performance.mark(`vostrel-${name}`);
+// Resolves once the next frame has been painted. A page not shown (a
+// window started hidden or minimised) paints no frame: it goes on at once,
+// or after a second where frames are held back all the same.
+const afterNextFrame = () => new Promise((resolve) => {
+  if (document.visibilityState === 'hidden') {
+    setTimeout(resolve);
+    return;
+  }
+  requestAnimationFrame(() => setTimeout(resolve));
+  setTimeout(resolve, 1000);
+});
+// The page's script has begun to run.
+mark('script');
 
 async function start() {
   // In the program the shell reads the working copy while the core loads.
@@ -85,13 +98,19 @@ async function start() {
   load(copy);
   loadSite();
   mark('loaded');
+  // The first screen: the site's header and the device library, with the
+  // add form open on an empty library.
   renderDevices();
-  mark('devices');
-  renderFormulas();
-  mark('formulas');
-  updateZoneInfo();
   updatePreview();
   if (libraryIsEmpty()) openAdd();
+  mark('devices');
+  // That is painted first; the rest of the page, below it, is drawn in one
+  // piece right after that frame. Only then is the page ready.
+  await afterNextFrame();
+  mark('shown');
+  updateZoneInfo();
+  renderFormulas();
+  mark('formulas');
   // Each new row brings the editor's status up to date.
   addRow($('triggers'), false);
   addRow($('actions'), true);
@@ -102,8 +121,6 @@ async function start() {
   pageStarted().then((afterCrash) => {
     if (afterCrash === true) notice(core.pageRestartedNotice());
   }).catch(() => {});
-  // The first frame that shows all of it, laid out and painted.
-  requestAnimationFrame(() => setTimeout(() => mark('shown')));
 }
 
 start().catch((error) => {

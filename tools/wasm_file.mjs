@@ -1,10 +1,11 @@
 // How the program's page gets a WebAssembly module: as a file of its own,
 // served as application/wasm.
 //
-// What the start-up needs (the core) is compiled as it streams, from the
-// page's head on, while the page and its script still load; where the web
-// view refuses to compile the stream (no compileStreaming, or a response
-// it will not take), the file is read whole and compiled from its bytes.
+// What the start-up needs (the core) is asked for from the page's head on,
+// while the page and its script still load, and compiled from its bytes
+// as soon as they are there (compiled as it streamed, WebKitGTK held the
+// page's script back by about 30 ms, more than the stream gained); where
+// that fails, the loader reads the file once more.
 // A module the page loads later (the database engine, at the first
 // database action) is compiled from its bytes: it costs nothing at
 // start-up, and WebKitGTK's streaming compilation of a file asked for on a
@@ -17,9 +18,10 @@ export const EARLY_WASM = 'vostrelWasm';
 
 // The head's script that starts those compilations.
 export const earlyWasmScript = (urls) => `globalThis.${EARLY_WASM} = {};
-if (typeof WebAssembly === 'object' && typeof WebAssembly.compileStreaming === 'function') {
+if (typeof WebAssembly === 'object') {
   for (const url of ${JSON.stringify(urls)})
-    globalThis.${EARLY_WASM}[url] = WebAssembly.compileStreaming(fetch(url)).catch(() => null);
+    globalThis.${EARLY_WASM}[url] = fetch(url).then((r) => (r.ok ? r.arrayBuffer() : null))
+      .then((bytes) => bytes && WebAssembly.compile(bytes)).catch(() => null);
 }`;
 
 // `fetchFile` is the page's fetch; a test hands in its own.

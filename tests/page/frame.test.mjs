@@ -237,7 +237,7 @@ test('the layout keeps its measures', async () => {
     ['.hint', { 'font-size': '12px', 'font-weight': '400' }],
     ['.badge', { 'border-radius': '20px', 'padding': '1px 9px', 'font-size': '12px', 'font-weight': '500' }],
     ['label[for="fPpkp"]', { 'font-size': '11.5px', 'margin-bottom': '3px', 'display': 'block' }],
-    ['#fName', { 'padding': '7px 8px', 'font-size': '15px', 'border-radius': '7px', 'font-family': '"Segoe UI", Arial, "Liberation Sans", sans-serif' }],
+    ['#fName', { 'padding': '7px 8px', 'font-size': '15px', 'border-radius': '7px', 'font-family': '"Liberation Sans", sans-serif' }],
     ['#fShs', { 'width': '44px' }],
     ['#fPpkp', { 'width': '56px' }],
     ['#fAddr', { 'width': '64px' }],
@@ -253,9 +253,9 @@ test('the layout keeps its measures', async () => {
     ['.help', { 'margin-top': '16px', 'padding': '2px 18px', 'border-radius': '12px' }],
     ['.help > summary', { 'font-size': '13.5px', 'font-weight': '600', 'padding-top': '12px' }],
     ['.legend', { 'font-size': '12.5px', 'line-height': '21.875px', 'margin-bottom': '14px' }],
-    ['#outBox', { 'font-size': '16px', 'padding': '13px 15px', 'letter-spacing': '0.5px', 'word-break': 'break-all', 'font-family': 'Consolas, "Liberation Mono", monospace' }],
+    ['#outBox', { 'font-size': '16px', 'padding': '13px 15px', 'letter-spacing': '0.5px', 'word-break': 'break-all', 'font-family': '"Liberation Mono", monospace' }],
     ['#parse', { 'font-size': '12.5px', 'margin-top': '2px' }],
-    ['#fPreview', { 'font-family': 'Consolas, "Liberation Mono", monospace', 'font-weight': '700' }],
+    ['#fPreview', { 'font-family': '"Liberation Mono", monospace', 'font-weight': '700' }],
     ['#status', { 'font-size': '12.5px', 'margin-top': '10px', 'min-height': '16px' }],
     ['.legend .tag', { 'padding': '1px 5px', 'border-radius': '4px', 'color': 'rgb(17, 17, 17)', 'background-color': 'rgb(227, 242, 253)' }],
     ['.legend code', { 'padding': '1px 4px', 'border-radius': '3px', 'font-size': '12.5px' }],
@@ -263,6 +263,14 @@ test('the layout keeps its measures', async () => {
   for (const [selector, want] of cases) {
     assert.deepEqual(await css(page, selector, Object.keys(want)), want, selector);
   }
+  // Elsewhere than on Linux the fonts are a list: the Windows fonts first,
+  // then their stand-ins.
+  await page.evaluate(() => document.documentElement.removeAttribute('data-os'));
+  for (const [selector, family] of [['#fName', '"Segoe UI", Arial, "Liberation Sans", sans-serif'],
+    ['#outBox', 'Consolas, "Liberation Mono", monospace'], ['#fPreview', 'Consolas, "Liberation Mono", monospace']]) {
+    assert.deepEqual(await css(page, selector, ['font-family']), { 'font-family': family }, selector);
+  }
+  await page.evaluate(() => document.documentElement.setAttribute('data-os', 'linux'));
   // An empty status line keeps its height; the name field takes the free
   // width; a drop-down is as tall as the text fields beside it, at any size.
   const sizes = () => page.evaluate(() => {

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { openBrowser, openPage, BUILD_DIR } from './browser.mjs';
+import { openBrowser, openPage, BUILD_DIR, PAGE_URL } from './browser.mjs';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
@@ -58,4 +58,22 @@ test('the core module loads in Node on its own', async () => {
   const core = await createVostrelCore();
   assert.equal(core.devCode({ ppkp: '1', shs: '2', zone: '3', addr: '5', type: '1' }), '0120300501');
   assert.deepEqual(Object.keys(core.ucToDevice('0120300101')), ['ppkp', 'shs', 'zone', 'addr', 'type', 'name']);
+});
+
+test('a page that paints no frame (a window started hidden) still starts, its lists drawn', async () => {
+  const page = await browser.newPage();
+  await page.goto(PAGE_URL);
+  await page.evaluate(() => {
+    localStorage.setItem('dahua_devices_v1', JSON.stringify([{ ppkp: '01', shs: '1', zone: '01', addr: '001', type: '01', name: 'Датчик 1' }]));
+    localStorage.setItem('dahua_formulas_v1', JSON.stringify(['0110100101+0110100101=0110100101']));
+  });
+  // No frame ever comes.
+  await page.addInitScript(() => { window.requestAnimationFrame = () => 0; });
+  await page.reload();
+  // Polled by time: a wait polled by frames would never look.
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready', null, { polling: 100, timeout: 20000 });
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('devCount').textContent,
+    document.getElementById('listCount').textContent, document.querySelectorAll('#list > li').length,
+    document.querySelectorAll('#triggers > *').length > 0]), ['1', '1', 1, true]);
+  await page.close();
 });

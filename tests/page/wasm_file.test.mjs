@@ -1,6 +1,6 @@
 // The program's page takes each WebAssembly module as a file: the start-up's
-// compiled as it streams from the page's head on, and from its bytes where
-// the stream is refused; the others from their bytes.
+// asked for from the page's head on and compiled from its bytes, read again
+// by the loader where that failed; the others from their bytes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { instantiateWasmFile, earlyWasmScript, EARLY_WASM } from '../../tools/wasm_file.mjs';
@@ -32,17 +32,27 @@ async function headRun(served, urls) {
   }
 }
 
-test('the head compiles a file as it streams, and the loader takes that up or reads the bytes', async () => {
+test('the head compiles a file from its bytes, and the loader takes that up or reads the bytes', async () => {
   try {
-    // Streamed where it says application/wasm; otherwise the stream is
-    // refused and the loader reads the file once more, whole.
-    for (const [type, requests] of [['application/wasm', 1], ['application/octet-stream', 2], ['text/html', 2]]) {
+    // Compiled from the bytes whatever type the file is served as.
+    for (const [type, requests] of [['application/wasm', 1], ['application/octet-stream', 1], ['text/html', 1]]) {
       const served = server(200, type);
       await headRun(served, ['core.wasm']);
       const { instance, module } = await instantiateWasmFile('core.wasm', IMPORTS, served.fetchFile);
       assert.ok(instance instanceof WebAssembly.Instance && module instanceof WebAssembly.Module, type);
       assert.deepEqual(served.asked, Array(requests).fill('core.wasm'), type);
     }
+    // The head's request refused (the page still loading, say): the loader
+    // reads the file once more and compiles it.
+    const asked = [];
+    const second = async (url) => {
+      asked.push(url);
+      return asked.length === 1 ? new Response('нет', { status: 503 })
+        : new Response(MODULE, { status: 200, headers: { 'Content-Type': 'application/wasm' } });
+    };
+    await headRun({ fetchFile: second }, ['core.wasm']);
+    assert.ok((await instantiateWasmFile('core.wasm', IMPORTS, second)).instance instanceof WebAssembly.Instance);
+    assert.deepEqual(asked, ['core.wasm', 'core.wasm']);
     // A file the head did not start is read from its bytes.
     const later = server(200, 'application/wasm');
     const { instance } = await instantiateWasmFile('engine.wasm', IMPORTS, later.fetchFile);

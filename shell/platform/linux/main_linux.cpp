@@ -795,12 +795,27 @@ void speakRussian() {
   g_setenv("LC_MESSAGES", "C.UTF-8", TRUE);
 }
 
+// Without a GPU (no render node) the only GL there is is Mesa's software
+// one, on which the web view's GPU painting spends tens of milliseconds on
+// each of the first frames (compiling its shaders, then drawing them on the
+// CPU all the same); its CPU painting draws them in a few. A choice made in
+// the environment stays.
+void paintWithoutGpuOnCpu() {
+  bool renderNode = false;
+  if (GDir* dri = g_dir_open("/dev/dri", 0, nullptr)) {
+    while (const gchar* name = g_dir_read_name(dri)) renderNode = renderNode || g_str_has_prefix(name, "renderD");
+    g_dir_close(dri);
+  }
+  if (!renderNode) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+}
+
 }  // namespace
 }  // namespace vostrel
 
 int main(int argc, char** argv) {
   using namespace vostrel;
   speakRussian();
+  paintWithoutGpuOnCpu();
   if (!gtk_init_check(&argc, &argv)) fatal("cannot open the display");
   // A file that outgrows the system's size limit fails its write (and is
   // reported) rather than ending the program.
