@@ -6,6 +6,18 @@ Device::Device(std::initializer_list<Member> members) {
   for (const Member& m : members) set(m.first, m.second);
 }
 
+// A record read from stored text comes with its members whole: they are
+// taken as they are unless a key repeats.
+Device::Device(std::vector<Member> members) {
+  for (std::size_t i = 1; i < members.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (members[j].first == members[i].first) {
+        for (Member& m : members) set(m.first, std::move(m.second));
+        return;
+      }
+  if (!members.empty()) members_ = std::make_shared<std::vector<Member>>(std::move(members));
+}
+
 const std::vector<Device::Member>& Device::none() {
   static const std::vector<Member> none;
   return none;

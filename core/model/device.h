@@ -25,6 +25,7 @@ class Device {
   Device() = default;
   // Members in the given order; a repeated key behaves as `set` does.
   Device(std::initializer_list<Member> members);
+  explicit Device(std::vector<Member> members);
 
   // The member's value, or an empty text when the record has no such member.
   // The reference is valid until the record is next changed.

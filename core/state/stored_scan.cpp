@@ -1,5 +1,6 @@
 #include "core/state/stored_scan.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,6 +9,14 @@
 namespace vostrel {
 
 namespace {
+
+// The ASCII bytes that stand for themselves in a JSON string: all but the
+// quote, the backslash and the control characters.
+constexpr auto PLAIN = [] {
+  std::array<bool, 256> plain{};
+  for (int b = 0x20; b < 0x80; ++b) plain[static_cast<std::size_t>(b)] = b != '"' && b != '\\';
+  return plain;
+}();
 
 class Scanner {
  public:
@@ -44,12 +53,19 @@ class Scanner {
     out.clear();
     if (!take('"')) return false;
     while (i_ < t_.size()) {
-      // The run of bytes that stand for themselves goes in at once.
+      // The run of bytes that stand for themselves, letters of any script
+      // among them, goes in at once.
       std::size_t run = i_;
       while (run < t_.size()) {
         const auto b = static_cast<unsigned char>(t_[run]);
-        if (b == '"' || b == '\\' || b < 0x20 || b >= 0x80) break;
-        ++run;
+        if (PLAIN[b]) {
+          ++run;
+          continue;
+        }
+        if (b < 0x80) break;
+        const Utf8Step step = utf8Step(t_, run);
+        if (!step.valid) return false;
+        run += step.length;
       }
       out.append(t_.data() + i_, run - i_);
       i_ = run;
@@ -60,13 +76,6 @@ class Scanner {
         return true;
       }
       if (b < 0x20) return false;
-      if (b >= 0x80) {
-        const Utf8Step step = utf8Step(t_, i_);
-        if (!step.valid) return false;
-        out.append(t_.data() + i_, step.length);
-        i_ += step.length;
-        continue;
-      }
       if (!escape(out)) return false;
     }
     return false;
@@ -143,14 +152,19 @@ std::optional<std::vector<Item>> scanList(std::string_view text, Element element
 std::optional<std::vector<Device>> scanStoredDevices(std::string_view text) {
   std::string key;
   std::string value;
+  std::vector<Device::Member> members;
   return scanList<Device>(text, [&](Scanner& s, Device& d) {
     if (!s.take('{')) return false;
     if (s.take('}')) return true;
+    members.clear();
+    members.reserve(8);
     do {
       if (!s.text(key) || !s.take(':') || !s.text(value)) return false;
-      d.set(key, value);
+      members.emplace_back(std::move(key), std::move(value));
     } while (s.take(','));
-    return s.take('}');
+    if (!s.take('}')) return false;
+    d = Device(std::move(members));
+    return true;
   });
 }
 
