@@ -5,6 +5,9 @@ finds them. Prints JSON.
     a11y.py dialogs   [{"title", "texts": [...], "buttons": [...], "entries": [...]}]
     a11y.py menus     [[{"name", "enabled"}, ...], ...]  (menus on screen)
     a11y.py selected  ["name", ...]  (named list entries selected in dialogs)
+    a11y.py settext TITLE TEXT   puts TEXT in the focused entry of the
+                                 dialog TITLE (as pasting it would); prints
+                                 whether it did
 The web view's own content is not walked: only the windows around it."""
 import json
 import sys
@@ -91,6 +94,22 @@ def selected():
     return out
 
 
+def settext(title, text):
+    for window in app_windows():
+        if window.get_name() != title:
+            continue
+        found = {}
+        walk(window, found, {"text"})
+        entries = found.get("text", [])
+        focused = [n for n in entries if states(n).contains(Atspi.StateType.FOCUSED)]
+        for node in focused or entries[:1]:
+            return bool(node.set_text_contents(text))
+    return False
+
+
 if __name__ == "__main__":
     what = sys.argv[1]
+    if what == "settext":
+        print(json.dumps(settext(sys.argv[2], sys.argv[3])))
+        sys.exit(0)
     print(json.dumps({"dialogs": dialogs, "menus": menus, "selected": selected}[what](), ensure_ascii=False))

@@ -113,20 +113,28 @@ export const a11y = (env, what) => JSON.parse(execFileSync(PYTHON, [path.join(HE
 
 // Types `text` over the focused entry of the system's dialog `title`
 // (window `id`) and waits until the dialog's entry holds it whole. For a
-// letter its keymap lacks, xdotool maps a spare key first, and under load the
-// first such key can come before the dialog has seen the new map and be lost
-// ("атрица.xlsx"): a text that came out short is typed again.
-export async function typeIntoDialog(env, id, title, text, tries = 4) {
+// letter its keymap lacks, xdotool maps a spare key first, and under load
+// such keys can come before the dialog has seen the new map and be lost
+// ("иица.xlsx" for "матрица.xlsx"): a text that came out short is typed
+// again, and in the end put into the entry through the accessibility bus,
+// as pasting it would.
+export async function typeIntoDialog(env, id, title, text, tries = 2) {
+  let seen = [];
+  const holds = () => until(`«${text}» in the dialog`, async () => {
+    const dialog = a11y(env, 'dialogs').find((d) => d.title === title);
+    seen = dialog?.entries ?? seen;
+    return dialog?.entries.includes(text) || null;
+  }, 4000).catch(() => null);
   for (let i = 0; i < tries; ++i) {
     xdotool('windowfocus', '--sync', id);
     await sleep(200);
     xdotool('key', 'ctrl+a');
     xdotool('type', '--delay', '20', text);
-    const shown = await until(`«${text}» in the dialog`, async () => a11y(env, 'dialogs')
-      .some((d) => d.title === title && d.entries.includes(text)) || null, 4000).catch(() => null);
-    if (shown) return;
+    if (await holds()) return;
   }
-  throw new Error(`the dialog «${title}» never showed «${text}» typed into it`);
+  execFileSync(PYTHON, [path.join(HERE, 'a11y.py'), 'settext', title, text], { env, stdio: 'ignore' });
+  if (await holds()) return;
+  throw new Error(`the dialog «${title}» never showed «${text}» typed into it (its entries: ${JSON.stringify(seen)})`);
 }
 
 // Whether a process runs the program at `exe` (a test's own copy of it).
