@@ -31,16 +31,6 @@ char32_t lower(char32_t c) {
   return c;
 }
 
-char32_t decode(std::string_view s, std::size_t pos, std::size_t length) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[pos + k]); };
-  switch (length) {
-    case 1: return b(0);
-    case 2: return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
-    case 3: return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
-    default: return ((b(0) & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) | (b(3) & 0x3Fu);
-  }
-}
-
 }  // namespace
 
 std::string lowerCase(std::string_view text) {
@@ -51,7 +41,7 @@ std::string lowerCase(std::string_view text) {
     if (!step.valid) {
       out.append(text.substr(i, step.length));
     } else {
-      const char32_t c = decode(text, i, step.length);
+      const char32_t c = decodeUtf8(text, i, step.length);
       // İ has no lower case of its own: i and the combining dot above.
       if (c == 0x130) out += "i\xCC\x87";
       else appendUtf8(out, lower(c));

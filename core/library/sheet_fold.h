@@ -7,7 +7,7 @@
 
 namespace vostrel {
 
-// The text in lower case (ASCII and Cyrillic letters), without white space,
+// The text in lower case (as lowerCase has it), without white space,
 // with "ё" written "е": "  Наимено вание " and "наименование" fold alike,
 // so do "ИПР" and "ипр". Bytes that are not UTF-8 stay as they are.
 std::string foldForMatch(std::string_view text);

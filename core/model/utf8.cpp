@@ -31,6 +31,16 @@ Utf8Step utf8Step(std::string_view s, std::size_t pos) {
   return {j - pos, true};
 }
 
+char32_t decodeUtf8(std::string_view s, std::size_t pos, std::size_t length) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[pos + k]); };
+  switch (length) {
+    case 1: return b(0);
+    case 2: return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
+    case 3: return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+    default: return ((b(0) & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) | (b(3) & 0x3Fu);
+  }
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

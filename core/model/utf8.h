@@ -18,6 +18,10 @@ struct Utf8Step {
 // part of one that is broken off (a byte that cannot begin one is one step).
 Utf8Step utf8Step(std::string_view s, std::size_t pos);
 
+// The code point of a whole character `length` bytes long at `pos` (a
+// valid step's).
+char32_t decodeUtf8(std::string_view s, std::size_t pos, std::size_t length);
+
 // Appends the code point `cp` (at most U+10FFFF) as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);
 
