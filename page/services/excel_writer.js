@@ -4,30 +4,13 @@
 // call.
 import { core } from '../core.js';
 import { EXCEL_WRITER_FILE, EXCEL_WRITER_GLOBAL } from './excel_writer_file.js';
+import { onDemandScript } from './on_demand_script.js';
 
 const XLSX_TYPE = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
 
-let writer = null;
-function fetchWriter() {
-  return new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = new URL(EXCEL_WRITER_FILE, document.baseURI).href;
-    script.onload = () => {
-      const loaded = window[EXCEL_WRITER_GLOBAL];
-      if (typeof loaded?.default?.Workbook === 'function' && loaded.LAYOUTS) resolve(loaded);
-      else reject(new Error(core.workbookWriterFailure('missing', EXCEL_WRITER_FILE)));
-    };
-    script.onerror = () => reject(new Error(core.workbookWriterFailure('unloaded', EXCEL_WRITER_FILE)));
-    document.head.append(script);
-  });
-}
-export const loadWriter = () => {
-  writer ??= fetchWriter().catch((error) => {
-    writer = null;
-    throw error;
-  });
-  return writer;
-};
+export const loadWriter = onDemandScript(EXCEL_WRITER_FILE, EXCEL_WRITER_GLOBAL,
+  (loaded) => typeof loaded?.default?.Workbook === 'function' && Boolean(loaded.LAYOUTS),
+  (why) => core.workbookWriterFailure(why, EXCEL_WRITER_FILE));
 
 // The workbook `kind` ("ce", "devices") laid out from core's `texts`, as
 // the bytes of its .xlsx file.

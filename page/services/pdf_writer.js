@@ -6,28 +6,10 @@
 // it is made in the page.
 import { core } from '../core.js';
 import { PDF_WRITER_FILE, PDF_WRITER_GLOBAL } from './pdf_writer_file.js';
+import { onDemandScript } from './on_demand_script.js';
 
-let module = null;
-function fetchModule() {
-  return new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = new URL(PDF_WRITER_FILE, document.baseURI).href;
-    script.onload = () => {
-      const main = window[PDF_WRITER_GLOBAL];
-      if (typeof main === 'function') resolve(main);
-      else reject(new Error(core.workbookWriterFailure('missing', PDF_WRITER_FILE)));
-    };
-    script.onerror = () => reject(new Error(core.workbookWriterFailure('unloaded', PDF_WRITER_FILE)));
-    document.head.append(script);
-  });
-}
-const loadModule = () => {
-  module ??= fetchModule().catch((error) => {
-    module = null;
-    throw error;
-  });
-  return module;
-};
+const loadModule = onDemandScript(PDF_WRITER_FILE, PDF_WRITER_GLOBAL, (main) => typeof main === 'function',
+  (why) => core.workbookWriterFailure(why, PDF_WRITER_FILE));
 
 // Where the worker's script lives while workers are made from it.
 let workerAddress = null;

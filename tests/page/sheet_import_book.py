@@ -14,14 +14,14 @@ import openpyxl
 sheets = json.load(sys.stdin)
 book = openpyxl.Workbook()
 book.remove(book.active)
-for spec in sheets:
-    sheet = book.create_sheet(spec["name"])
-    for r, row in enumerate(spec["rows"], start=1):
+for described in sheets:
+    sheet = book.create_sheet(described["name"])
+    for r, row in enumerate(described["rows"], start=1):
         for c, value in enumerate(row, start=1):
             if value is None:
                 continue
-            cell = sheet.cell(row=r, column=c, value=str(value) if spec.get("text") else value)
-            if spec.get("text"):
+            cell = sheet.cell(row=r, column=c, value=str(value) if described.get("text") else value)
+            if described.get("text"):
                 cell.data_type = "s"
                 cell.number_format = "@"
 book.save(sys.argv[1])
